@@ -1,0 +1,35 @@
+#pragma once
+#include <QLabel>
+#include <QPointer>
+#include <string>
+
+#include "vorm/Values.h"
+
+namespace vorm { class IUiView; }
+
+namespace kest {
+
+/// The small field beside the cursor that shows the prompt and what the user types.
+/// Keys reach it through the action (as virtual-key codes), not through Qt focus.
+class FloatingInputField {
+public:
+    FloatingInputField() = default;
+    ~FloatingInputField();
+    void Show(vorm::IUiView* view, const std::wstring& prompt);
+    void MoveTo(vorm::IUiView* view, const vorm::Vector3d& world);
+    void Hide();
+    /// Takes a key; true when it edited the text (digits, sign, point, Backspace).
+    bool HandleKey(int key);
+    const std::wstring& GetText() const { return m_text; }
+    void SetText(const std::wstring& text);
+    /// The typed number; false when the text is empty or not a number.
+    bool GetNumber(double& value) const;
+
+private:
+    void Refresh();
+    QPointer<QLabel> m_label;
+    std::wstring m_prompt;
+    std::wstring m_text;
+};
+
+}  // namespace kest

@@ -1,0 +1,34 @@
+#pragma once
+#include <cfloat>
+#include <functional>
+#include <string>
+
+#include "vorm/Action.h"
+
+namespace kest {
+
+/// What a number input is given and what it gives back; the caller owns it.
+struct DoubleInputExchangeData {
+    std::wstring m_wstrPrompt;
+    double m_dMax = DBL_MAX;
+    double m_dMin = DBL_MIN;
+    bool m_bCancelled = false;
+    /// 0: a typed value; 1: a position from a click; -1: nothing yet.
+    int m_nInputType = -1;
+    double m_dValue = 0.0;
+    vorm::Vector3d m_ptPosition;
+    bool m_bShowInputField = true;
+    bool m_bRelative = false;
+    vorm::Vector3d m_ptSecondPosition;
+};
+
+/// Called with (view, cursor position, second position) on every move; returns the current value.
+using PointCallback = std::function<double(vorm::IUiView*, const vorm::Vector3d&, const vorm::Vector3d&)>;
+
+/// A child action that takes a typed number (Enter confirms) or a clicked position; Escape cancels.
+class IDoubleInputAction {
+public:
+    static vorm::OwnerPtr<vorm::IAction> Create(DoubleInputExchangeData* data, PointCallback callback);
+};
+
+}  // namespace kest

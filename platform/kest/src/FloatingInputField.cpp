@@ -1,0 +1,70 @@
+#include "kest/FloatingInputField.h"
+
+#include <QWidget>
+
+#include "vorm/ActionManager.h"
+#include "vorm/Ui.h"
+
+namespace kest {
+
+FloatingInputField::~FloatingInputField() { delete m_label.data(); }
+
+void FloatingInputField::Show(vorm::IUiView* view, const std::wstring& prompt) {
+    m_prompt = prompt;
+    auto* parent = dynamic_cast<QWidget*>(view);
+    if (!m_label && parent) {
+        m_label = new QLabel(parent);
+        m_label->setObjectName(QStringLiteral("FloatingInputField"));
+        m_label->setStyleSheet(QStringLiteral("QLabel { background: #fffbe6; border: 1px solid #b0a060; padding: 1px 4px; }"));
+        m_label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    Refresh();
+    if (m_label) m_label->show();
+}
+
+void FloatingInputField::MoveTo(vorm::IUiView* view, const vorm::Vector3d& world) {
+    if (!m_label || !view) return;
+    double x, y;
+    view->WorldToScreen(world, x, y);
+    m_label->move(static_cast<int>(x) + 14, static_cast<int>(y) + 14);
+}
+
+void FloatingInputField::Hide() { if (m_label) m_label->hide(); }
+
+bool FloatingInputField::HandleKey(int key) {
+    wchar_t c = 0;
+    if (key >= vorm::VK_0 && key <= vorm::VK_9) c = static_cast<wchar_t>(L'0' + key - vorm::VK_0);
+    else if (key >= vorm::VK_Numpad0 && key <= vorm::VK_Numpad9) c = static_cast<wchar_t>(L'0' + key - vorm::VK_Numpad0);
+    else if (key == vorm::VK_OemPeriod || key == vorm::VK_Decimal) c = L'.';
+    else if (key == vorm::VK_OemMinus || key == vorm::VK_Subtract) c = L'-';
+    if (key == vorm::VK_Backspace) {
+        if (m_text.empty()) return false;
+        m_text.pop_back();
+    } else if (c) {
+        // A sign only leads; one decimal point at most.
+        if (c == L'-' && !m_text.empty()) return true;
+        if (c == L'.' && m_text.find(L'.') != std::wstring::npos) return true;
+        m_text += c;
+    } else {
+        return false;
+    }
+    Refresh();
+    return true;
+}
+
+void FloatingInputField::SetText(const std::wstring& text) { m_text = text; Refresh(); }
+
+bool FloatingInputField::GetNumber(double& value) const {
+    bool ok = false;
+    const double v = QString::fromStdWString(m_text).toDouble(&ok);
+    if (ok) value = v;
+    return ok;
+}
+
+void FloatingInputField::Refresh() {
+    if (!m_label) return;
+    m_label->setText(QString::fromStdWString(m_prompt) + QString::fromStdWString(m_text));
+    m_label->adjustSize();
+}
+
+}  // namespace kest

@@ -1,0 +1,554 @@
+#include "LandXmlReader.h"
+
+#include <QFile>
+#include <QXmlStreamReader>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace trel::geo {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kMaxCoordinate = 1e10;
+constexpr double kMaxLength = 1e8;
+constexpr double kMinRadius = 1e-3;
+// Radii above this are straight; files write "INF" or values such as 5.9e300.
+constexpr double kInfiniteRadius = 1e100;
+// Largest turning of one spiral; bounds the work of every later evaluation.
+constexpr double kMaxTurning = 4.0 * kPi;
+
+// The end a file writes and the one computed from the element's own data may
+// differ by rounding; beyond this the element is inconsistent.
+double endTolerance(double length)
+{
+    return std::max(0.01, 1e-3 * length);
+}
+
+Vec2 unit(Vec2 v)
+{
+    const double l = v.length();
+    return {v.x / l, v.y / l};
+}
+
+} // namespace
+
+/// The state of one read: the stream, the file name for messages, the first error.
+class LandXmlReader::Parse
+{
+public:
+    Parse(QXmlStreamReader& xml, const QString& source) : m_xml(xml), m_source(source) {}
+
+    bool run(std::vector<Alignment>& out);
+    QString error() const { return m_error; }
+
+private:
+    struct Where
+    {
+        qint64 line;
+        qint64 column;
+    };
+    Where here() const { return {m_xml.lineNumber(), m_xml.columnNumber()}; }
+    bool fail(Where at, const QString& what);
+    bool fail(const QString& what) { return fail(here(), what); }
+
+    bool readLandXml(std::vector<Alignment>& out);
+    bool readAlignments(std::vector<Alignment>& out);
+    bool readAlignment(Alignment& a);
+    bool readCoordGeom(std::vector<HorizontalElement>& elements);
+    bool readLine(std::vector<HorizontalElement>& elements);
+    bool readCurve(std::vector<HorizontalElement>& elements);
+    bool readSpiral(std::vector<HorizontalElement>& elements);
+    bool readProfAlign(std::vector<Pvi>& pvis);
+
+    bool number(const QString& element, const QString& attr, double& v, bool required);
+    bool radius(const QString& element, const QString& attr, double& curvature);
+    bool rotation(const QString& element, double& sign, bool required);
+    bool point(Vec2& p);
+    bool pair(double& a, double& b);
+    bool finishPoints(const QString& element, Where at, std::optional<Vec2> start, std::optional<Vec2> end);
+
+    QXmlStreamReader& m_xml;
+    QString m_source;
+    QString m_error;
+};
+
+bool LandXmlReader::Parse::fail(Where at, const QString& what)
+{
+    if (m_error.isEmpty())
+        m_error = QStringLiteral("%1:%2:%3: %4").arg(m_source).arg(at.line).arg(at.column).arg(what);
+    return false;
+}
+
+bool LandXmlReader::Parse::run(std::vector<Alignment>& out)
+{
+    while (!m_xml.atEnd()) {
+        m_xml.readNext();
+        if (!m_xml.isStartElement())
+            continue;
+        const QStringRef ns = m_xml.namespaceUri();
+        if (m_xml.name() != QLatin1String("LandXML"))
+            return fail(QStringLiteral("the root element is <%1>, not <LandXML>").arg(m_xml.name()));
+        if (!ns.isEmpty() && !ns.startsWith(QLatin1String("http://www.landxml.org/schema/LandXML-1.")))
+            return fail(QStringLiteral("unsupported LandXML namespace \"%1\"").arg(ns));
+        if (!readLandXml(out))
+            return false;
+        // Anything after the root is for the stream to judge.
+        while (!m_xml.atEnd())
+            m_xml.readNext();
+        break;
+    }
+    if (m_xml.hasError())
+        return fail(m_xml.errorString());
+    return true;
+}
+
+bool LandXmlReader::Parse::readLandXml(std::vector<Alignment>& out)
+{
+    while (m_xml.readNextStartElement()) {
+        if (m_xml.name() == QLatin1String("Alignments")) {
+            if (!readAlignments(out))
+                return false;
+        } else {
+            m_xml.skipCurrentElement();
+        }
+    }
+    return !m_xml.hasError() || fail(m_xml.errorString());
+}
+
+bool LandXmlReader::Parse::readAlignments(std::vector<Alignment>& out)
+{
+    while (m_xml.readNextStartElement()) {
+        if (m_xml.name() == QLatin1String("Alignment")) {
+            Alignment a;
+            if (!readAlignment(a))
+                return false;
+            out.push_back(std::move(a));
+        } else {
+            m_xml.skipCurrentElement();
+        }
+    }
+    return !m_xml.hasError() || fail(m_xml.errorString());
+}
+
+bool LandXmlReader::Parse::readAlignment(Alignment& a)
+{
+    const Where at = here();
+    const QString tag = QStringLiteral("Alignment");
+    a.name = m_xml.attributes().value(QLatin1String("name")).toString();
+    double staStart = 0.0;
+    if (!number(tag, QStringLiteral("staStart"), staStart, false)
+        || !number(tag, QStringLiteral("length"), a.declaredLength, false))
+        return false;
+    std::vector<HorizontalElement> elements;
+    std::vector<StationEquation> equations;
+    std::vector<Pvi> pvis;
+    bool haveGeometry = false;
+    while (m_xml.readNextStartElement()) {
+        const QStringRef name = m_xml.name();
+        if (name == QLatin1String("CoordGeom")) {
+            haveGeometry = true;
+            if (!readCoordGeom(elements))
+                return false;
+        } else if (name == QLatin1String("StaEquation")) {
+            const Where eqAt = here();
+            const QString eqTag = QStringLiteral("StaEquation");
+            StationEquation e;
+            double internal = NAN;
+            if (!number(eqTag, QStringLiteral("staAhead"), e.ahead, true)
+                || !number(eqTag, QStringLiteral("staBack"), e.back, true)
+                || !number(eqTag, QStringLiteral("staInternal"), internal, false))
+                return false;
+            // Without staInternal the back station is measured in the region so far.
+            if (std::isnan(internal))
+                internal = equations.empty() ? e.back
+                                             : equations.back().internal + (e.back - equations.back().ahead);
+            e.internal = internal;
+            if (!equations.empty() && !(e.internal > equations.back().internal))
+                return fail(eqAt, QStringLiteral("<StaEquation> internal stake %1 does not follow %2")
+                                      .arg(e.internal, 0, 'f', 6)
+                                      .arg(equations.back().internal, 0, 'f', 6));
+            equations.push_back(e);
+            m_xml.skipCurrentElement();
+        } else if (name == QLatin1String("Profile")) {
+            while (m_xml.readNextStartElement()) {
+                if (m_xml.name() == QLatin1String("ProfAlign") && !a.hasProfile) {
+                    const Where profAt = here();
+                    if (!readProfAlign(pvis))
+                        return false;
+                    QString why;
+                    if (!VerticalProfile::create(std::move(pvis), a.profile, why))
+                        return fail(profAt, QStringLiteral("<ProfAlign>: ") + why);
+                    a.hasProfile = true;
+                } else {
+                    m_xml.skipCurrentElement();
+                }
+            }
+        } else {
+            m_xml.skipCurrentElement();
+        }
+    }
+    if (m_xml.hasError())
+        return fail(m_xml.errorString());
+    if (!haveGeometry || elements.empty())
+        return fail(at, QStringLiteral("<Alignment> \"%1\" has no horizontal geometry").arg(a.name));
+    QString why;
+    if (!StationEquations::create(std::move(equations), a.equations, why))
+        return fail(at, QStringLiteral("<Alignment> \"%1\": %2").arg(a.name, why));
+    a.horizontal = HorizontalAlignment(staStart, std::move(elements));
+    return true;
+}
+
+bool LandXmlReader::Parse::readCoordGeom(std::vector<HorizontalElement>& elements)
+{
+    while (m_xml.readNextStartElement()) {
+        const QStringRef name = m_xml.name();
+        bool ok = true;
+        if (name == QLatin1String("Line"))
+            ok = readLine(elements);
+        else if (name == QLatin1String("Curve"))
+            ok = readCurve(elements);
+        else if (name == QLatin1String("Spiral"))
+            ok = readSpiral(elements);
+        else if (name == QLatin1String("Feature"))
+            m_xml.skipCurrentElement();
+        else
+            return fail(QStringLiteral("unsupported geometry <%1> in <CoordGeom>").arg(name));
+        if (!ok)
+            return false;
+    }
+    return !m_xml.hasError() || fail(m_xml.errorString());
+}
+
+bool LandXmlReader::Parse::number(const QString& element, const QString& attr, double& v, bool required)
+{
+    const QStringRef text = m_xml.attributes().value(attr);
+    if (text.isNull()) {
+        if (required)
+            return fail(QStringLiteral("<%1> lacks the attribute %2").arg(element, attr));
+        return true;
+    }
+    bool ok = false;
+    const double d = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(d) || std::fabs(d) > kMaxCoordinate)
+        return fail(QStringLiteral("<%1> %2=\"%3\" is not a usable number").arg(element, attr, text));
+    v = d;
+    return true;
+}
+
+bool LandXmlReader::Parse::radius(const QString& element, const QString& attr, double& curvature)
+{
+    const QStringRef text = m_xml.attributes().value(attr).trimmed();
+    if (text.isNull() || text.isEmpty())
+        return fail(QStringLiteral("<%1> lacks the attribute %2").arg(element, attr));
+    if (text.compare(QLatin1String("INF"), Qt::CaseInsensitive) == 0) {
+        curvature = 0.0;
+        return true;
+    }
+    bool ok = false;
+    const double r = text.toDouble(&ok);
+    if (!ok || std::isnan(r) || !(r >= kMinRadius))
+        return fail(QStringLiteral("<%1> %2=\"%3\" is not a radius").arg(element, attr, text));
+    curvature = r >= kInfiniteRadius ? 0.0 : 1.0 / r;
+    return true;
+}
+
+bool LandXmlReader::Parse::rotation(const QString& element, double& sign, bool required)
+{
+    const QStringRef rot = m_xml.attributes().value(QLatin1String("rot"));
+    if (rot == QLatin1String("ccw"))
+        sign = 1.0;
+    else if (rot == QLatin1String("cw"))
+        sign = -1.0;
+    else if (!rot.isNull() || required)
+        return fail(QStringLiteral("<%1> rot=\"%2\" is neither cw nor ccw").arg(element, rot));
+    return true;
+}
+
+bool LandXmlReader::Parse::pair(double& a, double& b)
+{
+    const Where at = here();
+    const QString text = m_xml.readElementText(QXmlStreamReader::SkipChildElements);
+    if (m_xml.hasError())
+        return fail(m_xml.errorString());
+    const QVector<QStringRef> parts = text.splitRef(QLatin1Char(' '), Qt::SkipEmptyParts);
+    // Tabs and line breaks separate as well as spaces; split again only when present.
+    QVector<QStringRef> words;
+    for (const QStringRef& part : parts) {
+        int from = 0;
+        for (int i = 0; i <= part.size(); ++i) {
+            if (i == part.size() || part.at(i).isSpace()) {
+                if (i > from)
+                    words.push_back(part.mid(from, i - from));
+                from = i + 1;
+            }
+        }
+    }
+    bool okA = false;
+    bool okB = false;
+    if (words.size() >= 2) {
+        a = words[0].toDouble(&okA);
+        b = words[1].toDouble(&okB);
+    }
+    if (!okA || !okB || !std::isfinite(a) || !std::isfinite(b) || std::fabs(a) > kMaxCoordinate
+        || std::fabs(b) > kMaxCoordinate)
+        return fail(at, QStringLiteral("\"%1\" is not a pair of numbers").arg(text.left(80)));
+    return true;
+}
+
+bool LandXmlReader::Parse::point(Vec2& p)
+{
+    double northing = 0.0;
+    double easting = 0.0;
+    if (!pair(northing, easting))
+        return false;
+    p = {easting, northing};
+    return true;
+}
+
+bool LandXmlReader::Parse::readLine(std::vector<HorizontalElement>& elements)
+{
+    const Where at = here();
+    std::optional<Vec2> start;
+    std::optional<Vec2> end;
+    while (m_xml.readNextStartElement()) {
+        const QStringRef name = m_xml.name();
+        Vec2 p;
+        if (name == QLatin1String("Start") || name == QLatin1String("End")) {
+            const bool isStart = name == QLatin1String("Start");
+            if (!point(p))
+                return false;
+            (isStart ? start : end) = p;
+        } else {
+            m_xml.skipCurrentElement();
+        }
+    }
+    if (!finishPoints(QStringLiteral("Line"), at, start, end))
+        return false;
+    const Vec2 d = *end - *start;
+    if (d.length() > kMaxLength)
+        return fail(at, QStringLiteral("<Line> is longer than %1").arg(kMaxLength));
+    if (d.length() > 0.0) // a zero-length line adds nothing to the axis
+        elements.push_back(HorizontalElement::line(*start, std::atan2(d.y, d.x), d.length()));
+    return true;
+}
+
+bool LandXmlReader::Parse::finishPoints(const QString& element, Where at, std::optional<Vec2> start,
+                                        std::optional<Vec2> end)
+{
+    if (m_xml.hasError())
+        return fail(m_xml.errorString());
+    if (!start)
+        return fail(at, QStringLiteral("<%1> lacks <Start>").arg(element));
+    if (!end)
+        return fail(at, QStringLiteral("<%1> lacks <End>").arg(element));
+    return true;
+}
+
+bool LandXmlReader::Parse::readCurve(std::vector<HorizontalElement>& elements)
+{
+    const Where at = here();
+    const QString tag = QStringLiteral("Curve");
+    double sign = 0.0;
+    double lengthAttr = 0.0;
+    if (!rotation(tag, sign, false) || !number(tag, QStringLiteral("length"), lengthAttr, false))
+        return false;
+    std::optional<Vec2> start, end, centre, pi;
+    while (m_xml.readNextStartElement()) {
+        const QStringRef name = m_xml.name();
+        std::optional<Vec2>* slot = name == QLatin1String("Start")    ? &start
+                                    : name == QLatin1String("End")    ? &end
+                                    : name == QLatin1String("Center") ? &centre
+                                    : name == QLatin1String("PI")     ? &pi
+                                                                      : nullptr;
+        if (!slot) {
+            m_xml.skipCurrentElement();
+            continue;
+        }
+        Vec2 p;
+        if (!point(p))
+            return false;
+        *slot = p;
+    }
+    if (!finishPoints(tag, at, start, end))
+        return false;
+    double r = 0.0;
+    double dir = 0.0;
+    double sweep = 0.0;
+    if (centre) {
+        if (sign == 0.0)
+            return fail(at, QStringLiteral("<Curve> with a <Center> needs rot=\"cw\" or \"ccw\""));
+        const Vec2 r0 = *start - *centre;
+        const Vec2 r1 = *end - *centre;
+        r = r0.length();
+        if (!(r >= kMinRadius))
+            return fail(at, QStringLiteral("<Curve> starts at its centre"));
+        if (std::fabs(r1.length() - r) > endTolerance(r))
+            return fail(at, QStringLiteral("<Curve> start and end lie %1 and %2 from the centre")
+                                .arg(r, 0, 'f', 6)
+                                .arg(r1.length(), 0, 'f', 6));
+        sweep = sign * std::atan2(r0.cross(r1), r0.dot(r1));
+        if (sweep < 0.0)
+            sweep += 2.0 * kPi;
+        if (sweep * r < 1e-9) // start on end: a full circle when the length says so
+            sweep = lengthAttr > 0.0 ? std::min(lengthAttr / r, 2.0 * kPi) : 0.0;
+        dir = std::atan2(r0.y, r0.x) + sign * 0.5 * kPi;
+    } else if (pi) {
+        const Vec2 t0 = *pi - *start;
+        const Vec2 t1 = *end - *pi;
+        if (!(t0.length() > 0.0) || !(t1.length() > 0.0))
+            return fail(at, QStringLiteral("<Curve> has its <PI> on an end"));
+        const double delta = std::atan2(t0.cross(t1), t0.dot(t1));
+        if (std::fabs(delta) < 1e-12)
+            return fail(at, QStringLiteral("<Curve> does not turn"));
+        if (sign != 0.0 && sign * delta < 0.0)
+            return fail(at, QStringLiteral("<Curve> rot disagrees with its <PI>"));
+        sign = delta > 0.0 ? 1.0 : -1.0;
+        sweep = std::fabs(delta);
+        r = t0.length() / std::tan(0.5 * sweep);
+        dir = std::atan2(t0.y, t0.x);
+    } else {
+        return fail(at, QStringLiteral("<Curve> needs a <Center> or a <PI>"));
+    }
+    const double length = r * sweep;
+    if (!(length > 0.0)) // start on end and no length: nothing to add
+        return true;
+    if (length > kMaxLength || !(r >= kMinRadius))
+        return fail(at, QStringLiteral("<Curve> radius %1 or length %2 is out of range").arg(r).arg(length));
+    const HorizontalElement e = HorizontalElement::arc(*start, dir, length, sign / r);
+    if ((e.end() - *end).length() > endTolerance(length))
+        return fail(at, QStringLiteral("<Curve> ends %1 away from its <End>").arg((e.end() - *end).length()));
+    elements.push_back(e);
+    return true;
+}
+
+bool LandXmlReader::Parse::readSpiral(std::vector<HorizontalElement>& elements)
+{
+    const Where at = here();
+    const QString tag = QStringLiteral("Spiral");
+    const QStringRef type = m_xml.attributes().value(QLatin1String("spiType"));
+    if (!type.isNull() && type != QLatin1String("clothoid"))
+        return fail(QStringLiteral("<Spiral> spiType=\"%1\" is not supported; only clothoid").arg(type));
+    double sign = 0.0;
+    double length = 0.0;
+    double k0 = 0.0;
+    double k1 = 0.0;
+    if (!rotation(tag, sign, true) || !number(tag, QStringLiteral("length"), length, true)
+        || !radius(tag, QStringLiteral("radiusStart"), k0) || !radius(tag, QStringLiteral("radiusEnd"), k1))
+        return false;
+    if (!(length > 0.0) || length > kMaxLength)
+        return fail(QStringLiteral("<Spiral> length %1 is out of range").arg(length));
+    if (0.5 * (k0 + k1) * length > kMaxTurning)
+        return fail(QStringLiteral("<Spiral> turns more than %1 rad").arg(kMaxTurning));
+    std::optional<Vec2> start, end, pi;
+    while (m_xml.readNextStartElement()) {
+        const QStringRef name = m_xml.name();
+        std::optional<Vec2>* slot = name == QLatin1String("Start") ? &start
+                                    : name == QLatin1String("End") ? &end
+                                    : name == QLatin1String("PI")  ? &pi
+                                                                   : nullptr;
+        if (!slot) {
+            m_xml.skipCurrentElement();
+            continue;
+        }
+        Vec2 p;
+        if (!point(p))
+            return false;
+        *slot = p;
+    }
+    if (!finishPoints(tag, at, start, end))
+        return false;
+    // The tangent at the start points at the PI; without one, follow the previous element.
+    double dir = 0.0;
+    if (pi && (*pi - *start).length() > 0.0) {
+        const Vec2 t = unit(*pi - *start);
+        dir = std::atan2(t.y, t.x);
+    } else if (!elements.empty()) {
+        dir = elements.back().dirAt(elements.back().length());
+    } else {
+        return fail(at, QStringLiteral("<Spiral> needs a <PI> or a preceding element for its direction"));
+    }
+    const HorizontalElement e = HorizontalElement::clothoid(*start, dir, length, sign * k0, sign * k1);
+    if ((e.end() - *end).length() > endTolerance(length))
+        return fail(at, QStringLiteral("<Spiral> ends %1 away from its <End>").arg((e.end() - *end).length()));
+    elements.push_back(e);
+    return true;
+}
+
+bool LandXmlReader::Parse::readProfAlign(std::vector<Pvi>& pvis)
+{
+    while (m_xml.readNextStartElement()) {
+        const QStringRef name = m_xml.name();
+        Pvi v;
+        const QString tag = name.toString();
+        if (name == QLatin1String("PVI")) {
+            v.curve = Pvi::Curve::None;
+        } else if (name == QLatin1String("ParaCurve")) {
+            v.curve = Pvi::Curve::Parabola;
+            if (!number(tag, QStringLiteral("length"), v.lengthIn, true))
+                return false;
+            v.lengthIn = v.lengthOut = 0.5 * v.lengthIn;
+        } else if (name == QLatin1String("UnsymParaCurve")) {
+            v.curve = Pvi::Curve::Parabola;
+            if (!number(tag, QStringLiteral("lengthIn"), v.lengthIn, true)
+                || !number(tag, QStringLiteral("lengthOut"), v.lengthOut, true))
+                return false;
+        } else if (name == QLatin1String("CircCurve")) {
+            v.curve = Pvi::Curve::Circle;
+            if (!number(tag, QStringLiteral("radius"), v.radius, false)
+                || !number(tag, QStringLiteral("length"), v.lengthIn, false))
+                return false;
+        } else {
+            m_xml.skipCurrentElement();
+            continue;
+        }
+        if (!pair(v.stake, v.elevation))
+            return false;
+        pvis.push_back(v);
+    }
+    return !m_xml.hasError() || fail(m_xml.errorString());
+}
+
+bool LandXmlReader::readFile(const QString& path)
+{
+    m_alignments.clear();
+    m_error.clear();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_error = QStringLiteral("%1: cannot open: %2").arg(path, file.errorString());
+        return false;
+    }
+    return readData(file.readAll(), path);
+}
+
+bool LandXmlReader::readData(const QByteArray& data, const QString& sourceName)
+{
+    m_alignments.clear();
+    m_error.clear();
+    QXmlStreamReader xml(data);
+    Parse parse(xml, sourceName);
+    std::vector<Alignment> result;
+    if (!parse.run(result)) {
+        m_error = parse.error();
+        return false;
+    }
+    if (result.empty()) {
+        m_error = QStringLiteral("%1: no <Alignment> found").arg(sourceName);
+        return false;
+    }
+    m_alignments = std::move(result);
+    return true;
+}
+
+const Alignment* LandXmlReader::find(const QString& name) const
+{
+    for (const Alignment& a : m_alignments) {
+        if (a.name == name)
+            return &a;
+    }
+    return nullptr;
+}
+
+} // namespace trel::geo

@@ -1,0 +1,110 @@
+#pragma once
+/// Drives one view's chain of actions: routes input to them and settles finished ones.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "vorm/Action.h"
+
+namespace vorm {
+
+class IUiView;
+
+/// Virtual-key codes of the key slots.
+enum VirtualKey : int {
+    VK_Backspace = 8,
+    VK_Tab = 9,
+    VK_Enter = 13,
+    VK_Shift = 16,
+    VK_Control = 17,
+    VK_Escape = 27,
+    VK_Space = 32,
+    VK_Left = 37,
+    VK_Up = 38,
+    VK_Right = 39,
+    VK_Down = 40,
+    VK_Delete = 46,
+    VK_0 = 48,
+    VK_9 = 57,
+    VK_A = 65,
+    VK_Z = 90,
+    VK_Numpad0 = 96,
+    VK_Numpad9 = 105,
+    VK_Subtract = 109,
+    VK_Decimal = 110,
+    VK_F1 = 112,
+    VK_OemMinus = 189,
+    VK_OemPeriod = 190,
+};
+
+/// Whether Ctrl and Shift are held at this moment: while an event is dispatched, its own
+/// modifier state; otherwise the application's.
+struct KeyboardState {
+    bool ctrl = false;
+    bool shift = false;
+    static KeyboardState Get();
+    /// Set by the dispatcher around each event.
+    static void Push(bool ctrl, bool shift);
+    static void Pop();
+};
+
+class ActionManager {
+public:
+    using EndCallback = std::function<void(const std::wstring& commandId, ActionFinishStatus status)>;
+
+    explicit ActionManager(IUiView* view);
+    ~ActionManager();
+    ActionManager(const ActionManager&) = delete;
+    ActionManager& operator=(const ActionManager&) = delete;
+
+    /// Starts a root action (a running one is cancelled first); `onEnd` hears of its end.
+    void StartRootAction(OwnerPtr<IAction> action, EndCallback onEnd = nullptr);
+    /// Cancels the whole chain without reports.
+    void CancelAll();
+    bool IsRunning() const { return m_root != nullptr; }
+    ActionBase* GetRootAction() const { return m_root.get(); }
+    ActionBase* GetInnermostAction() const;
+
+    bool MouseMove(const Vector3d& pos, bool ctrl = false, bool shift = false);
+    bool LButtonDown(const Vector3d& pos, bool ctrl = false, bool shift = false);
+    bool LButtonUp(const Vector3d& pos, bool ctrl = false, bool shift = false);
+    bool LButtonDoubleClick(const Vector3d& pos, bool ctrl = false, bool shift = false);
+    bool RButtonDown(const Vector3d& pos, bool ctrl = false, bool shift = false);
+    bool RButtonUp(const Vector3d& pos, bool ctrl = false, bool shift = false);
+    bool KeyDown(int key, bool ctrl = false, bool shift = false);
+    bool KeyUp(int key, bool ctrl = false, bool shift = false);
+    bool ViewInput(const ActionViewInput& input);
+    bool Command(const std::wstring& id, const CommandParameters& params);
+
+    /// The prompt last set by any action of the chain.
+    const std::wstring& GetPromptMessage() const { return m_prompt; }
+    void SetPromptListener(std::function<void(const std::wstring&)> listener) { m_promptListener = std::move(listener); }
+    /// Every action that ends, with its status (tests and the script replay read these).
+    void SetActionEndListener(std::function<void(ActionBase*, ActionFinishStatus)> l) { m_endListener = std::move(l); }
+
+    // Called by ActionBase.
+    void OnPromptChanged(const std::wstring& prompt);
+    void OnCursorChanged(CursorType type);
+    void StartChild(ActionBase* parent, OwnerPtr<IAction> child);
+    void CancelChild(ActionBase* parent);
+
+private:
+    enum class Route { Mouse, Key };
+    bool Dispatch(Route route, bool ctrl, bool shift, const std::function<bool(ActionBase*)>& call);
+    void Settle();
+    bool InChain(const ActionBase* action) const;
+    void Attach(ActionBase* action, ActionBase* parent);
+    void DestroyChain(OwnerPtr<ActionBase> action);
+
+    IUiView* m_view;
+    OwnerPtr<ActionBase> m_root;
+    EndCallback m_onEnd;
+    std::wstring m_prompt;
+    std::function<void(const std::wstring&)> m_promptListener;
+    std::function<void(ActionBase*, ActionFinishStatus)> m_endListener;
+    std::vector<OwnerPtr<ActionBase>> m_graveyard;
+    int m_depth = 0;
+    bool m_settling = false;
+};
+
+}  // namespace vorm

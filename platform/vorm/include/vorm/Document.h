@@ -1,0 +1,120 @@
+#pragma once
+/// The document: elements with categories and shapes, a spatial index, transactions and undo.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "vorm/Graphics.h"
+#include "vorm/Object.h"
+#include "vorm/OwnerPtr.h"
+#include "vorm/Values.h"
+
+namespace vorm {
+
+class IDocument;
+class IElement;
+
+/// The basic information of an element: its category and name.
+class IElementBasicInformation {
+public:
+    virtual ~IElementBasicInformation() = default;
+    virtual const UniIdentity& GetCategoryUid() const = 0;
+    virtual void SetCategoryUid(const UniIdentity& category) = 0;
+    virtual const std::wstring& GetName() const = 0;
+    virtual void SetName(const std::wstring& name) = 0;
+};
+
+/// An object outside the platform that a generic element carries (road entities, model lines).
+class IExternalObject : public IObject {
+public:
+    VORM_DECLARE_CLASS_TYPE("vorm::IExternalObject")
+    virtual IElement* GetOwnerElement() const = 0;
+    virtual void SetOwnerElement(IElement* element) = 0;
+};
+
+/// An element of a document.
+class IElement : public IObject {
+public:
+    VORM_DECLARE_CLASS_TYPE("vorm::IElement")
+    virtual ElementId GetElementId() const = 0;
+    virtual IDocument* GetDocument() const = 0;
+    virtual IElementBasicInformation* GetBasicInformation() const = 0;
+    virtual const IGraphicsElementShape* GetElementShape() const = 0;
+    virtual void SetElementShape(OwnerPtr<IGraphicsElementShape> shape) = 0;
+    /// Protected elements refuse deletion.
+    virtual bool IsDeletionProtected() const = 0;
+    virtual void SetDeletionProtected(bool on) = 0;
+
+    // Set by the document when the element is added.
+    virtual void AttachToDocument(IDocument* document, const ElementId& id) = 0;
+};
+
+/// An element whose meaning lives in an external object.
+class IGenericElement : public IElement {
+public:
+    VORM_DECLARE_CLASS_TYPE("vorm::IGenericElement")
+    static OwnerPtr<IGenericElement> Create(const UniIdentity& category, OwnerPtr<IExternalObject> external);
+    virtual IExternalObject* GetExternalObject() const = 0;
+};
+
+/// An imported CAD drawing: many curves, each its own graphics node.
+class IImportCADElement : public IElement {
+public:
+    VORM_DECLARE_CLASS_TYPE("vorm::IImportCADElement")
+    static OwnerPtr<IImportCADElement> Create(const UniIdentity& category, std::vector<OwnerPtr<ICurve3d>> curves);
+    virtual int GetCurveCount() const = 0;
+    virtual const ICurve3d* GetCurve(int index) const = 0;
+};
+
+/// A plain element with a shape and a category (texts, marks, test elements).
+class IPlainElement : public IElement {
+public:
+    VORM_DECLARE_CLASS_TYPE("vorm::IPlainElement")
+    static OwnerPtr<IPlainElement> Create(const UniIdentity& category, OwnerPtr<IGraphicsElementShape> shape);
+};
+
+/// The document database.
+class IDocument {
+public:
+    virtual ~IDocument() = default;
+    static OwnerPtr<IDocument> Create(const std::wstring& name);
+
+    virtual const std::wstring& GetName() const = 0;
+    virtual IElement* GetElement(const ElementId& id) const = 0;
+    /// Adds the element and gives it a new id; recorded in the open transaction, if any.
+    virtual ElementId AddElement(OwnerPtr<IElement> element) = 0;
+    /// Deletes an element; false when it does not exist or is protected.
+    virtual bool DeleteElement(const ElementId& id, int flag) = 0;
+    virtual size_t GetElementCount() const = 0;
+    /// Element ids in the order they were added.
+    virtual std::vector<ElementId> GetElementIds() const = 0;
+    /// Elements whose plan bounds meet the box; O(log n) through the spatial index.
+    virtual void QueryElements(const Box2d& box, std::vector<ElementId>& out) const = 0;
+    virtual Box2d GetExtents() const = 0;
+    /// Call after an element's shape changed, so the index follows.
+    virtual void UpdateElementBounds(const ElementId& id) = 0;
+
+    virtual bool Undo() = 0;
+    virtual bool Redo() = 0;
+    virtual int GetUndoCount() const = 0;
+    virtual int GetRedoCount() const = 0;
+
+    /// Listeners hear of every change to the elements.
+    virtual int AddChangeListener(std::function<void()> listener) = 0;
+    virtual void RemoveChangeListener(int handle) = 0;
+};
+
+/// A user transaction: changes made while it is open are undone when it is destroyed
+/// without Commit; committed ones go on the document's undo stack.
+class IUserTransaction {
+public:
+    static OwnerPtr<IUserTransaction> Create(IDocument* document, const std::wstring& name, bool undoable);
+    virtual ~IUserTransaction() = default;
+    virtual bool Commit() = 0;
+    virtual bool Rollback() = 0;
+    virtual bool IsOpen() const = 0;
+    virtual const std::wstring& GetName() const = 0;
+};
+
+}  // namespace vorm

@@ -1,0 +1,167 @@
+#pragma once
+/// Curves, graphics nodes, element shapes, node references and temporary dimensions.
+#include <vector>
+
+#include "vorm/Object.h"
+#include "vorm/OwnerPtr.h"
+#include "vorm/Values.h"
+
+namespace vorm {
+
+/// Axis-aligned plan bounds.
+struct Box2d {
+    double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
+    bool IsEmpty() const { return minX > maxX || minY > maxY; }
+    void Add(double x, double y) {
+        if (x < minX) minX = x;
+        if (y < minY) minY = y;
+        if (x > maxX) maxX = x;
+        if (y > maxY) maxY = y;
+    }
+    void Add(const Vector3d& p) { Add(p.X(), p.Y()); }
+    void Add(const Box2d& b) { if (!b.IsEmpty()) { Add(b.minX, b.minY); Add(b.maxX, b.maxY); } }
+    Box2d Inflated(double d) const { Box2d b = *this; b.minX -= d; b.minY -= d; b.maxX += d; b.maxY += d; return b; }
+};
+
+/// A 3D curve; kinds are asked with interned type names.
+class ICurve3d : public IObject {
+public:
+    VORM_DECLARE_CLASS_TYPE("vorm::ICurve3d")
+    /// Kind test by interned type name ("vorm::ILine3d", "vorm::IArc3d", ...).
+    virtual bool IsKindOf(const UniqueString* typeName) const = 0;
+    virtual Vector3d GetStartPoint() const = 0;
+    virtual Vector3d GetEndPoint() const = 0;
+    /// Points along the curve, no farther apart in chord error than `tolerance`.
+    virtual std::vector<Vector3d> Tessellate(double tolerance) const = 0;
+    /// Plan distance from `p` to the curve, with the nearest point.
+    virtual double DistanceInPlan(const Vector3d& p, Vector3d* nearest = nullptr) const = 0;
+    virtual Box2d GetBounds() const = 0;
+    virtual void Translate(const Vector3d& v) = 0;
+    virtual OwnerPtr<ICurve3d> Clone() const = 0;
+};
+
+/// A straight segment.
+class ILine3d : public ICurve3d {
+public:
+    VORM_DECLARE_CLASS_TYPE("vorm::ILine3d")
+    static OwnerPtr<ILine3d> Create(const Vector3d& start, const Vector3d& end);
+};
+
+/// A circular arc in a plane parallel to XY; angles in radians, sweep positive counter-clockwise.
+class IArc3d : public ICurve3d {
+public:
+    VORM_DECLARE_CLASS_TYPE("vorm::IArc3d")
+    static OwnerPtr<IArc3d> Create(const Vector3d& center, double radius, double startAngle, double sweepAngle);
+    virtual Vector3d GetCenter() const = 0;
+    virtual double GetRadius() const = 0;
+    virtual double GetStartAngle() const = 0;
+    virtual double GetSweepAngle() const = 0;
+};
+
+/// An open polyline (used for tessellated alignments and edges).
+class IPolyline3d : public ICurve3d {
+public:
+    VORM_DECLARE_CLASS_TYPE("vorm::IPolyline3d")
+    static OwnerPtr<IPolyline3d> Create(std::vector<Vector3d> points);
+    virtual const std::vector<Vector3d>& GetPoints() const = 0;
+};
+
+/// Something an element shape is made of.
+class IGraphicsNode : public IObject {
+public:
+    virtual Box2d GetBounds() const = 0;
+    /// Plan distance from `p`; zero inside filled areas.
+    virtual double DistanceInPlan(const Vector3d& p) const = 0;
+    virtual void Translate(const Vector3d& v) = 0;
+    virtual OwnerPtr<IGraphicsNode> CloneNode() const = 0;
+};
+
+/// A curve as a graphics node.
+class IGraphicsCurve3d : public IGraphicsNode {
+public:
+    VORM_DECLARE_CLASS_TYPE("vorm::IGraphicsCurve3d")
+    static OwnerPtr<IGraphicsCurve3d> Create(const ICurve3d& curve);
+    virtual const ICurve3d* GetGeometry() const = 0;
+};
+
+/// A filled outline (a closed ring of plan points).
+class IGraphicsPolygon : public IGraphicsNode {
+public:
+    VORM_DECLARE_CLASS_TYPE("vorm::IGraphicsPolygon")
+    static OwnerPtr<IGraphicsPolygon> Create(std::vector<Vector3d> ring);
+    virtual const std::vector<Vector3d>& GetRing() const = 0;
+};
+
+/// A short text drawn at a point (stake labels).
+class IGraphicsText : public IGraphicsNode {
+public:
+    VORM_DECLARE_CLASS_TYPE("vorm::IGraphicsText")
+    static OwnerPtr<IGraphicsText> Create(const Vector3d& position, std::wstring text, double angle = 0.0);
+    virtual const Vector3d& GetPosition() const = 0;
+    virtual const std::wstring& GetText() const = 0;
+    virtual double GetAngle() const = 0;
+};
+
+/// The shape of an element: child nodes on a render layer.
+class IGraphicsElementShape : public IGraphicsNode {
+public:
+    VORM_DECLARE_CLASS_TYPE("vorm::IGraphicsElementShape")
+    static OwnerPtr<IGraphicsElementShape> Create(int renderLayer);
+    virtual int GetRenderLayer() const = 0;
+    virtual void AddChild(OwnerPtr<IGraphicsNode> child) = 0;
+    virtual int GetChildCount() const = 0;
+    virtual const IGraphicsNode* GetChild(int index) const = 0;
+    /// Whether the shape offers snap points, and whether picks may hit it.
+    virtual void SetIsSnappable(bool on) = 0;
+    virtual bool IsSnappable() const = 0;
+    virtual void SetIsSelectable(bool on) = 0;
+    virtual bool IsSelectable() const = 0;
+    virtual OwnerPtr<IGraphicsElementShape> Clone() const = 0;
+};
+
+/// Refers to a picked node: an element and the path of child indices inside its shape;
+/// an empty path is the whole element shape.
+class IGraphicsNodeReference {
+public:
+    static OwnerPtr<IGraphicsNodeReference> CreateGraphicsElementShapeReference(const ElementId& id);
+    static OwnerPtr<IGraphicsNodeReference> Create(const ElementId& id, std::vector<int> path);
+
+    IGraphicsNodeReference(const ElementId& id, std::vector<int> path) : m_id(id), m_path(std::move(path)) {}
+    virtual ~IGraphicsNodeReference() = default;
+    const ElementId& GetElementId() const { return m_id; }
+    const std::vector<int>& GetPath() const { return m_path; }
+    bool IsWholeElement() const { return m_path.empty(); }
+    bool IsEqual(const IGraphicsNodeReference& o) const { return m_id == o.m_id && m_path == o.m_path; }
+    bool operator==(const IGraphicsNodeReference& o) const { return IsEqual(o); }
+    bool operator!=(const IGraphicsNodeReference& o) const { return !IsEqual(o); }
+    OwnerPtr<IGraphicsNodeReference> Clone() const { return Create(m_id, m_path); }
+
+private:
+    ElementId m_id;
+    std::vector<int> m_path;
+};
+
+/// A plane coordinate system (origin and axes) that a view supplies for dimensions.
+struct Coordinate3d {
+    Vector3d origin;
+    Vector3d xAxis{1, 0, 0};
+    Vector3d yAxis{0, 1, 0};
+};
+
+/// A temporary dimension shown while it lives; every live one is drawn by the views.
+class ITemporaryDimensionContext {
+public:
+    static OwnerPtr<ITemporaryDimensionContext> CreateLinearContext(const Vector3d& start, const Vector3d& end,
+                                                                    bool showText, bool flipText,
+                                                                    const Coordinate3d& coordinate);
+    virtual ~ITemporaryDimensionContext() = default;
+    virtual const Vector3d& GetStart() const = 0;
+    virtual const Vector3d& GetEnd() const = 0;
+    virtual bool IsTextShown() const = 0;
+    virtual bool IsTextFlipped() const = 0;
+    virtual const Coordinate3d& GetCoordinate() const = 0;
+    /// All dimensions alive now, in creation order.
+    static std::vector<const ITemporaryDimensionContext*> LiveContexts();
+};
+
+}  // namespace vorm

@@ -1,0 +1,82 @@
+#pragma once
+/// The model view: a widget that draws the document and feeds its actions.
+#include <QColor>
+#include <QWidget>
+#include <memory>
+
+#include "vorm/ActionManager.h"
+#include "vorm/Ui.h"
+
+namespace vorm {
+
+/// How elements of a category are drawn.
+struct CategoryStyle {
+    QColor pen = QColor(60, 60, 60);
+    QColor fill = QColor(0, 0, 0, 0);
+    double penWidth = 1.0;
+    int order = 0;  // larger draws later (on top)
+};
+
+/// The category styles every view uses.
+class CategoryStyles {
+public:
+    static void Set(const UniIdentity& category, const CategoryStyle& style);
+    static CategoryStyle Find(const UniIdentity& category);
+};
+
+class ModelViewWidget : public QWidget, public IUiView {
+    Q_OBJECT
+public:
+    ModelViewWidget(IUiDocument* uiDocument, QWidget* parent = nullptr);
+    ~ModelViewWidget() override;
+
+    IUiDocument* GetUiDocument() const override { return m_uiDocument; }
+    IModelView* GetModelView() const override;
+    ActionManager* GetActionManager() const override { return m_manager.get(); }
+    double GetWorldPerPixel() const override { return 1.0 / m_scale; }
+    Vector3d ScreenToWorld(double x, double y) const override;
+    void WorldToScreen(const Vector3d& p, double& x, double& y) const override;
+    void RefreshDisplay(bool immediately) override;
+
+    /// Centre at `center` with `pixelsPerUnit`.
+    void SetTransform(const Vector3d& center, double pixelsPerUnit);
+    void ZoomExtents();
+    void ZoomAt(double sx, double sy, double factor);
+    void Pan(double dx, double dy);
+    Vector3d GetCenter() const { return m_center; }
+    double GetScale() const { return m_scale; }
+    const Vector3d& GetCursorWorld() const { return m_cursor; }
+    int GetPaintCount() const { return m_paintCount; }
+
+    /// Translates a Qt key to the virtual-key code of the key slots; -1 for keys it does not know.
+    static int ToVirtualKey(int qtKey, const QString& text);
+
+signals:
+    void cursorMoved(double x, double y);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+    void mouseDoubleClickEvent(QMouseEvent*) override;
+    void wheelEvent(QWheelEvent*) override;
+    void keyPressEvent(QKeyEvent*) override;
+    void keyReleaseEvent(QKeyEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+
+private:
+    void ApplyCursor();
+    IUiDocument* m_uiDocument;
+    std::unique_ptr<IModelView> m_modelView;
+    std::unique_ptr<ActionManager> m_manager;
+    Vector3d m_center;
+    double m_scale = 1.0;
+    Vector3d m_cursor;
+    bool m_panning = false;
+    QPoint m_panLast;
+    int m_paintCount = 0;
+    int m_docListener = -1;
+};
+
+}  // namespace vorm

@@ -1,0 +1,76 @@
+#pragma once
+/// The property panel and the docks.
+#include <string>
+#include <vector>
+
+#include "vorm/OwnerPtr.h"
+#include "vorm/Values.h"
+
+class QWidget;
+class QMainWindow;
+
+namespace vorm {
+
+/// Receives what the user does in the property panel.
+class IPropertyPanelEventHandler {
+public:
+    virtual ~IPropertyPanelEventHandler() = default;
+    virtual void OnPropertyPanelEvent(const std::wstring& property, const std::wstring& value) = 0;
+};
+
+/// The host's property panel; there is none until the host (or a test) installs one.
+class IPropertyWidget {
+public:
+    static IPropertyWidget* GetPropertyWidget();
+    static void SetPropertyWidget(IPropertyWidget* widget);
+    /// The dock name under which the host shows the panel.
+    static std::wstring GetTypeName();
+
+    virtual ~IPropertyWidget() = default;
+    virtual void SetElementId(const ElementId& id) = 0;
+    virtual ElementId GetElementId() const = 0;
+    virtual void Refresh() = 0;
+    virtual void SetPanelEnabled(bool enabled) = 0;
+    virtual bool IsPanelEnabled() const = 0;
+    virtual void SetPropertyPanelEventHandler(IPropertyPanelEventHandler* handler) = 0;
+    virtual IPropertyPanelEventHandler* GetPropertyPanelEventHandler() const = 0;
+    virtual int GetRefreshCount() const = 0;
+};
+
+/// A dock: a named panel beside the view.
+class IDock {
+public:
+    virtual ~IDock() = default;
+    virtual const std::wstring& GetName() const = 0;
+    virtual void SetTitle(const std::wstring& title) = 0;
+    virtual std::wstring GetTitle() const = 0;
+    /// The dock takes ownership of the widget.
+    virtual void SetWidget(QWidget* widget) = 0;
+    virtual QWidget* GetWidget() const = 0;
+    virtual void Show() = 0;
+    virtual void Hide() = 0;
+    virtual bool IsVisible() const = 0;
+};
+
+class IDockManager {
+public:
+    virtual ~IDockManager() = default;
+    /// Creates a dock with this name; null when one exists already.
+    virtual IDock* CreateDock(const std::wstring& name, const std::wstring& title) = 0;
+    virtual IDock* GetDock(const std::wstring& name) const = 0;
+    virtual bool DeleteDock(const std::wstring& name) = 0;
+    /// Shows two docks as tabs of one area.
+    virtual void TabifyDocks(IDock* first, IDock* second) = 0;
+    virtual std::vector<IDock*> GetDocks() const = 0;
+};
+
+class IUiManager {
+public:
+    static IUiManager* Get();
+    virtual ~IUiManager() = default;
+    virtual IDockManager* GetDockManager() = 0;
+    /// The host's main window; docks are created on it when set, and parentless otherwise.
+    virtual void SetHostWindow(QMainWindow* window) = 0;
+};
+
+}  // namespace vorm

@@ -1,0 +1,331 @@
+#include "vorm/Document.h"
+
+#include <algorithm>
+#include <boost/geometry.hpp>
+#include <boost/geometry/index/rtree.hpp>
+#include <map>
+#include <unordered_map>
+
+namespace vorm {
+namespace {
+
+namespace bg = boost::geometry;
+namespace bgi = boost::geometry::index;
+using BPoint = bg::model::point<double, 2, bg::cs::cartesian>;
+using BBox = bg::model::box<BPoint>;
+using RValue = std::pair<BBox, int64_t>;
+
+BBox ToBBox(const Box2d& b) { return BBox(BPoint(b.minX, b.minY), BPoint(b.maxX, b.maxY)); }
+
+class BasicInformation final : public IElementBasicInformation {
+public:
+    explicit BasicInformation(const UniIdentity& c) : m_category(c) {}
+    const UniIdentity& GetCategoryUid() const override { return m_category; }
+    void SetCategoryUid(const UniIdentity& c) override { m_category = c; }
+    const std::wstring& GetName() const override { return m_name; }
+    void SetName(const std::wstring& n) override { m_name = n; }
+private:
+    UniIdentity m_category;
+    std::wstring m_name;
+};
+
+/// What every element kind shares.
+template <class Iface>
+class ElementImpl : public Iface {
+public:
+    explicit ElementImpl(const UniIdentity& category) : m_info(category) {}
+    const char* ObjectKind() const override { return Iface::ClassType(); }
+    void* QueryObject(const char* kind) const override { return QueryKinds<Iface, IElement>(this, kind); }
+    ElementId GetElementId() const override { return m_id; }
+    IDocument* GetDocument() const override { return m_doc; }
+    IElementBasicInformation* GetBasicInformation() const override { return const_cast<BasicInformation*>(&m_info); }
+    const IGraphicsElementShape* GetElementShape() const override { return m_shape.get(); }
+    void SetElementShape(OwnerPtr<IGraphicsElementShape> shape) override {
+        m_shape = std::move(shape);
+        if (m_doc) m_doc->UpdateElementBounds(m_id);
+    }
+    bool IsDeletionProtected() const override { return m_protected; }
+    void SetDeletionProtected(bool on) override { m_protected = on; }
+    void AttachToDocument(IDocument* doc, const ElementId& id) override { m_doc = doc; m_id = id; }
+protected:
+    BasicInformation m_info;
+    OwnerPtr<IGraphicsElementShape> m_shape;
+    IDocument* m_doc = nullptr;
+    ElementId m_id;
+    bool m_protected = false;
+};
+
+class GenericElement final : public ElementImpl<IGenericElement> {
+public:
+    GenericElement(const UniIdentity& c, OwnerPtr<IExternalObject> ext) : ElementImpl(c), m_ext(std::move(ext)) {
+        if (m_ext) m_ext->SetOwnerElement(this);
+    }
+    IExternalObject* GetExternalObject() const override { return m_ext.get(); }
+private:
+    OwnerPtr<IExternalObject> m_ext;
+};
+
+class ImportCADElement final : public ElementImpl<IImportCADElement> {
+public:
+    ImportCADElement(const UniIdentity& c, std::vector<OwnerPtr<ICurve3d>> curves) : ElementImpl(c), m_curves(std::move(curves)) {
+        // One graphics node per curve, in curve order, so a node's path is its curve index.
+        auto shape = IGraphicsElementShape::Create(0);
+        for (const auto& curve : m_curves) shape->AddChild(IGraphicsCurve3d::Create(*curve));
+        m_shape = std::move(shape);
+    }
+    int GetCurveCount() const override { return static_cast<int>(m_curves.size()); }
+    const ICurve3d* GetCurve(int i) const override { return i >= 0 && i < GetCurveCount() ? m_curves[i].get() : nullptr; }
+private:
+    std::vector<OwnerPtr<ICurve3d>> m_curves;
+};
+
+class PlainElement final : public ElementImpl<IPlainElement> {
+public:
+    PlainElement(const UniIdentity& c, OwnerPtr<IGraphicsElementShape> shape) : ElementImpl(c) { m_shape = std::move(shape); }
+};
+
+class Document;
+
+/// One change inside a transaction, undone by swapping the element back.
+struct Change {
+    enum Kind { Added, Deleted } kind;
+    int64_t id;
+    OwnerPtr<IElement> element;  // the deleted element while the change is done; the added one while undone
+};
+
+struct ChangeSet {
+    std::wstring name;
+    std::vector<Change> changes;
+};
+
+class Document final : public IDocument {
+public:
+    explicit Document(std::wstring name) : m_name(std::move(name)) {}
+    ~Document() override {
+        m_undo.clear();
+        m_redo.clear();
+        m_elements.clear();
+    }
+
+    const std::wstring& GetName() const override { return m_name; }
+
+    IElement* GetElement(const ElementId& id) const override {
+        auto it = m_elements.find(id.AsInt64());
+        return it == m_elements.end() ? nullptr : it->second.get();
+    }
+
+    ElementId AddElement(OwnerPtr<IElement> element) override {
+        if (!element) return ElementId::InvalidID;
+        const int64_t id = m_nextId++;
+        element->AttachToDocument(this, ElementId(id));
+        Insert(id, std::move(element));
+        if (m_open) m_open->changes.push_back({Change::Added, id, OwnerPtr<IElement>()});
+        Notify();
+        return ElementId(id);
+    }
+
+    bool DeleteElement(const ElementId& id, int) override {
+        auto it = m_elements.find(id.AsInt64());
+        if (it == m_elements.end() || it->second->IsDeletionProtected()) return false;
+        OwnerPtr<IElement> removed = Remove(id.AsInt64());
+        if (m_open) m_open->changes.push_back({Change::Deleted, id.AsInt64(), std::move(removed)});
+        Notify();
+        return true;
+    }
+
+    size_t GetElementCount() const override { return m_elements.size(); }
+
+    std::vector<ElementId> GetElementIds() const override {
+        std::vector<ElementId> ids;
+        ids.reserve(m_elements.size());
+        for (const auto& e : m_elements) ids.push_back(ElementId(e.first));
+        return ids;
+    }
+
+    void QueryElements(const Box2d& box, std::vector<ElementId>& out) const override {
+        Flush();
+        std::vector<RValue> hits;
+        m_tree.query(bgi::intersects(ToBBox(box)), std::back_inserter(hits));
+        std::sort(hits.begin(), hits.end(), [](const RValue& a, const RValue& b) { return a.second < b.second; });
+        for (const auto& h : hits) out.push_back(ElementId(h.second));
+    }
+
+    Box2d GetExtents() const override {
+        Box2d b;
+        for (const auto& e : m_bounds) b.Add(e.second);
+        return b;
+    }
+
+    void UpdateElementBounds(const ElementId& id) override {
+        auto it = m_elements.find(id.AsInt64());
+        if (it == m_elements.end()) return;
+        Unindex(id.AsInt64());
+        Index(id.AsInt64(), *it->second);
+        Notify();
+    }
+
+    // Transactions.
+    bool Begin(const std::wstring& name) {
+        if (m_open) return false;
+        m_open = std::make_unique<ChangeSet>();
+        m_open->name = name;
+        return true;
+    }
+    void Commit(bool undoable) {
+        if (!m_open) return;
+        if (undoable && !m_open->changes.empty()) {
+            m_undo.push_back(std::move(*m_open));
+            m_redo.clear();
+        }
+        m_open.reset();
+    }
+    void Rollback() {
+        if (!m_open) return;
+        auto set = std::move(m_open);
+        Revert(*set);
+        Notify();
+    }
+
+    bool Undo() override {
+        if (m_open || m_undo.empty()) return false;
+        ChangeSet set = std::move(m_undo.back());
+        m_undo.pop_back();
+        Revert(set);
+        m_redo.push_back(std::move(set));
+        Notify();
+        return true;
+    }
+    bool Redo() override {
+        if (m_open || m_redo.empty()) return false;
+        ChangeSet set = std::move(m_redo.back());
+        m_redo.pop_back();
+        for (auto& c : set.changes) Swap(c);
+        m_undo.push_back(std::move(set));
+        Notify();
+        return true;
+    }
+    int GetUndoCount() const override { return static_cast<int>(m_undo.size()); }
+    int GetRedoCount() const override { return static_cast<int>(m_redo.size()); }
+
+    int AddChangeListener(std::function<void()> l) override {
+        m_listeners[++m_lastListener] = std::move(l);
+        return m_lastListener;
+    }
+    void RemoveChangeListener(int h) override { m_listeners.erase(h); }
+
+private:
+    void Revert(ChangeSet& set) {
+        for (auto it = set.changes.rbegin(); it != set.changes.rend(); ++it) Swap(*it);
+    }
+    // Undo and redo are the same swap: a present element goes into the change, a held one comes back.
+    void Swap(Change& c) {
+        if (m_elements.count(c.id)) {
+            c.element = Remove(c.id);
+        } else if (c.element) {
+            Insert(c.id, std::move(c.element));
+        }
+    }
+    void Insert(int64_t id, OwnerPtr<IElement> e) {
+        Index(id, *e);
+        m_elements.emplace(id, std::move(e));
+    }
+    OwnerPtr<IElement> Remove(int64_t id) {
+        auto it = m_elements.find(id);
+        OwnerPtr<IElement> e = std::move(it->second);
+        m_elements.erase(it);
+        Unindex(id);
+        return e;
+    }
+    void Index(int64_t id, const IElement& e) {
+        const IGraphicsElementShape* s = e.GetElementShape();
+        if (!s) return;
+        const Box2d b = s->GetBounds();
+        if (b.IsEmpty()) return;
+        m_bounds[id] = b;
+        m_pending.emplace_back(ToBBox(b), id);
+    }
+    void Unindex(int64_t id) {
+        auto it = m_bounds.find(id);
+        if (it == m_bounds.end()) return;
+        const RValue v(ToBBox(it->second), id);
+        auto p = std::find_if(m_pending.begin(), m_pending.end(), [id](const RValue& r) { return r.second == id; });
+        if (p != m_pending.end()) m_pending.erase(p);
+        else m_tree.remove(v);
+        m_bounds.erase(it);
+    }
+    // New elements are indexed lazily: many at once are packed in one go, a few inserted.
+    void Flush() const {
+        if (m_pending.empty()) return;
+        if (m_pending.size() > 256 && m_pending.size() * 4 > m_tree.size()) {
+            std::vector<RValue> all(m_tree.begin(), m_tree.end());
+            all.insert(all.end(), m_pending.begin(), m_pending.end());
+            m_tree = Tree(all.begin(), all.end());
+        } else {
+            for (const auto& v : m_pending) m_tree.insert(v);
+        }
+        m_pending.clear();
+    }
+    void Notify() {
+        for (auto& l : m_listeners) l.second();
+    }
+
+    using Tree = bgi::rtree<RValue, bgi::quadratic<16>>;
+    std::wstring m_name;
+    std::map<int64_t, OwnerPtr<IElement>> m_elements;
+    std::unordered_map<int64_t, Box2d> m_bounds;
+    mutable Tree m_tree;
+    mutable std::vector<RValue> m_pending;
+    int64_t m_nextId = 1;
+    std::unique_ptr<ChangeSet> m_open;
+    std::vector<ChangeSet> m_undo, m_redo;
+    std::map<int, std::function<void()>> m_listeners;
+    int m_lastListener = 0;
+    friend class UserTransaction;
+};
+
+class UserTransaction final : public IUserTransaction {
+public:
+    UserTransaction(Document* doc, std::wstring name, bool undoable) : m_doc(doc), m_name(std::move(name)), m_undoable(undoable) {
+        m_open = m_doc && m_doc->Begin(m_name);
+    }
+    ~UserTransaction() override { Rollback(); }
+    bool Commit() override {
+        if (!m_open) return false;
+        m_doc->Commit(m_undoable);
+        m_open = false;
+        return true;
+    }
+    bool Rollback() override {
+        if (!m_open) return false;
+        m_doc->Rollback();
+        m_open = false;
+        return true;
+    }
+    bool IsOpen() const override { return m_open; }
+    const std::wstring& GetName() const override { return m_name; }
+private:
+    Document* m_doc;
+    std::wstring m_name;
+    bool m_undoable;
+    bool m_open = false;
+};
+
+}  // namespace
+
+OwnerPtr<IGenericElement> IGenericElement::Create(const UniIdentity& category, OwnerPtr<IExternalObject> external) {
+    return OwnerPtr<IGenericElement>(new GenericElement(category, std::move(external)));
+}
+OwnerPtr<IImportCADElement> IImportCADElement::Create(const UniIdentity& category, std::vector<OwnerPtr<ICurve3d>> curves) {
+    return OwnerPtr<IImportCADElement>(new ImportCADElement(category, std::move(curves)));
+}
+OwnerPtr<IPlainElement> IPlainElement::Create(const UniIdentity& category, OwnerPtr<IGraphicsElementShape> shape) {
+    return OwnerPtr<IPlainElement>(new PlainElement(category, std::move(shape)));
+}
+OwnerPtr<IDocument> IDocument::Create(const std::wstring& name) { return OwnerPtr<IDocument>(new Document(name)); }
+
+OwnerPtr<IUserTransaction> IUserTransaction::Create(IDocument* document, const std::wstring& name, bool undoable) {
+    // Only documents made here can hold a transaction; another kind gets one that is never open.
+    return OwnerPtr<IUserTransaction>(new UserTransaction(dynamic_cast<Document*>(document), name, undoable));
+}
+
+}  // namespace vorm

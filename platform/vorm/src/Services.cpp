@@ -1,0 +1,101 @@
+#include "vorm/Services.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QString>
+#include <cstdarg>
+#include <cwchar>
+#include <cwctype>
+
+namespace vorm {
+
+TranslatorManager* TranslatorManager::Get() {
+    static TranslatorManager s_instance;
+    return &s_instance;
+}
+
+QString TranslatorManager::Translate(const QString& module, const QString& text) const {
+    const QByteArray context = module.toUtf8();
+    const QByteArray source = text.toUtf8();
+    return QCoreApplication::translate(context.constData(), source.constData());
+}
+
+std::wstring TranslatorManager::Translate(const std::wstring& module, const std::wstring& text) const {
+    return Translate(QString::fromStdWString(module), QString::fromStdWString(text)).toStdWString();
+}
+
+DebugMessageMgr* DebugMessageMgr::GetDebugMessageMgr() {
+    static DebugMessageMgr s_instance;
+    return &s_instance;
+}
+
+void DebugMessageMgr::ShowDebugWarn(const char* file, int line, const char* function, const std::wstring& message,
+                                    const std::wstring& author, const std::wstring& date) {
+    DebugMessageRecord r{file ? file : "", line, function ? function : "", message, author, date};
+    qWarning().noquote() << QStringLiteral("%1:%2 %3: %4")
+                                .arg(QString::fromUtf8(r.file.c_str()))
+                                .arg(line)
+                                .arg(QString::fromUtf8(r.function.c_str()))
+                                .arg(QString::fromStdWString(message));
+    m_records.push_back(r);
+    if (m_listener) m_listener(m_records.back());
+}
+
+int DebugMessageMgr::CountMessage(const std::wstring& message) const {
+    int n = 0;
+    for (const auto& r : m_records)
+        if (r.message == message) ++n;
+    return n;
+}
+
+std::wstring StringUtil::FormatWString(const wchar_t* format, ...) {
+    if (!format) return std::wstring();
+    // glibc reads %s as a narrow string in wide formats; callers pass wide ones.
+    std::wstring fmt;
+    for (const wchar_t* p = format; *p; ++p) {
+        fmt += *p;
+        if (*p != L'%') continue;
+        ++p;
+        if (!*p) break;
+        if (*p == L'%') { fmt += *p; continue; }
+        // Copy flags, width and precision up to the conversion letter.
+        while (*p && std::wcschr(L"-+ #0123456789.*", *p)) fmt += *p++;
+        if (!*p) break;
+        if (*p == L'h' && p[1] == L's') { fmt += L's'; ++p; continue; }
+        if (*p == L's') { fmt += L"ls"; continue; }
+        fmt += *p;
+    }
+    std::vector<wchar_t> buf(256);
+    for (;;) {
+        va_list args;
+        va_start(args, format);
+        const int n = std::vswprintf(buf.data(), buf.size(), fmt.c_str(), args);
+        va_end(args);
+        if (n >= 0 && static_cast<size_t>(n) < buf.size()) return std::wstring(buf.data(), n);
+        if (buf.size() > (1u << 20)) return std::wstring();
+        buf.resize(buf.size() * 4);
+    }
+}
+
+std::string StringUtil::ToUtf8(const std::wstring& text) { return QString::fromStdWString(text).toStdString(); }
+std::wstring StringUtil::FromUtf8(const std::string& text) { return QString::fromStdString(text).toStdWString(); }
+
+int StrICmp(const wchar_t* a, const wchar_t* b) {
+    if (!a || !b) return a == b ? 0 : (a ? 1 : -1);
+    for (;; ++a, ++b) {
+        const wint_t ca = std::towlower(*a), cb = std::towlower(*b);
+        if (ca != cb) return ca < cb ? -1 : 1;
+        if (!ca) return 0;
+    }
+}
+
+int StrICmp(const char* a, const char* b) {
+    if (!a || !b) return a == b ? 0 : (a ? 1 : -1);
+    for (;; ++a, ++b) {
+        const int ca = std::tolower(static_cast<unsigned char>(*a)), cb = std::tolower(static_cast<unsigned char>(*b));
+        if (ca != cb) return ca < cb ? -1 : 1;
+        if (!ca) return 0;
+    }
+}
+
+}  // namespace vorm
