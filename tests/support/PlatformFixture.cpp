@@ -1,0 +1,154 @@
+#include "PlatformFixture.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTest>
+#include <QTimer>
+
+namespace trel_test {
+namespace {
+
+Qt::KeyboardModifiers ToQt(unsigned mods) {
+    Qt::KeyboardModifiers m = Qt::NoModifier;
+    if (mods & Ctrl) m |= Qt::ControlModifier;
+    if (mods & Shift) m |= Qt::ShiftModifier;
+    return m;
+}
+
+}  // namespace
+
+void PlatformFixture::SetUp() {
+    vorm::IHighlights::Get()->Clear();
+    vorm::IPreHighlights::Get()->Clear();
+    vorm::DebugMessageMgr::GetDebugMessageMgr()->ClearRecords();
+    vorm::IMainWindow::SetMainWindow(nullptr);
+    m_document = vorm::IDocument::Create(L"test");
+    m_uiDocument = vorm::IUiDocument::Create(m_document.get());
+    m_view = std::make_unique<vorm::ModelViewWidget>(m_uiDocument.get());
+    m_view->resize(800, 600);
+    // One pixel per world unit, world origin in the middle of the view.
+    m_view->SetTransform(vorm::Vector3d(0, 0, 0), 1.0);
+    m_view->show();
+    vorm::IUiDocumentViewManager::Get()->SetCurrentUiView(m_view.get());
+    vorm::IUiDocumentViewManager::Get()->SetCurrentUiDocument(m_uiDocument.get());
+}
+
+void PlatformFixture::TearDown() {
+    if (m_view) m_view->GetActionManager()->CancelAll();
+    Pump();
+    m_view.reset();
+    vorm::IUiDocumentViewManager::Get()->SetCurrentUiView(nullptr);
+    vorm::IUiDocumentViewManager::Get()->SetCurrentUiDocument(nullptr);
+    vorm::IMainWindow::SetMainWindow(nullptr);
+    m_mainWindow.reset();
+    m_uiDocument.reset();
+    m_document.reset();
+    vorm::IHighlights::Get()->Clear();
+    vorm::IPreHighlights::Get()->Clear();
+    Pump();
+}
+
+void PlatformFixture::InstallMainWindow(bool on) {
+    if (on) {
+        if (!m_mainWindow) m_mainWindow = std::make_unique<TestMainWindow>();
+        vorm::IMainWindow::SetMainWindow(m_mainWindow.get());
+    } else {
+        vorm::IMainWindow::SetMainWindow(nullptr);
+    }
+}
+
+vorm::ElementId PlatformFixture::AddLine(const vorm::UniIdentity& category, const vorm::Vector3d& a, const vorm::Vector3d& b) {
+    auto shape = vorm::IGraphicsElementShape::Create(0);
+    shape->AddChild(vorm::IGraphicsCurve3d::Create(*vorm::ILine3d::Create(a, b)));
+    return m_document->AddElement(vorm::IPlainElement::Create(category, std::move(shape)));
+}
+
+vorm::ElementId PlatformFixture::AddRect(const vorm::UniIdentity& category, double x0, double y0, double x1, double y1) {
+    auto shape = vorm::IGraphicsElementShape::Create(0);
+    shape->AddChild(vorm::IGraphicsPolygon::Create({{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}}));
+    return m_document->AddElement(vorm::IPlainElement::Create(category, std::move(shape)));
+}
+
+void PlatformFixture::MouseEvent(int type, int button, double x, double y, unsigned mods) {
+    double sx, sy;
+    m_view->WorldToScreen(vorm::Vector3d(x, y, 0), sx, sy);
+    const QPointF local(sx, sy);
+    const Qt::MouseButton b = static_cast<Qt::MouseButton>(button);
+    const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::MouseButtons(b) : Qt::MouseButtons();
+    QMouseEvent e(static_cast<QEvent::Type>(type), local, m_view->mapToGlobal(local.toPoint()), b, held, ToQt(mods));
+    QApplication::sendEvent(m_view.get(), &e);
+}
+
+void PlatformFixture::Move(double x, double y, unsigned mods) { MouseEvent(QEvent::MouseMove, Qt::NoButton, x, y, mods); }
+
+void PlatformFixture::Click(double x, double y, unsigned mods) {
+    Move(x, y, mods);
+    MouseEvent(QEvent::MouseButtonPress, Qt::LeftButton, x, y, mods);
+    MouseEvent(QEvent::MouseButtonRelease, Qt::LeftButton, x, y, mods);
+}
+
+void PlatformFixture::RightClick(double x, double y, unsigned mods) {
+    MouseEvent(QEvent::MouseButtonPress, Qt::RightButton, x, y, mods);
+    MouseEvent(QEvent::MouseButtonRelease, Qt::RightButton, x, y, mods);
+}
+
+void PlatformFixture::Key(int qtKey, unsigned mods) { QTest::keyClick(m_view.get(), static_cast<Qt::Key>(qtKey), ToQt(mods)); }
+
+void PlatformFixture::Type(const QString& text) {
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : m_view.get();
+    QTest::keyClicks(target, text);
+}
+
+void PlatformFixture::Pump() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+void PlatformFixture::OnNextDialog(std::function<void(QWidget*)> act) {
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) return;
+        timer->stop();
+        timer->deleteLater();
+        act(modal);
+    });
+    timer->start();
+}
+
+void PlatformFixture::AnswerNextDialog(Answer answer) {
+    OnNextDialog([answer](QWidget* w) {
+        if (auto* d = qobject_cast<QDialog*>(w)) {
+            if (answer == Answer::Accept) d->accept();
+            else d->reject();
+        }
+    });
+}
+
+void PlatformFixture::AnswerNextDialogWithButton(const QString& textOrName) {
+    OnNextDialog([textOrName](QWidget* w) {
+        for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
+            if (b->text() == textOrName || b->objectName() == textOrName) { b->click(); return; }
+        }
+        ADD_FAILURE() << "no button " << textOrName.toStdString() << " in the dialog";
+        if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
+    });
+}
+
+size_t PlatformFixture::TempGraphicsCount() const {
+    size_t n = 0;
+    for (vorm::ActionBase* a = Manager()->GetRootAction(); a; a = a->GetChildAction()) n += a->GetTempGraphics().size();
+    return n;
+}
+
+void PlatformFixture::StartRoot(vorm::OwnerPtr<vorm::IAction> action) {
+    Manager()->StartRootAction(std::move(action), [this](const std::wstring& id, vorm::ActionFinishStatus s) {
+        rootEnds.push_back({id, s});
+    });
+}
+
+}  // namespace trel_test
