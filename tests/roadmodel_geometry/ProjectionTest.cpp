@@ -105,7 +105,7 @@ TEST_F(Hairpin, PointsBeyondTheEndsClampToThem)
     const auto after = axis.project({-5, 19});
     EXPECT_TRUE(after.beyondEnd);
     EXPECT_NEAR(after.stake, axis.endStake(), 1e-9);
-    EXPECT_GT(after.offset, 0.0); // south of the westward end: its right
+    EXPECT_LT(after.offset, 0.0); // south of the westward end: its left
 
     Vec2 p;
     double dir = 0.0;

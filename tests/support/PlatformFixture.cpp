@@ -146,8 +146,8 @@ size_t PlatformFixture::TempGraphicsCount() const {
 }
 
 void PlatformFixture::StartRoot(vorm::OwnerPtr<vorm::IAction> action) {
-    Manager()->StartRootAction(std::move(action), [this](const std::wstring& id, vorm::ActionFinishStatus s) {
-        rootEnds.push_back({id, s});
+    Manager()->StartRootAction(std::move(action), [this](const std::wstring& id, const vorm::ActionOutput& out) {
+        rootEnds.push_back({id, out.FinishStatus, out.Values});
     });
 }
 

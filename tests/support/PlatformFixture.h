@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -82,7 +83,11 @@ protected:
     }
 
     /// Ends of root actions started with StartRoot, in order.
-    struct RootEnd { std::wstring commandId; vorm::ActionFinishStatus status; };
+    struct RootEnd {
+        std::wstring commandId;
+        vorm::ActionFinishStatus status;
+        std::map<std::wstring, std::wstring> values;
+    };
     std::vector<RootEnd> rootEnds;
     void StartRoot(vorm::OwnerPtr<vorm::IAction> action);
 

@@ -163,7 +163,7 @@ void ActionManager::Settle() {
             m_onEnd = nullptr;
             const std::wstring id = root->GetCommandId();
             root.reset();
-            if (onEnd) onEnd(id, out.FinishStatus);
+            if (onEnd) onEnd(id, out);
             break;
         }
         OwnerPtr<ActionBase> child = parent->TakeChild();

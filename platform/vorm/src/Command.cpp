@@ -24,7 +24,7 @@ public:
         return out;
     }
     bool RunCommand(const std::wstring& id, const CommandParameters& params,
-                    std::function<void(const std::wstring&, ActionFinishStatus)> onEnd) override {
+                    std::function<void(const std::wstring&, const ActionOutput&)> onEnd) override {
         ICommand* cmd = FindCommand(id);
         IUiView* view = UiDocumentViewUtils::GetCurrentUiView();
         if (!cmd || !cmd->IsEnabled() || !view || !view->GetActionManager()) return false;

@@ -50,7 +50,7 @@ struct KeyboardState {
 
 class ActionManager {
 public:
-    using EndCallback = std::function<void(const std::wstring& commandId, ActionFinishStatus status)>;
+    using EndCallback = std::function<void(const std::wstring& commandId, const ActionOutput& output)>;
 
     explicit ActionManager(IUiView* view);
     ~ActionManager();

@@ -60,7 +60,7 @@ public:
     /// Runs a command in the current view: its action becomes the root action there.
     /// False when the command is unknown, disabled or gives no action.
     virtual bool RunCommand(const std::wstring& id, const CommandParameters& params,
-                            std::function<void(const std::wstring&, ActionFinishStatus)> onEnd = nullptr) = 0;
+                            std::function<void(const std::wstring&, const ActionOutput&)> onEnd = nullptr) = 0;
     /// Removes every command (tests and shutdown).
     virtual void Clear() = 0;
 };
