@@ -220,9 +220,13 @@ TEST(ExternalData, ExportFeetAlignments)
     for (const Alignment* a : {east, north}) {
         const HorizontalAlignment& h = a->horizontal;
         EXPECT_NEAR(h.length(), a->declaredLength, 1e-6) << qPrintable(a->name);
-        for (int i = 0; i + 1 < h.elementCount(); ++i)
-            EXPECT_LT((h.element(i).end() - h.element(i + 1).start()).length(), 1e-6)
+        // The writer's spirals end up to 7e-5 ft off the exact clothoid (an
+        // independent Simpson integration agrees with ours); lines and arcs meet exactly.
+        for (int i = 0; i + 1 < h.elementCount(); ++i) {
+            const double tol = h.element(i).kind() == ElementKind::Clothoid ? 1e-4 : 1e-6;
+            EXPECT_LT((h.element(i).end() - h.element(i + 1).start()).length(), tol)
                 << qPrintable(a->name) << " after element " << i + 1;
+        }
     }
     // The first spiral of EAST.HRZ turns right from a straight line.
     EXPECT_EQ(east->horizontal.element(1).kind(), ElementKind::Clothoid);

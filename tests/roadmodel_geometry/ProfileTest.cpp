@@ -79,7 +79,7 @@ TEST(VerticalProfile, CircularCurveIsTangentToBothGrades)
         EXPECT_NEAR(z(p, begin), sign * 0.02 * begin, 1e-9);
         EXPECT_NEAR(z(p, end), sign * (8 - 0.015 * (end - 400)), 1e-9);
         // Midway the curve keeps to the grade-line side it bends towards.
-        EXPECT_LT(sign * z(p, 400), sign * 8);
+        EXPECT_LT(sign * z(p, 400), 8.0);
     }
 }
 

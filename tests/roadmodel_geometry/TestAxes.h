@@ -2,9 +2,6 @@
 
 #include "HorizontalAlignment.h"
 
-#include <QByteArray>
-#include <QString>
-
 #include <vector>
 
 namespace trel::geo::test {
@@ -25,10 +22,5 @@ std::vector<HorizontalElement> mixedElements();
 
 /// A winding axis of n elements cycling through lines, spirals and arcs of both hands.
 std::vector<HorizontalElement> windingElements(int n);
-
-/// A LandXML 1.2 document with one alignment made of the elements (points as
-/// "northing easting", radii "INF" where straight).
-QByteArray landXml(const QString& name, double staStart, const std::vector<HorizontalElement>& elements,
-                   const QString& extra = QString());
 
 } // namespace trel::geo::test

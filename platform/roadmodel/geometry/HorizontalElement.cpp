@@ -188,8 +188,9 @@ HorizontalElement::Foot HorizontalElement::projectPiece(Vec2 p, double a, Vec2 p
         if (!(gp > 0.0) || !(next > lo && next < hi))
             next = 0.5 * (lo + hi);
         const double step = std::fabs(next - s);
+        // From the last iterate: the short step needs few quadrature nodes.
+        ps = pointFrom(s, ps, next);
         s = next;
-        ps = pointFrom(a, pa, s);
         if (step <= 1e-13 * (1.0 + m_length) || hi - lo <= 1e-13 * (1.0 + m_length))
             break;
     }

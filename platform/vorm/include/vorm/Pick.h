@@ -44,6 +44,9 @@ private:
 class IPickFilter : public IObject {
 public:
     VORM_DECLARE_CLASS_TYPE("vorm::IPickFilter")
+    // Filters answer as pick filters unless they say more.
+    const char* ObjectKind() const override { return ClassType(); }
+    void* QueryObject(const char* kind) const override { return QueryKinds<IPickFilter>(this, kind); }
     virtual bool AllowElement(const ElementId& id) const = 0;
     virtual bool AllowGraphicsNode(const IGraphicsNodeReference& node) const = 0;
     virtual bool SetPickTargetOption(IPickTarget* target) = 0;
