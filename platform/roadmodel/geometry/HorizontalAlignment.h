@@ -18,6 +18,7 @@ public:
     /// Two candidate feet closer in distance than this count as a tie.
     static constexpr double kTieTolerance = 1e-9;
 
+    /// The foot of a point on the axis, with its stake and signed offset.
     struct Projection
     {
         bool ok = false; // false only for an empty alignment or a non-finite point

@@ -170,14 +170,17 @@ HorizontalElement::Foot HorizontalElement::projectPiece(Vec2 p, double a, Vec2 p
         const double db = (p - pb).dot(p - pb);
         return db < da ? Foot{b, pb, db} : Foot{a, pa, da};
     }
-    // Newton, kept inside the bracket [lo, hi] where g changes sign.
+    // Newton, kept inside the bracket [lo, hi] where g changes sign. Positions are
+    // taken relative to the piece start so that large coordinates cost no digits.
+    const Vec2 q = p - pa;
+    const double theta = dirAt(a);
+    const double ka = curvatureAt(a);
     double lo = a;
     double hi = b;
     double s = a + (b - a) * (-ga / (gb - ga));
-    Vec2 ps = pointFrom(a, pa, s);
+    Vec2 d = integrateHeading(theta, ka, m_dk, s - a) - q;
     for (int it = 0; it < 60; ++it) {
         const double dir = dirAt(s);
-        const Vec2 d = ps - p;
         const double g = d.dot(Vec2::fromAngle(dir));
         const double gp = 1.0 + curvatureAt(s) * d.dot(leftNormal(dir));
         if (g < 0.0)
@@ -188,13 +191,12 @@ HorizontalElement::Foot HorizontalElement::projectPiece(Vec2 p, double a, Vec2 p
         if (!(gp > 0.0) || !(next > lo && next < hi))
             next = 0.5 * (lo + hi);
         const double step = std::fabs(next - s);
-        // From the last iterate: the short step needs few quadrature nodes.
-        ps = pointFrom(s, ps, next);
         s = next;
+        d = integrateHeading(theta, ka, m_dk, s - a) - q;
         if (step <= 1e-13 * (1.0 + m_length) || hi - lo <= 1e-13 * (1.0 + m_length))
             break;
     }
-    return {s, ps, (p - ps).dot(p - ps)};
+    return {s, p + d, d.dot(d)};
 }
 
 } // namespace trel::geo

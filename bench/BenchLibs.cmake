@@ -1,0 +1,1 @@
+set(BenchStake_LIBS trelgeometry)

@@ -1,0 +1,232 @@
+#include "LandXmlReader.h"
+#include "LandXmlWriter.h"
+#include "TestAxes.h"
+
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+
+#include <cmath>
+
+using namespace trel::geo;
+
+namespace {
+
+QByteArray wrap(const QString& body, const QString& ns = QStringLiteral("http://www.landxml.org/schema/LandXML-1.2"))
+{
+    return QStringLiteral("<?xml version=\"1.0\"?>\n<LandXML xmlns=\"%1\">\n%2\n</LandXML>\n").arg(ns, body).toUtf8();
+}
+
+// An alignment of one 100 m line due east from (E 1000, N 2000), plus extra children.
+QString lineAlignment(const QString& extra = QString(), const QString& attrs = QStringLiteral("staStart=\"0\""))
+{
+    return QStringLiteral("<Alignments><Alignment name=\"A\" %1><CoordGeom>\n"
+                          "<Line><Start>2000 1000</Start><End>2000 1100</End></Line>\n"
+                          "</CoordGeom>%2</Alignment></Alignments>")
+        .arg(attrs, extra);
+}
+
+QString spiral(const QString& attrs, const QString& children = QStringLiteral(
+                                         "<Start>2000 1000</Start><PI>2000 1030</PI><End>2000.5 1060</End>"))
+{
+    return QStringLiteral("<Alignments><Alignment name=\"A\"><CoordGeom>\n<Spiral %1>%2</Spiral>\n"
+                          "</CoordGeom></Alignment></Alignments>")
+        .arg(attrs, children);
+}
+
+} // namespace
+
+// Elements written from known geometry come back with the same kinds, points,
+// directions and curvatures: northing/easting order, rot, INF radii, PIs.
+TEST(LandXmlReader, ReadsBackKnownGeometry)
+{
+    const auto elements = test::mixedElements();
+    LandXmlReader reader;
+    ASSERT_TRUE(reader.readData(LandXmlWriter::write(QStringLiteral("Mixed"), 1234.5, elements), QStringLiteral("m.xml")))
+        << qPrintable(reader.errorString());
+    const Alignment* a = reader.find(QStringLiteral("Mixed"));
+    ASSERT_TRUE(a);
+    EXPECT_EQ(reader.find(QStringLiteral("Other")), nullptr);
+    EXPECT_DOUBLE_EQ(a->horizontal.startStake(), 1234.5);
+    ASSERT_EQ(a->horizontal.elementCount(), static_cast<int>(elements.size()));
+    for (int i = 0; i < a->horizontal.elementCount(); ++i) {
+        const HorizontalElement& got = a->horizontal.element(i);
+        const HorizontalElement& want = elements[i];
+        EXPECT_EQ(got.kind(), want.kind()) << i;
+        EXPECT_LT((got.start() - want.start()).length(), 1e-9) << i;
+        EXPECT_NEAR(got.startDir(), want.startDir(), 1e-9) << i;
+        EXPECT_NEAR(got.length(), want.length(), 1e-8) << i;
+        EXPECT_NEAR(got.startCurvature(), want.startCurvature(), 1e-12) << i;
+        EXPECT_NEAR(got.endCurvature(), want.endCurvature(), 1e-12) << i;
+    }
+    EXPECT_FALSE(a->hasProfile);
+}
+
+// LandXML gives a spiral one rot, so a clothoid through zero curvature goes out
+// as two spirals that meet at the inflection and end where the original ends.
+TEST(LandXmlReader, SpiralThroughInflectionComesBackAsTwo)
+{
+    const HorizontalElement s = HorizontalElement::clothoid({500, 700}, 1.0, 90, 1 / 200.0, -1 / 400.0);
+    LandXmlReader reader;
+    ASSERT_TRUE(reader.readData(LandXmlWriter::write(QStringLiteral("S"), 0.0, {s}), QStringLiteral("s.xml")))
+        << qPrintable(reader.errorString());
+    const HorizontalAlignment& h = reader.alignments().front().horizontal;
+    ASSERT_EQ(h.elementCount(), 2);
+    EXPECT_NEAR(h.element(0).length(), 60.0, 1e-9);
+    EXPECT_EQ(h.element(0).endCurvature(), 0.0);
+    EXPECT_NEAR(h.element(1).endCurvature(), -1 / 400.0, 1e-15);
+    EXPECT_LT((h.element(1).end() - s.end()).length(), 1e-9);
+}
+
+TEST(LandXmlReader, AcceptsOlderNamespacesAndHugeRadius)
+{
+    for (const char* ns : {"http://www.landxml.org/schema/LandXML-1.1", "http://www.landxml.org/schema/LandXML-1.0", ""}) {
+        LandXmlReader reader;
+        EXPECT_TRUE(reader.readData(wrap(lineAlignment(), QString::fromLatin1(ns)), QStringLiteral("n.xml")))
+            << ns << ": " << qPrintable(reader.errorString());
+    }
+    // 5.9e300 stands for an infinite radius: the spiral starts straight.
+    const double l = 60;
+    const HorizontalElement e = HorizontalElement::clothoid({1000, 2000}, 0.0, l, 0.0, -1.0 / 300);
+    const QString children = QStringLiteral("<Start>2000 1000</Start><PI>2000 1030</PI><End>%1 %2</End>")
+                                 .arg(e.end().y, 0, 'f', 10)
+                                 .arg(e.end().x, 0, 'f', 10);
+    LandXmlReader reader;
+    ASSERT_TRUE(reader.readData(
+        wrap(spiral(QStringLiteral("spiType=\"clothoid\" rot=\"cw\" length=\"60\" radiusStart=\"5.8979433558474924E+300\" "
+                                   "radiusEnd=\"300\""),
+                    children)),
+        QStringLiteral("s.xml")))
+        << qPrintable(reader.errorString());
+    const HorizontalElement& got = reader.alignments().front().horizontal.element(0);
+    EXPECT_EQ(got.startCurvature(), 0.0);
+    EXPECT_NEAR(got.endCurvature(), -1.0 / 300, 1e-15);
+}
+
+TEST(LandXmlReader, StationEquationsAndProfile)
+{
+    const QString extra = QStringLiteral(
+        "<StaEquation staBack=\"40\" staAhead=\"140\"/>"
+        "<StaEquation staInternal=\"80\" staBack=\"180\" staAhead=\"170\"/>"
+        "<Profile><ProfSurf name=\"ground\"><PntList2D>0 1 100 2</PntList2D></ProfSurf>"
+        "<ProfAlign name=\"design\"><PVI>0 10</PVI><ParaCurve length=\"40\">50 11</ParaCurve>"
+        "<UnsymParaCurve lengthIn=\"4\" lengthOut=\"4\">80 10</UnsymParaCurve>"
+        "<CircCurve radius=\"40\">90 11</CircCurve><PVI>100 10</PVI></ProfAlign>"
+        "<ProfAlign name=\"second\"><PVI>0 0</PVI><PVI>100 0</PVI></ProfAlign></Profile>");
+    LandXmlReader reader;
+    ASSERT_TRUE(reader.readData(wrap(lineAlignment(extra)), QStringLiteral("e.xml"))) << qPrintable(reader.errorString());
+    const Alignment& a = reader.alignments().front();
+    ASSERT_EQ(a.equations.count(), 2);
+    EXPECT_DOUBLE_EQ(a.equations.at(0).internal, 40); // derived from staBack
+    EXPECT_DOUBLE_EQ(a.equations.toReal(60), 160);
+    EXPECT_DOUBLE_EQ(a.equations.toReal(90), 180);
+    ASSERT_TRUE(a.hasProfile);
+    EXPECT_EQ(a.profile.pviCount(), 5); // the first ProfAlign only
+    double z = 0.0;
+    ASSERT_TRUE(a.profile.elevationAt(0, z));
+    EXPECT_DOUBLE_EQ(z, 10);
+    EXPECT_EQ(a.profile.pvi(3).curve, Pvi::Curve::Circle);
+}
+
+// Every malformed input gives one error naming the file, line and column; none crashes.
+TEST(LandXmlReader, MalformedInputs)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray data;
+        const char* says;
+    };
+    const QString okSpiral = QStringLiteral("spiType=\"clothoid\" rot=\"ccw\" length=\"60\" radiusStart=\"INF\" radiusEnd=\"300\"");
+    const QString entityBomb = QStringLiteral(
+        "<?xml version=\"1.0\"?><!DOCTYPE LandXML [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
+        "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\"><!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">"
+        "<!ENTITY e \"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\"><!ENTITY f \"&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;\">]>"
+        "<LandXML><Alignments><Alignment name=\"&f;\"/></Alignments></LandXML>");
+    const Case cases[] = {
+        {"empty", "", ""},
+        {"not xml", "this is not xml", ""},
+        {"truncated", wrap(lineAlignment()).left(120), ""},
+        {"mismatched tags", "<LandXML><Alignments></LandXML>", ""},
+        {"wrong root", "<Survey/>", "root element"},
+        {"foreign namespace", wrap(lineAlignment(), QStringLiteral("http://example.com/other")), "namespace"},
+        {"no alignment", wrap(QStringLiteral("<Units/>")), "no <Alignment>"},
+        {"no geometry", wrap(QStringLiteral("<Alignments><Alignment name=\"X\"/></Alignments>")), "no horizontal geometry"},
+        {"bad staStart", wrap(lineAlignment(QString(), QStringLiteral("staStart=\"abc\""))), "staStart"},
+        {"infinite staStart", wrap(lineAlignment(QString(), QStringLiteral("staStart=\"inf\""))), "staStart"},
+        {"line without end",
+         wrap(QStringLiteral("<Alignments><Alignment><CoordGeom><Line><Start>1 2</Start></Line></CoordGeom></Alignment></Alignments>")),
+         "lacks <End>"},
+        {"one coordinate",
+         wrap(QStringLiteral("<Alignments><Alignment><CoordGeom><Line><Start>1</Start><End>3 4</End></Line></CoordGeom></Alignment></Alignments>")),
+         "pair of numbers"},
+        {"text coordinates",
+         wrap(QStringLiteral("<Alignments><Alignment><CoordGeom><Line><Start>a b</Start><End>3 4</End></Line></CoordGeom></Alignment></Alignments>")),
+         "pair of numbers"},
+        {"huge coordinate",
+         wrap(QStringLiteral("<Alignments><Alignment><CoordGeom><Line><Start>1e300 0</Start><End>3 4</End></Line></CoordGeom></Alignment></Alignments>")),
+         "pair of numbers"},
+        {"unknown geometry",
+         wrap(QStringLiteral("<Alignments><Alignment><CoordGeom><IrregularLine/></CoordGeom></Alignment></Alignments>")),
+         "unsupported geometry"},
+        {"spiral type", wrap(spiral(QStringLiteral("spiType=\"bloss\" rot=\"ccw\" length=\"60\" radiusStart=\"INF\" radiusEnd=\"300\""))), "bloss"},
+        {"spiral radius missing", wrap(spiral(QStringLiteral("rot=\"ccw\" length=\"60\" radiusStart=\"INF\""))), "radiusEnd"},
+        {"spiral radius negative", wrap(spiral(QStringLiteral("rot=\"ccw\" length=\"60\" radiusStart=\"-5\" radiusEnd=\"300\""))), "radius"},
+        {"spiral rot", wrap(spiral(QStringLiteral("rot=\"left\" length=\"60\" radiusStart=\"INF\" radiusEnd=\"300\""))), "rot"},
+        {"spiral no rot", wrap(spiral(QStringLiteral("length=\"60\" radiusStart=\"INF\" radiusEnd=\"300\""))), "rot"},
+        {"spiral zero length", wrap(spiral(QStringLiteral("rot=\"ccw\" length=\"0\" radiusStart=\"INF\" radiusEnd=\"300\""))), "length"},
+        {"spiral winds", wrap(spiral(QStringLiteral("rot=\"ccw\" length=\"100000\" radiusStart=\"1\" radiusEnd=\"2\""))), "turns"},
+        {"spiral wrong end", wrap(spiral(okSpiral, QStringLiteral("<Start>2000 1000</Start><PI>2000 1030</PI><End>2010 1060</End>"))), "away from its <End>"},
+        {"spiral wrong hand", wrap(spiral(QStringLiteral("rot=\"cw\" length=\"60\" radiusStart=\"INF\" radiusEnd=\"300\""),
+                                          QStringLiteral("<Start>2000 1000</Start><PI>2000 1030</PI><End>2002 1059.98</End>"))), "away from its <End>"},
+        {"spiral without direction", wrap(spiral(okSpiral, QStringLiteral("<Start>2000 1000</Start><End>2002 1059.98</End>"))), "direction"},
+        {"curve without centre",
+         wrap(QStringLiteral("<Alignments><Alignment><CoordGeom><Curve rot=\"ccw\"><Start>0 0</Start><End>10 10</End></Curve></CoordGeom></Alignment></Alignments>")),
+         "<Center> or a <PI>"},
+        {"curve off its circle",
+         wrap(QStringLiteral("<Alignments><Alignment><CoordGeom><Curve rot=\"ccw\"><Start>0 0</Start><Center>0 10</Center><End>10 20</End></Curve></CoordGeom></Alignment></Alignments>")),
+         "from the centre"},
+        {"curve without rot",
+         wrap(QStringLiteral("<Alignments><Alignment><CoordGeom><Curve><Start>0 0</Start><Center>0 10</Center><End>10 10</End></Curve></CoordGeom></Alignment></Alignments>")),
+         "rot"},
+        {"equation order",
+         wrap(lineAlignment(QStringLiteral("<StaEquation staInternal=\"50\" staBack=\"50\" staAhead=\"60\"/>"
+                                           "<StaEquation staInternal=\"20\" staBack=\"30\" staAhead=\"40\"/>"))),
+         "does not follow"},
+        {"equation without ahead", wrap(lineAlignment(QStringLiteral("<StaEquation staBack=\"50\"/>"))), "staAhead"},
+        {"pvi order",
+         wrap(lineAlignment(QStringLiteral("<Profile><ProfAlign><PVI>50 1</PVI><PVI>10 2</PVI></ProfAlign></Profile>"))),
+         "does not follow"},
+        {"pvi text", wrap(lineAlignment(QStringLiteral("<Profile><ProfAlign><PVI>50</PVI><PVI>60 1</PVI></ProfAlign></Profile>"))),
+         "pair of numbers"},
+        {"paracurve without length",
+         wrap(lineAlignment(QStringLiteral("<Profile><ProfAlign><PVI>0 1</PVI><ParaCurve>50 2</ParaCurve><PVI>100 1</PVI></ProfAlign></Profile>"))),
+         "length"},
+        {"vertical curves overlap",
+         wrap(lineAlignment(QStringLiteral("<Profile><ProfAlign><PVI>0 1</PVI><ParaCurve length=\"80\">30 2</ParaCurve>"
+                                           "<ParaCurve length=\"80\">80 1</ParaCurve><PVI>100 1</PVI></ProfAlign></Profile>"))),
+         "overlaps"},
+        {"entity expansion", entityBomb.toUtf8(), ""},
+    };
+    const QRegularExpression where(QStringLiteral("^case\\.xml:\\d+:\\d+: \\S"));
+    for (const Case& c : cases) {
+        LandXmlReader reader;
+        EXPECT_FALSE(reader.readData(c.data, QStringLiteral("case.xml"))) << c.name;
+        const QString error = reader.errorString();
+        EXPECT_TRUE(where.match(error).hasMatch() || error.startsWith(QStringLiteral("case.xml: no <Alignment>")))
+            << c.name << ": " << qPrintable(error);
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.says))) << c.name << ": " << qPrintable(error);
+        EXPECT_TRUE(reader.alignments().empty()) << c.name;
+    }
+}
+
+TEST(LandXmlReader, ErrorPointsAtTheLine)
+{
+    const QByteArray data = "<LandXML>\n<Alignments>\n<Alignment name=\"A\">\n<CoordGeom>\n"
+                            "<Spiral rot=\"ccw\" length=\"x\"/>\n</CoordGeom></Alignment></Alignments></LandXML>";
+    LandXmlReader reader;
+    ASSERT_FALSE(reader.readData(data, QStringLiteral("f.xml")));
+    EXPECT_TRUE(reader.errorString().startsWith(QStringLiteral("f.xml:5:"))) << qPrintable(reader.errorString());
+    EXPECT_FALSE(reader.readFile(QStringLiteral("/nonexistent/road.xml")));
+    EXPECT_TRUE(reader.errorString().startsWith(QStringLiteral("/nonexistent/road.xml: cannot open")));
+}
