@@ -1,0 +1,63 @@
+#include "AddinLoader.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLibrary>
+#include <dlfcn.h>
+
+namespace trelhost {
+namespace {
+
+using EntryPoint = void (*)();
+
+// dlsym also searches a library's dependencies; an entry point counts only when the
+// library defines it itself, so a module linking the interaction library is not
+// mistaken for it.
+EntryPoint OwnEntry(QLibrary& library, const char* name) {
+    QFunctionPointer f = library.resolve(name);
+    if (!f) return nullptr;
+    Dl_info info{};
+    if (!dladdr(reinterpret_cast<void*>(f), &info) || !info.dli_fname) return nullptr;
+    const QString definedIn = QFileInfo(QString::fromLocal8Bit(info.dli_fname)).canonicalFilePath();
+    if (definedIn != QFileInfo(library.fileName()).canonicalFilePath()) return nullptr;
+    return reinterpret_cast<EntryPoint>(f);
+}
+
+}  // namespace
+
+AddinLoader::AddinLoader() = default;
+
+AddinLoader::~AddinLoader() { Uninitialize(); }
+
+void AddinLoader::LoadFolder(const QString& folder) {
+    const QDir dir(folder);
+    const QFileInfoList files = dir.entryInfoList({QStringLiteral("lib*.so")}, QDir::Files, QDir::Name);
+    std::vector<QLibrary*> loaded;
+    for (const QFileInfo& file : files) {
+        auto library = std::make_unique<QLibrary>(file.absoluteFilePath());
+        if (!library->load()) {
+            m_warnings << QStringLiteral("cannot load add-in %1: %2").arg(file.fileName(), library->errorString());
+            continue;
+        }
+        loaded.push_back(library.get());
+        m_libraries.push_back(std::move(library));
+    }
+    // All libraries are in before any entry point runs, so registrations made at static
+    // initialisation are complete when an add-in hands them over.
+    for (QLibrary* library : loaded) {
+        EntryPoint init = OwnEntry(*library, "InitializeAddin");
+        if (!init) continue;
+        init();
+        m_withEntry.push_back(library);
+        m_initialized << QFileInfo(library->fileName()).fileName();
+    }
+}
+
+void AddinLoader::Uninitialize() {
+    if (m_uninitialized) return;
+    m_uninitialized = true;
+    for (auto it = m_withEntry.rbegin(); it != m_withEntry.rend(); ++it)
+        if (EntryPoint done = OwnEntry(**it, "UnInitializeAddin")) done();
+}
+
+}  // namespace trelhost

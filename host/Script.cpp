@@ -1,0 +1,276 @@
+// The replay script language: one step per line, replayed in order.
+//
+//   # a comment (also blank lines)
+//   command ID [key=value ...]     run a command; values may be "quoted"
+//   move X Y [ctrl] [shift]        move the cursor to world point (X, Y)
+//   click X Y [ctrl] [shift]       move there, press and release the left button
+//   rclick X Y [ctrl] [shift]      press and release the right button there
+//   key NAME [ctrl] [shift]        press and release a key: Escape, Enter, Space, Backspace,
+//                                  Tab, Delete, Left, Right, Up, Down, F1..F12, 0..9, A..Z,
+//                                  Minus, Period
+//   type TEXT                      type the rest of the line (a "quoted" text keeps its spaces)
+//   dialog accept|reject           answer the next modal dialog when it opens
+//   dialog button TEXT             click the button with this text or object name in it
+//   view CX CY SCALE               centre the view on (CX, CY), SCALE pixels per world unit
+//   zoom extents                   show the whole document
+//   wait MS                        let the event loop run for MS milliseconds (at most 60000)
+//   screenshot FILE                save the window as a PNG
+//
+// Words are case-insensitive; numbers are plain decimals. Keys and text go to the widget
+// that has the focus, else to the view. A dialog opens inside the step that causes it, so
+// its answer must come on an earlier line. Nothing in a script reaches a shell.
+#include "Script.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QStringList>
+#include <cmath>
+
+namespace trelhost {
+namespace {
+
+constexpr qint64 kMaxScriptBytes = 16 * 1024 * 1024;
+constexpr int kMaxWaitMs = 60000;
+
+struct Token {
+    QString text;
+    bool quoted = false;
+};
+
+// Splits on blanks; "..." keeps blanks, with \" and \\ inside. False on an open quote.
+bool Tokenize(const QString& line, std::vector<Token>* out) {
+    Token cur;
+    bool inToken = false, inQuote = false;
+    for (int i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (inQuote) {
+            if (c == QLatin1Char('\\') && i + 1 < line.size() && (line[i + 1] == QLatin1Char('"') || line[i + 1] == QLatin1Char('\\'))) {
+                cur.text += line[++i];
+            } else if (c == QLatin1Char('"')) {
+                inQuote = false;
+            } else {
+                cur.text += c;
+            }
+        } else if (c.isSpace()) {
+            if (inToken) out->push_back(cur);
+            cur = Token();
+            inToken = false;
+        } else if (c == QLatin1Char('"')) {
+            inQuote = true;
+            inToken = true;
+            cur.quoted = true;
+        } else {
+            cur.text += c;
+            inToken = true;
+        }
+    }
+    if (inQuote) return false;
+    if (inToken) out->push_back(cur);
+    return true;
+}
+
+bool ToNumber(const QString& s, double* v) {
+    bool ok = false;
+    *v = s.toDouble(&ok);
+    return ok && std::isfinite(*v);
+}
+
+// The rest of a line after its first word; one quoted token is unquoted.
+bool RestOfLine(const QString& line, const QString& word, QString* rest) {
+    QString r = line.trimmed().mid(word.size()).trimmed();
+    if (r.startsWith(QLatin1Char('"'))) {
+        std::vector<Token> tokens;
+        if (!Tokenize(r, &tokens) || tokens.size() != 1) return false;
+        r = tokens.front().text;
+    }
+    *rest = r;
+    return true;
+}
+
+// Reads trailing "ctrl" and "shift" words from index `from`.
+bool Modifiers(const std::vector<Token>& t, size_t from, ScriptStep* step) {
+    for (size_t i = from; i < t.size(); ++i) {
+        const QString w = t[i].text.toLower();
+        if (w == QLatin1String("ctrl")) step->ctrl = true;
+        else if (w == QLatin1String("shift")) step->shift = true;
+        else return false;
+    }
+    return true;
+}
+
+bool ParsePoint(const std::vector<Token>& t, ScriptStep* step) {
+    return t.size() >= 3 && ToNumber(t[1].text, &step->x) && ToNumber(t[2].text, &step->y) && Modifiers(t, 3, step);
+}
+
+const QHash<QString, int>& NamedKeys() {
+    static const QHash<QString, int> keys = {
+        {QStringLiteral("escape"), Qt::Key_Escape}, {QStringLiteral("esc"), Qt::Key_Escape},
+        {QStringLiteral("enter"), Qt::Key_Return},  {QStringLiteral("return"), Qt::Key_Return},
+        {QStringLiteral("space"), Qt::Key_Space},   {QStringLiteral("backspace"), Qt::Key_Backspace},
+        {QStringLiteral("tab"), Qt::Key_Tab},       {QStringLiteral("delete"), Qt::Key_Delete},
+        {QStringLiteral("left"), Qt::Key_Left},     {QStringLiteral("right"), Qt::Key_Right},
+        {QStringLiteral("up"), Qt::Key_Up},         {QStringLiteral("down"), Qt::Key_Down},
+        {QStringLiteral("minus"), Qt::Key_Minus},   {QStringLiteral("period"), Qt::Key_Period},
+    };
+    return keys;
+}
+
+const char* const kWords = "command, move, click, rclick, key, type, dialog, view, zoom, wait or screenshot";
+
+}  // namespace
+
+bool Script::KeyFromName(const QString& name, int* qtKey, QString* text) {
+    const QString n = name.toLower();
+    text->clear();
+    auto it = NamedKeys().find(n);
+    if (it != NamedKeys().end()) {
+        *qtKey = it.value();
+        if (*qtKey == Qt::Key_Space) *text = QStringLiteral(" ");
+        else if (*qtKey == Qt::Key_Return) *text = QStringLiteral("\r");
+        else if (*qtKey == Qt::Key_Escape) *text = QString(QChar(27));
+        else if (*qtKey == Qt::Key_Backspace) *text = QString(QChar(8));
+        else if (*qtKey == Qt::Key_Tab) *text = QStringLiteral("\t");
+        else if (*qtKey == Qt::Key_Minus) *text = QStringLiteral("-");
+        else if (*qtKey == Qt::Key_Period) *text = QStringLiteral(".");
+        return true;
+    }
+    if (n.size() >= 2 && n[0] == QLatin1Char('f')) {
+        bool ok = false;
+        const int f = n.mid(1).toInt(&ok);
+        if (ok && f >= 1 && f <= 12) { *qtKey = Qt::Key_F1 + f - 1; return true; }
+        return false;
+    }
+    if (name.size() == 1 && (name[0].isDigit() || (name[0].toLatin1() >= 'a' && name[0].toLatin1() <= 'z') ||
+                             (name[0].toLatin1() >= 'A' && name[0].toLatin1() <= 'Z'))) {
+        *qtKey = KeyForChar(name[0]);
+        *text = name;
+        return true;
+    }
+    return false;
+}
+
+int Script::KeyForChar(QChar c) {
+    const char l = c.toLatin1();
+    if (l >= '0' && l <= '9') return Qt::Key_0 + (l - '0');
+    if (l >= 'a' && l <= 'z') return Qt::Key_A + (l - 'a');
+    if (l >= 'A' && l <= 'Z') return Qt::Key_A + (l - 'A');
+    switch (l) {
+    case ' ': return Qt::Key_Space;
+    case '.': return Qt::Key_Period;
+    case '-': return Qt::Key_Minus;
+    case '+': return Qt::Key_Plus;
+    case ',': return Qt::Key_Comma;
+    default: return Qt::Key_unknown;
+    }
+}
+
+bool Script::ReadFile(const QString& path, QString* text, QString* error) {
+    const QFileInfo info(path);
+    if (!info.exists()) { *error = QStringLiteral("script not found: %1").arg(path); return false; }
+    if (info.isDir()) { *error = QStringLiteral("script is a folder, not a file: %1").arg(path); return false; }
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("cannot read script %1: %2").arg(path, f.errorString());
+        return false;
+    }
+    if (f.size() > kMaxScriptBytes) { *error = QStringLiteral("script too large (over 16 MB): %1").arg(path); return false; }
+    const QByteArray bytes = f.readAll();
+    if (bytes.contains('\0')) { *error = QStringLiteral("script is not a text file: %1").arg(path); return false; }
+    *text = QString::fromUtf8(bytes);
+    return true;
+}
+
+bool Script::Parse(const QString& text, std::vector<ScriptStep>* steps, std::vector<ScriptError>* errors) {
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    const size_t errorsBefore = errors->size();
+    for (int i = 0; i < lines.size(); ++i) {
+        const int lineNo = i + 1;
+        QString line = lines[i];
+        if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+        const QString trimmed = line.trimmed();
+        if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#'))) continue;
+        auto fail = [&](const QString& message) { errors->push_back({lineNo, message}); };
+
+        std::vector<Token> t;
+        if (!Tokenize(trimmed, &t)) { fail(QStringLiteral("unclosed quote")); continue; }
+        const QString word = t[0].text.toLower();
+        ScriptStep s;
+        s.line = lineNo;
+        if (word == QLatin1String("command")) {
+            s.kind = ScriptStep::Kind::Command;
+            if (t.size() < 2) { fail(QStringLiteral("expected 'command ID [key=value ...]'")); continue; }
+            s.text = t[1].text;
+            bool ok = true;
+            for (size_t k = 2; k < t.size() && ok; ++k) {
+                const int eq = t[k].text.indexOf(QLatin1Char('='));
+                if (eq <= 0) {
+                    fail(QStringLiteral("expected key=value, got '%1'").arg(t[k].text));
+                    ok = false;
+                } else {
+                    s.params.emplace_back(t[k].text.left(eq), t[k].text.mid(eq + 1));
+                }
+            }
+            if (!ok) continue;
+        } else if (word == QLatin1String("move") || word == QLatin1String("click") || word == QLatin1String("rclick")) {
+            s.kind = word == QLatin1String("move")    ? ScriptStep::Kind::Move
+                     : word == QLatin1String("click") ? ScriptStep::Kind::Click
+                                                      : ScriptStep::Kind::RightClick;
+            if (!ParsePoint(t, &s)) { fail(QStringLiteral("expected '%1 X Y [ctrl] [shift]'").arg(word)); continue; }
+        } else if (word == QLatin1String("key")) {
+            s.kind = ScriptStep::Kind::Key;
+            if (t.size() < 2 || !Modifiers(t, 2, &s)) { fail(QStringLiteral("expected 'key NAME [ctrl] [shift]'")); continue; }
+            if (!KeyFromName(t[1].text, &s.qtKey, &s.keyText)) {
+                fail(QStringLiteral("unknown key '%1'; expected Escape, Enter, Space, Backspace, Tab, Delete, an arrow, "
+                                    "F1..F12, a digit or a letter").arg(t[1].text));
+                continue;
+            }
+        } else if (word == QLatin1String("type")) {
+            s.kind = ScriptStep::Kind::Type;
+            if (!RestOfLine(trimmed, t[0].text, &s.text) || s.text.isEmpty()) { fail(QStringLiteral("expected 'type TEXT'")); continue; }
+        } else if (word == QLatin1String("dialog")) {
+            s.kind = ScriptStep::Kind::Dialog;
+            const QString how = t.size() >= 2 ? t[1].text.toLower() : QString();
+            if (how == QLatin1String("accept") && t.size() == 2) {
+                s.answer = ScriptStep::Answer::Accept;
+            } else if (how == QLatin1String("reject") && t.size() == 2) {
+                s.answer = ScriptStep::Answer::Reject;
+            } else if (how == QLatin1String("button") && t.size() >= 3) {
+                s.answer = ScriptStep::Answer::Button;
+                const QString afterDialog = trimmed.mid(t[0].text.size()).trimmed();
+                if (!RestOfLine(afterDialog, t[1].text, &s.text) || s.text.isEmpty()) {
+                    fail(QStringLiteral("expected 'dialog button TEXT'"));
+                    continue;
+                }
+            } else {
+                fail(QStringLiteral("expected 'dialog accept', 'dialog reject' or 'dialog button TEXT'"));
+                continue;
+            }
+        } else if (word == QLatin1String("view")) {
+            s.kind = ScriptStep::Kind::View;
+            if (t.size() != 4 || !ToNumber(t[1].text, &s.x) || !ToNumber(t[2].text, &s.y) || !ToNumber(t[3].text, &s.scale) ||
+                s.scale <= 0) {
+                fail(QStringLiteral("expected 'view CX CY SCALE' with SCALE above 0"));
+                continue;
+            }
+        } else if (word == QLatin1String("zoom")) {
+            s.kind = ScriptStep::Kind::ZoomExtents;
+            if (t.size() != 2 || t[1].text.toLower() != QLatin1String("extents")) { fail(QStringLiteral("expected 'zoom extents'")); continue; }
+        } else if (word == QLatin1String("wait")) {
+            s.kind = ScriptStep::Kind::Wait;
+            bool ok = false;
+            s.ms = t.size() == 2 ? t[1].text.toInt(&ok) : 0;
+            if (!ok || s.ms < 0 || s.ms > kMaxWaitMs) { fail(QStringLiteral("expected 'wait MS' with MS from 0 to %1").arg(kMaxWaitMs)); continue; }
+        } else if (word == QLatin1String("screenshot")) {
+            s.kind = ScriptStep::Kind::Screenshot;
+            if (!RestOfLine(trimmed, t[0].text, &s.text) || s.text.isEmpty()) { fail(QStringLiteral("expected 'screenshot FILE'")); continue; }
+        } else {
+            fail(QStringLiteral("unknown step '%1'; expected %2").arg(t[0].text, QLatin1String(kWords)));
+            continue;
+        }
+        steps->push_back(s);
+    }
+    return errors->size() == errorsBefore;
+}
+
+}  // namespace trelhost

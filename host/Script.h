@@ -1,0 +1,43 @@
+#pragma once
+/// A replay script: parsed from text into steps, each with its line number.
+#include <QString>
+#include <utility>
+#include <vector>
+
+namespace trelhost {
+
+struct ScriptStep {
+    enum class Kind { Command, Move, Click, RightClick, Key, Type, Dialog, View, ZoomExtents, Wait, Screenshot };
+    enum class Answer { Accept, Reject, Button };
+
+    Kind kind = Kind::Wait;
+    int line = 0;
+    /// Command id, typed text, button text or file name.
+    QString text;
+    std::vector<std::pair<QString, QString>> params;
+    double x = 0, y = 0, scale = 0;
+    bool ctrl = false, shift = false;
+    int qtKey = 0;
+    QString keyText;
+    int ms = 0;
+    Answer answer = Answer::Accept;
+};
+
+struct ScriptError {
+    int line = 0;
+    QString message;
+};
+
+class Script {
+public:
+    /// Parses the whole text; every bad line adds an error and no steps are kept for it.
+    static bool Parse(const QString& text, std::vector<ScriptStep>* steps, std::vector<ScriptError>* errors);
+    /// Reads a script file as UTF-8; false with a message naming the path when it cannot.
+    static bool ReadFile(const QString& path, QString* text, QString* error);
+    /// The Qt key and its text for a key name ("Escape", "F1", "7", "a"); false when unknown.
+    static bool KeyFromName(const QString& name, int* qtKey, QString* text);
+    /// The Qt key for one typed character (Qt::Key_unknown when it has none).
+    static int KeyForChar(QChar c);
+};
+
+}  // namespace trelhost

@@ -1,0 +1,201 @@
+#include "ScriptRunner.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QTimer>
+
+#include "DialogAnswerer.h"
+#include "JsonLines.h"
+#include "MainWindow.h"
+#include "vorm/ModelViewWidget.h"
+
+namespace trelhost {
+namespace {
+
+Qt::KeyboardModifiers Mods(bool ctrl, bool shift) {
+    Qt::KeyboardModifiers m = Qt::NoModifier;
+    if (ctrl) m |= Qt::ControlModifier;
+    if (shift) m |= Qt::ShiftModifier;
+    return m;
+}
+
+QJsonObject Line(const char* type, int line) {
+    QJsonObject o;
+    o.insert(QStringLiteral("type"), QLatin1String(type));
+    o.insert(QStringLiteral("line"), line);
+    return o;
+}
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(MainWindow* window, QObject* parent)
+    : QObject(parent), m_window(window), m_dialogs(new DialogAnswerer(this)) {
+    connect(window, &MainWindow::promptChanged, this, &ScriptRunner::OnPrompt);
+    connect(window, &MainWindow::warningReported, this, &ScriptRunner::OnWarning);
+    connect(window, &MainWindow::commandEnded, this, &ScriptRunner::OnCommandEnded);
+    m_dialogs->SetFailureHandler([this](int line, const QString& message) { Fail(line ? line : m_line, message); });
+    m_dialogs->SetAnswerHandler([this](int line, const QString& title) {
+        QJsonObject o = Line("dialog", line);
+        o.insert(QStringLiteral("title"), title);
+        JsonLines::Write(o);
+    });
+}
+
+ScriptRunner::~ScriptRunner() = default;
+
+void ScriptRunner::Settle() {
+    // Deferred deletes and zero-delay timers of the step run before the next one.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+int ScriptRunner::Run(const std::vector<ScriptStep>& steps) {
+    Settle();
+    for (const ScriptStep& step : steps) {
+        m_line = step.line;
+        Execute(step);
+        Settle();
+    }
+    for (int line : m_dialogs->PendingLines()) Fail(line, tr("no dialog opened for this answer"));
+    return m_failures;
+}
+
+void ScriptRunner::Fail(int line, const QString& message) {
+    ++m_failures;
+    QJsonObject o = Line("error", line);
+    o.insert(QStringLiteral("message"), message);
+    JsonLines::Write(o);
+}
+
+void ScriptRunner::OnPrompt(const QString& prompt) {
+    // Actions often set the same prompt again on every move; report changes only.
+    if (prompt.isEmpty() || prompt == m_lastPrompt) {
+        m_lastPrompt = prompt;
+        return;
+    }
+    m_lastPrompt = prompt;
+    QJsonObject o = Line("prompt", m_line);
+    o.insert(QStringLiteral("text"), prompt);
+    JsonLines::Write(o);
+}
+
+void ScriptRunner::OnWarning(const QString& function, const QString& message) {
+    QJsonObject o = Line("warning", m_line);
+    o.insert(QStringLiteral("function"), function);
+    o.insert(QStringLiteral("message"), message);
+    JsonLines::Write(o);
+}
+
+void ScriptRunner::OnCommandEnded(const QString& id, const vorm::ActionOutput& output) {
+    QJsonObject o = Line("result", m_line);
+    o.insert(QStringLiteral("command"), id);
+    o.insert(QStringLiteral("status"), output.FinishStatus == vorm::ActionFinishStatus::Successful ? QStringLiteral("finished")
+                                                                                                  : QStringLiteral("cancelled"));
+    QJsonObject values;
+    for (const auto& kv : output.Values) values.insert(QString::fromStdWString(kv.first), QString::fromStdWString(kv.second));
+    o.insert(QStringLiteral("values"), values);
+    JsonLines::Write(o);
+}
+
+QWidget* ScriptRunner::KeyTarget() const {
+    QWidget* focus = QApplication::focusWidget();
+    return focus ? focus : m_window->View();
+}
+
+void ScriptRunner::SendMouse(int type, int button, double x, double y, bool ctrl, bool shift) {
+    vorm::ModelViewWidget* view = m_window->View();
+    double sx, sy;
+    view->WorldToScreen(vorm::Vector3d(x, y, 0), sx, sy);
+    const QPointF local(sx, sy);
+    const auto b = static_cast<Qt::MouseButton>(button);
+    const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::MouseButtons(b) : Qt::MouseButtons();
+    QMouseEvent e(static_cast<QEvent::Type>(type), local, view->mapToGlobal(local.toPoint()), b, held, Mods(ctrl, shift));
+    QApplication::sendEvent(view, &e);
+}
+
+void ScriptRunner::SendKey(int qtKey, const QString& text, bool ctrl, bool shift) {
+    QWidget* target = KeyTarget();
+    QKeyEvent press(QEvent::KeyPress, qtKey, Mods(ctrl, shift), text);
+    QApplication::sendEvent(target, &press);
+    // The press may have closed the widget (Enter on a floating field); release on what has focus now.
+    QKeyEvent release(QEvent::KeyRelease, qtKey, Mods(ctrl, shift), text);
+    QApplication::sendEvent(KeyTarget(), &release);
+}
+
+bool ScriptRunner::SaveScreenshot(const QString& file, int line) {
+    Settle();
+    const QString path = QFileInfo(file).absoluteFilePath();
+    if (!m_window->grab().save(path, "PNG")) {
+        Fail(line, tr("cannot write screenshot %1").arg(path));
+        return false;
+    }
+    QJsonObject o = Line("screenshot", line);
+    o.insert(QStringLiteral("file"), path);
+    JsonLines::Write(o);
+    return true;
+}
+
+void ScriptRunner::Execute(const ScriptStep& s) {
+    vorm::ModelViewWidget* view = m_window->View();
+    using K = ScriptStep::Kind;
+    switch (s.kind) {
+    case K::Command: {
+        vorm::CommandParameters params;
+        for (const auto& kv : s.params) params[kv.first.toStdWString()] = vorm::CommandParameterValue(kv.second.toStdWString());
+        if (!m_window->RunCommand(s.text, params)) Fail(s.line, tr("unknown or disabled command %1").arg(s.text));
+        break;
+    }
+    case K::Move:
+        SendMouse(QEvent::MouseMove, Qt::NoButton, s.x, s.y, s.ctrl, s.shift);
+        break;
+    case K::Click:
+        SendMouse(QEvent::MouseMove, Qt::NoButton, s.x, s.y, s.ctrl, s.shift);
+        SendMouse(QEvent::MouseButtonPress, Qt::LeftButton, s.x, s.y, s.ctrl, s.shift);
+        SendMouse(QEvent::MouseButtonRelease, Qt::LeftButton, s.x, s.y, s.ctrl, s.shift);
+        break;
+    case K::RightClick:
+        SendMouse(QEvent::MouseButtonPress, Qt::RightButton, s.x, s.y, s.ctrl, s.shift);
+        SendMouse(QEvent::MouseButtonRelease, Qt::RightButton, s.x, s.y, s.ctrl, s.shift);
+        break;
+    case K::Key:
+        SendKey(s.qtKey, s.keyText, s.ctrl, s.shift);
+        break;
+    case K::Type:
+        for (const QChar c : s.text) {
+            SendKey(Script::KeyForChar(c), QString(c), false, false);
+            Settle();
+        }
+        break;
+    case K::Dialog: {
+        const DialogAnswerer::How how = s.answer == ScriptStep::Answer::Accept   ? DialogAnswerer::How::Accept
+                                        : s.answer == ScriptStep::Answer::Reject ? DialogAnswerer::How::Reject
+                                                                                 : DialogAnswerer::How::Button;
+        m_dialogs->Add(how, s.text, s.line);
+        break;
+    }
+    case K::View:
+        view->SetTransform(vorm::Vector3d(s.x, s.y, 0), s.scale);
+        break;
+    case K::ZoomExtents:
+        view->ZoomExtents();
+        break;
+    case K::Wait: {
+        QEventLoop loop;
+        QTimer::singleShot(s.ms, &loop, &QEventLoop::quit);
+        loop.exec();
+        break;
+    }
+    case K::Screenshot:
+        SaveScreenshot(s.text, s.line);
+        break;
+    }
+}
+
+}  // namespace trelhost

@@ -1,0 +1,150 @@
+// TrelHost: the road-design workbench. Opens a road model (or the sample), loads the add-ins
+// beside the executable, and either stays open as a desktop program or replays a script.
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTimer>
+#include <cstdio>
+#include <memory>
+
+#include "AddinLoader.h"
+#include "DocumentLoader.h"
+#include "JsonLines.h"
+#include "MainWindow.h"
+#include "Script.h"
+#include "ScriptRunner.h"
+#include "vorm/Command.h"
+#include "vorm/Document.h"
+#include "vorm/ModelViewWidget.h"
+
+namespace {
+
+constexpr int kExitBadInput = 2;
+
+void PrintError(const QString& message) {
+    std::fprintf(stderr, "TrelHost: %s\n", message.toLocal8Bit().constData());
+    std::fflush(stderr);
+}
+
+// Without a display, run on the offscreen platform instead of failing to connect.
+void ChoosePlatform() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+QJsonArray ToJson(const QStringList& list) {
+    QJsonArray a;
+    for (const QString& s : list) a.append(s);
+    return a;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ChoosePlatform();
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("TrelHost"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Road-design workbench: opens a road model and runs road commands."));
+    parser.addHelpOption();
+    const QCommandLineOption modelOption(QStringLiteral("model"), QStringLiteral("Open this road model instead of the sample."),
+                                         QStringLiteral("FILE"));
+    const QCommandLineOption scriptOption(QStringLiteral("script"), QStringLiteral("Replay this script, print JSON lines, then exit."),
+                                          QStringLiteral("FILE"));
+    const QCommandLineOption screenshotOption(QStringLiteral("screenshot"),
+                                              QStringLiteral("After the script (or at start-up), save the window as a PNG and exit."),
+                                              QStringLiteral("FILE"));
+    parser.addOption(modelOption);
+    parser.addOption(scriptOption);
+    parser.addOption(screenshotOption);
+    if (!parser.parse(QApplication::arguments())) {
+        PrintError(parser.errorText());
+        return kExitBadInput;
+    }
+    if (parser.isSet(QStringLiteral("help"))) parser.showHelp(0);
+    if (!parser.positionalArguments().isEmpty()) {
+        PrintError(QStringLiteral("unexpected argument %1 (see --help)").arg(parser.positionalArguments().front()));
+        return kExitBadInput;
+    }
+
+    // A bad script is rejected whole, before anything runs.
+    std::vector<trelhost::ScriptStep> steps;
+    const bool replay = parser.isSet(scriptOption) || parser.isSet(screenshotOption);
+    if (parser.isSet(scriptOption)) {
+        const QString path = parser.value(scriptOption);
+        QString text, error;
+        if (!trelhost::Script::ReadFile(path, &text, &error)) {
+            PrintError(error);
+            return kExitBadInput;
+        }
+        std::vector<trelhost::ScriptError> errors;
+        if (!trelhost::Script::Parse(text, &steps, &errors)) {
+            for (const auto& e : errors) PrintError(QStringLiteral("%1:%2: %3").arg(path).arg(e.line).arg(e.message));
+            return kExitBadInput;
+        }
+    }
+
+    vorm::OwnerPtr<vorm::IDocument> document = vorm::IDocument::Create(L"Road model");
+    QString error, description;
+    if (!trelhost::DocumentLoader::Open(parser.value(modelOption), document.get(), &error, &description)) {
+        PrintError(error);
+        return kExitBadInput;
+    }
+    vorm::OwnerPtr<vorm::IUiDocument> uiDocument = vorm::IUiDocument::Create(document.get());
+
+    auto window = std::make_unique<trelhost::MainWindow>(uiDocument.get());
+    window->SetDocumentDescription(description);
+    window->resize(1440, 900);
+    std::unique_ptr<trelhost::ScriptRunner> runner;
+    if (replay) runner = std::make_unique<trelhost::ScriptRunner>(window.get());
+
+    trelhost::AddinLoader addins;
+    addins.LoadFolder(QCoreApplication::applicationDirPath());
+    for (const QString& w : addins.Warnings()) {
+        PrintError(w);
+        window->AppendHistory(w);
+    }
+    window->RebuildCommands();
+    window->show();
+    window->View()->setFocus();
+    QCoreApplication::processEvents();
+    window->View()->ZoomExtents();
+
+    int exitCode = 0;
+    if (replay) {
+        QStringList commands;
+        for (const auto& c : vorm::ICommandManager::Get()->GetCommands()) commands << QString::fromStdWString(c.second->GetCommandId());
+        QJsonObject start;
+        start.insert(QStringLiteral("type"), QStringLiteral("start"));
+        start.insert(QStringLiteral("document"), description);
+        start.insert(QStringLiteral("elements"), static_cast<qint64>(document->GetElementCount()));
+        start.insert(QStringLiteral("addins"), ToJson(addins.Initialized()));
+        start.insert(QStringLiteral("commands"), ToJson(commands));
+        trelhost::JsonLines::Write(start);
+        QTimer::singleShot(0, [&] {
+            runner->Run(steps);
+            if (parser.isSet(screenshotOption)) runner->SaveScreenshot(parser.value(screenshotOption), 0);
+            QJsonObject done;
+            done.insert(QStringLiteral("type"), QStringLiteral("done"));
+            done.insert(QStringLiteral("failures"), runner->Failures());
+            if (!window->RunningCommand().isEmpty()) done.insert(QStringLiteral("running"), window->RunningCommand());
+            trelhost::JsonLines::Write(done);
+            QCoreApplication::exit(runner->Failures() ? 1 : 0);
+        });
+        exitCode = app.exec();
+    } else {
+        exitCode = app.exec();
+    }
+
+    // Running actions belong to add-in code: end them while it is still there.
+    runner.reset();
+    window.reset();
+    addins.Uninitialize();
+    vorm::ICommandManager::Get()->Clear();
+    uiDocument.reset();
+    document.reset();
+    return exitCode;
+}

@@ -1,0 +1,272 @@
+// The host as its users run it: a separate process, a script, JSON lines on stdout.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <vector>
+
+namespace {
+
+struct HostRun {
+    int exitCode = -1;
+    bool crashed = false;
+    std::vector<QJsonObject> lines;
+    QString out, err;
+
+    std::vector<QJsonObject> OfType(const QString& type) const {
+        std::vector<QJsonObject> r;
+        for (const auto& o : lines)
+            if (o.value(QStringLiteral("type")).toString() == type) r.push_back(o);
+        return r;
+    }
+    QStringList Commands() const {
+        QStringList ids;
+        for (const auto& o : OfType(QStringLiteral("start")))
+            for (const auto& v : o.value(QStringLiteral("commands")).toArray()) ids << v.toString();
+        return ids;
+    }
+};
+
+/// A copy of the host and the libraries beside it, plus the test add-ins, in a folder of
+/// its own: the host loads what is beside it, and build/bin must not get test add-ins.
+class HostCopy : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        const QFileInfo host(QStringLiteral(TREL_HOST_EXE));
+        const QDir bin = host.absoluteDir();
+        ASSERT_TRUE(QFile::copy(host.absoluteFilePath(), Path(QStringLiteral("TrelHost"))));
+        for (const QFileInfo& lib : bin.entryInfoList({QStringLiteral("lib*.so")}, QDir::Files))
+            ASSERT_TRUE(QFile::copy(lib.absoluteFilePath(), Path(lib.fileName())));
+        for (const char* addin : {TREL_TEST_ADDIN, TREL_TEST_DEPENDENT}) {
+            const QFileInfo f(QString::fromUtf8(addin));
+            ASSERT_TRUE(QFile::copy(f.absoluteFilePath(), Path(f.fileName())));
+        }
+    }
+
+    QString Path(const QString& name) const { return m_dir.filePath(name); }
+
+    QString WriteFile(const QString& name, const QByteArray& text) const {
+        QFile f(Path(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+        return f.fileName();
+    }
+
+    HostRun Start(const QStringList& args) const {
+        QProcess p;
+        p.setWorkingDirectory(m_dir.path());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        p.setProcessEnvironment(env);
+        p.start(Path(QStringLiteral("TrelHost")), args);
+        HostRun r;
+        if (!p.waitForFinished(60000)) {
+            p.kill();
+            p.waitForFinished();
+            ADD_FAILURE() << "the host did not finish";
+        }
+        r.crashed = p.exitStatus() != QProcess::NormalExit;
+        r.exitCode = p.exitCode();
+        r.out = QString::fromUtf8(p.readAllStandardOutput());
+        r.err = QString::fromUtf8(p.readAllStandardError());
+        for (const QString& line : r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            QJsonParseError e;
+            const QJsonDocument d = QJsonDocument::fromJson(line.toUtf8(), &e);
+            EXPECT_TRUE(d.isObject()) << "not a JSON object: " << line.toStdString();
+            r.lines.push_back(d.object());
+        }
+        return r;
+    }
+
+    HostRun Replay(const QByteArray& script, QStringList extra = {}) const {
+        return Start(QStringList{QStringLiteral("--script"), WriteFile(QStringLiteral("test.script"), script)} + extra);
+    }
+
+    QTemporaryDir m_dir;
+};
+
+QJsonObject Values(const QJsonObject& result) { return result.value(QStringLiteral("values")).toObject(); }
+int LineOf(const QJsonObject& o) { return o.value(QStringLiteral("line")).toInt(); }
+
+TEST_F(HostCopy, ReplayDrivesActionsAndReportsPromptsWarningsDialogsAndResults) {
+    const HostRun r = Replay(
+        "# clicks with held modifiers\n"
+        "command HostTest.Click\n"       // 2
+        "move 10 20\n"
+        "move 11 21\n"
+        "click 5 -7.5 ctrl shift\n"      // 5
+        "command HostTest.Keys\n"
+        "type 12.5\n"
+        "key Enter\n"                    // 8
+        "command HostTest.Warn label=\"two words\" n=3\n"
+        "dialog button Later\n"          // 10
+        "command HostTest.Dialog\n"
+        "dialog reject\n"
+        "command hosttest.dialog\n"      // command ids are exact: this line fails
+        "command HostTest.Dialog\n"      // 14
+        "command HostTest.Click\n"
+        "key Escape\n"                   // 16
+        "view 0 0 2\n"
+        "screenshot shot.png\n");        // 18
+    ASSERT_FALSE(r.crashed) << r.err.toStdString();
+    EXPECT_EQ(r.exitCode, 1) << r.out.toStdString();
+
+    // One prompt per change, even though the click action sets it on every move.
+    const auto prompts = r.OfType(QStringLiteral("prompt"));
+    ASSERT_GE(prompts.size(), 3u);
+    EXPECT_EQ(prompts[0].value(QStringLiteral("text")).toString(), QStringLiteral("点击一点:"));
+    EXPECT_EQ(LineOf(prompts[0]), 2);
+    EXPECT_EQ(prompts[1].value(QStringLiteral("text")).toString(), QStringLiteral("输入数值:"));
+
+    const auto results = r.OfType(QStringLiteral("result"));
+    ASSERT_EQ(results.size(), 6u) << r.out.toStdString();
+    EXPECT_EQ(results[0].value(QStringLiteral("command")).toString(), QStringLiteral("HostTest.Click"));
+    EXPECT_EQ(results[0].value(QStringLiteral("status")).toString(), QStringLiteral("finished"));
+    EXPECT_EQ(LineOf(results[0]), 5);
+    EXPECT_EQ(Values(results[0]), (QJsonObject{{"x", "5.000"}, {"y", "-7.500"}, {"ctrl", "1"}, {"shift", "1"}}));
+    // Typed text reaches the view as key presses: '1', '2', '.', '5'.
+    EXPECT_EQ(Values(results[1]).value(QStringLiteral("keys")).toString(), QStringLiteral("49,50,190,53"));
+    EXPECT_EQ(LineOf(results[1]), 8);
+    EXPECT_EQ(Values(results[2]), (QJsonObject{{"label", "two words"}, {"n", "3"}}));
+    EXPECT_EQ(Values(results[3]).value(QStringLiteral("result")).toString(), QStringLiteral("5"));
+    EXPECT_EQ(Values(results[4]).value(QStringLiteral("result")).toString(), QStringLiteral("rejected"));
+    EXPECT_EQ(LineOf(results[4]), 14);
+    EXPECT_EQ(results[5].value(QStringLiteral("status")).toString(), QStringLiteral("cancelled"));
+    EXPECT_EQ(LineOf(results[5]), 16);
+
+    const auto warnings = r.OfType(QStringLiteral("warning"));
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].value(QStringLiteral("message")).toString(), QStringLiteral("测试警告"));
+    EXPECT_EQ(warnings[0].value(QStringLiteral("function")).toString(), QStringLiteral("`anonymous-namespace'::WarnAction::InitAction"));
+    EXPECT_EQ(LineOf(warnings[0]), 9);
+
+    const auto dialogs = r.OfType(QStringLiteral("dialog"));
+    ASSERT_EQ(dialogs.size(), 2u);
+    EXPECT_EQ(LineOf(dialogs[0]), 10);
+    EXPECT_EQ(dialogs[0].value(QStringLiteral("title")).toString(), QStringLiteral("选择"));
+
+    const auto errors = r.OfType(QStringLiteral("error"));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(LineOf(errors[0]), 13);
+    EXPECT_TRUE(errors[0].value(QStringLiteral("message")).toString().contains(QStringLiteral("hosttest.dialog")));
+
+    const QImage shot(Path(QStringLiteral("shot.png")));
+    EXPECT_FALSE(shot.isNull());
+    EXPECT_GT(shot.width(), 600);
+    ASSERT_FALSE(r.lines.empty());
+    EXPECT_EQ(r.lines.back().value(QStringLiteral("type")).toString(), QStringLiteral("done"));
+    EXPECT_EQ(r.lines.back().value(QStringLiteral("failures")).toInt(), 1);
+}
+
+TEST_F(HostCopy, AddinsInitialiseOnceEachAndABrokenLibraryIsNamedAndSkipped) {
+    WriteFile(QStringLiteral("libBroken.so"), "not a shared library");
+    const HostRun r = Replay("wait 0\n");
+    ASSERT_FALSE(r.crashed) << r.err.toStdString();
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    int broken = 0;
+    for (const QString& line : r.err.split(QLatin1Char('\n')))
+        if (line.contains(QStringLiteral("libBroken.so"))) ++broken;
+    EXPECT_EQ(broken, 1) << r.err.toStdString();
+
+    const auto start = r.OfType(QStringLiteral("start"));
+    ASSERT_EQ(start.size(), 1u);
+    const QJsonArray addins = start[0].value(QStringLiteral("addins")).toArray();
+    EXPECT_TRUE(addins.contains(QStringLiteral("libHostTestAddin.so")));
+    // The dependent library reaches the add-in's entry point through its link, but is no add-in.
+    EXPECT_FALSE(addins.contains(QStringLiteral("libHostTestDependent.so")));
+    EXPECT_EQ(r.Commands().count(QStringLiteral("HostTest.Click")), 1);
+    EXPECT_EQ(r.err.count(QStringLiteral("HostTestAddin: uninitialized")), 1);
+}
+
+TEST_F(HostCopy, RunningCommandReplacedByAnotherIsReportedCancelled) {
+    const HostRun r = Replay("command HostTest.Click\ncommand HostTest.Keys\nkey Enter\n");
+    const auto results = r.OfType(QStringLiteral("result"));
+    ASSERT_EQ(results.size(), 2u) << r.out.toStdString();
+    EXPECT_EQ(results[0].value(QStringLiteral("command")).toString(), QStringLiteral("HostTest.Click"));
+    EXPECT_EQ(results[0].value(QStringLiteral("status")).toString(), QStringLiteral("cancelled"));
+    EXPECT_EQ(LineOf(results[0]), 2);
+    EXPECT_EQ(results[1].value(QStringLiteral("status")).toString(), QStringLiteral("finished"));
+    EXPECT_EQ(r.exitCode, 0);
+}
+
+TEST_F(HostCopy, FailedStepsAreReportedWithTheirLinesAndTheReplayGoesOn) {
+    const HostRun r = Replay(
+        "command NoSuch.Command\n"             // 1: unknown command
+        "command HostTest.Dialog\n"            // 2: a dialog nobody answers is rejected
+        "screenshot /nonexistent-dir/x.png\n"  // 3: cannot write
+        "dialog accept\n"                      // 4: no dialog follows
+        "command HostTest.Warn\n");            // 5: still runs
+    ASSERT_FALSE(r.crashed);
+    EXPECT_EQ(r.exitCode, 1);
+    std::vector<int> lines;
+    for (const auto& e : r.OfType(QStringLiteral("error"))) lines.push_back(LineOf(e));
+    EXPECT_EQ(lines, (std::vector<int>{1, 2, 3, 4})) << r.out.toStdString();
+    const auto results = r.OfType(QStringLiteral("result"));
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(Values(results[0]).value(QStringLiteral("result")).toString(), QStringLiteral("rejected"));
+    EXPECT_EQ(results[1].value(QStringLiteral("command")).toString(), QStringLiteral("HostTest.Warn"));
+}
+
+TEST_F(HostCopy, BadInputStopsBeforeAnythingRunsAndNamesThePath) {
+    const QString badScript = WriteFile(QStringLiteral("bad.script"),
+                                        "zoom extents\n\n"
+                                        "jump 1 2\n"           // 3
+                                        "# fine\n"
+                                        "move 1\n"             // 5
+                                        "key Hyper\n"          // 6
+                                        "type \"open quote\n"  // 7
+                                        "wait 999999\n");      // 8
+    QDir(m_dir.path()).mkdir(QStringLiteral("folder"));
+    struct Case {
+        QStringList args;
+        QStringList expected;  // each on stderr
+    };
+    const std::vector<Case> cases = {
+        {{"--script", Path("missing.script")}, {"script not found: " + Path("missing.script")}},
+        {{"--script", Path("folder")}, {Path("folder"), "folder"}},
+        {{"--model", Path("missing.json")}, {"road model not found: " + Path("missing.json")}},
+        {{"--model", Path("folder")}, {Path("folder"), "folder"}},
+        {{"--script", badScript},
+         {badScript + ":3: unknown step 'jump'; expected command, move, click",
+          badScript + ":5: expected 'move X Y [ctrl] [shift]'", badScript + ":6: unknown key 'Hyper'",
+          badScript + ":7: unclosed quote", badScript + ":8: expected 'wait MS'"}},
+        {{"--nonsense"}, {"nonsense"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const HostRun r = Start(c.args);
+        EXPECT_FALSE(r.crashed);
+        EXPECT_EQ(r.exitCode, 2);
+        for (const QString& e : c.expected) EXPECT_TRUE(r.err.contains(e)) << r.err.toStdString();
+        // Nothing replayed: no start line, no screenshot.
+        EXPECT_TRUE(r.lines.empty()) << r.out.toStdString();
+    }
+}
+
+TEST_F(HostCopy, BundledDemoScriptReplaysWithoutFailures) {
+    const HostRun r = Start({QStringLiteral("--script"), QStringLiteral(TREL_SOURCE_DIR "/data/demo.script"),
+                         QStringLiteral("--screenshot"), Path(QStringLiteral("demo.png"))});
+    ASSERT_FALSE(r.crashed) << r.err.toStdString();
+    EXPECT_EQ(r.exitCode, 0) << r.out.toStdString();
+    EXPECT_TRUE(r.OfType(QStringLiteral("error")).empty()) << r.out.toStdString();
+    ASSERT_EQ(r.OfType(QStringLiteral("start")).size(), 1u);
+    EXPECT_GT(r.OfType(QStringLiteral("start"))[0].value(QStringLiteral("elements")).toInt(), 0);
+    EXPECT_FALSE(QImage(Path(QStringLiteral("demo.png"))).isNull());
+    // The demo module is built only with the library; when it is there, its number comes back.
+    if (r.Commands().contains(QStringLiteral("Demo.InputNumber"))) {
+        const auto results = r.OfType(QStringLiteral("result"));
+        ASSERT_EQ(results.size(), 1u) << r.out.toStdString();
+        EXPECT_EQ(results[0].value(QStringLiteral("status")).toString(), QStringLiteral("finished"));
+        EXPECT_EQ(Values(results[0]).value(QStringLiteral("value")).toString(), QStringLiteral("12.5"));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,79 @@
+// The script reader on its own: what each line becomes, and which lines it refuses.
+#include <gtest/gtest.h>
+
+#include "Script.h"
+
+namespace {
+
+using trelhost::Script;
+using trelhost::ScriptError;
+using trelhost::ScriptStep;
+
+ScriptStep One(const char* line) {
+    std::vector<ScriptStep> steps;
+    std::vector<ScriptError> errors;
+    EXPECT_TRUE(Script::Parse(QString::fromUtf8(line), &steps, &errors)) << line;
+    EXPECT_EQ(steps.size(), 1u) << line;
+    return steps.empty() ? ScriptStep() : steps.front();
+}
+
+TEST(ScriptParse, LinesBecomeStepsWithTheirArguments) {
+    ScriptStep s = One("command Demo.Pick name=\"K1 road\" path=a=b  empty=");
+    EXPECT_EQ(s.kind, ScriptStep::Kind::Command);
+    EXPECT_EQ(s.text, QStringLiteral("Demo.Pick"));
+    ASSERT_EQ(s.params.size(), 3u);
+    EXPECT_EQ(s.params[0], std::make_pair(QStringLiteral("name"), QStringLiteral("K1 road")));
+    EXPECT_EQ(s.params[1], std::make_pair(QStringLiteral("path"), QStringLiteral("a=b")));
+    EXPECT_EQ(s.params[2], std::make_pair(QStringLiteral("empty"), QString()));
+
+    s = One("  CLICK -1.5 2e3 Shift  ");
+    EXPECT_EQ(s.kind, ScriptStep::Kind::Click);
+    EXPECT_DOUBLE_EQ(s.x, -1.5);
+    EXPECT_DOUBLE_EQ(s.y, 2000.0);
+    EXPECT_FALSE(s.ctrl);
+    EXPECT_TRUE(s.shift);
+
+    s = One("key f12 ctrl");
+    EXPECT_EQ(s.qtKey, Qt::Key_F12);
+    EXPECT_TRUE(s.ctrl);
+    s = One("key 7");
+    EXPECT_EQ(s.qtKey, Qt::Key_7);
+    EXPECT_EQ(s.keyText, QStringLiteral("7"));
+
+    // Typed text keeps inner blanks; quotes keep outer ones and protect a leading '#'.
+    EXPECT_EQ(One("type 12.5  m").text, QStringLiteral("12.5  m"));
+    EXPECT_EQ(One("type \" # x \"").text, QStringLiteral(" # x "));
+    s = One("dialog button 确 定");
+    EXPECT_EQ(s.answer, ScriptStep::Answer::Button);
+    EXPECT_EQ(s.text, QStringLiteral("确 定"));
+    EXPECT_EQ(One("screenshot out dir/a.png").text, QStringLiteral("out dir/a.png"));
+    EXPECT_DOUBLE_EQ(One("view 10 -20 0.5").scale, 0.5);
+}
+
+TEST(ScriptParse, EveryBadLineIsReportedWithItsNumberAndNothingElseIsLost) {
+    const char* bad[] = {
+        "command",          "command X novalue", "move 1",          "move 1 2 alt", "click x 2",
+        "rclick 1 nan",     "key",               "key Hyper",       "type",         "dialog",
+        "dialog maybe",     "dialog button",     "dialog accept x", "view 0 0 0",   "view 0 0",
+        "zoom",             "zoom in",           "wait -1",         "wait 60001",   "wait 1.5",
+        "screenshot",       "teleport 1 2",      "move \"1 2",
+    };
+    QString text = QStringLiteral("# header\nzoom extents\n");
+    for (const char* line : bad) text += QString::fromUtf8(line) + QLatin1Char('\n');
+    text += QStringLiteral("wait 10\r\n");
+    std::vector<ScriptStep> steps;
+    std::vector<ScriptError> errors;
+    EXPECT_FALSE(Script::Parse(text, &steps, &errors));
+    ASSERT_EQ(errors.size(), sizeof(bad) / sizeof(bad[0]));
+    for (size_t i = 0; i < errors.size(); ++i) {
+        EXPECT_EQ(errors[i].line, static_cast<int>(i) + 3) << bad[i];
+        EXPECT_FALSE(errors[i].message.isEmpty());
+    }
+    // The good lines around them are still read, with their own numbers.
+    ASSERT_EQ(steps.size(), 2u);
+    EXPECT_EQ(steps[0].line, 2);
+    EXPECT_EQ(steps[1].line, static_cast<int>(errors.size()) + 3);
+    EXPECT_EQ(steps[1].ms, 10);
+}
+
+}  // namespace
