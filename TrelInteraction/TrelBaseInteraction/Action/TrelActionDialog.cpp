@@ -1,0 +1,22 @@
+#include "Action/TrelActionDialog.h"
+
+namespace trel {
+
+TrelActionDialog::TrelActionDialog(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags) {}
+
+TrelActionDialog::~TrelActionDialog() = default;
+
+void TrelActionDialog::SetBaseAction(TrelActionBase* action) { m_pBaseAction = action; }
+
+TrelActionBase* TrelActionDialog::GetBaseAction() { return m_pBaseAction; }
+
+void TrelActionDialog::StartChildAction(vorm::OwnerPtr<TrelActionBase> child) {
+    if (!m_pBaseAction) return;
+    m_pBaseAction->TrelStartChildAction(vorm::OwnerPtr<kest::KestActionBase>(std::move(child)));
+}
+
+void TrelActionDialog::MarkFinishStatus(vorm::ActionFinishStatus status) {
+    if (m_pBaseAction) m_pBaseAction->TrelMarkFinishStatus(status);
+}
+
+}  // namespace trel

@@ -1,0 +1,13 @@
+#pragma once
+#include "Command/TrelCommandBase.h"
+
+namespace trel_demo {
+
+/// "Demo.InputNumber": asks for a number beside the cursor and reports it.
+class DemoInputNumberCommand : public trel::TrelCommandBase {
+public:
+    DemoInputNumberCommand();
+    vorm::OwnerPtr<vorm::IAction> ExecuteCommand(const vorm::CommandParameters& params) override;
+};
+
+}  // namespace trel_demo

@@ -1,0 +1,63 @@
+// The demo module as the host uses it: loaded from its file, handed over by the add-in
+// entry, run in the view.
+#include <QLibrary>
+#include <QLineEdit>
+#include <QTest>
+
+#include "Action/InteractiveForm.h"
+#include "FrameTestSupport.h"
+#include "TrelBaseInteraction.h"
+#include "vorm/Command.h"
+
+namespace trel_test {
+namespace {
+
+using DemoModule = FrameFixture;
+
+TEST_F(DemoModule, RegistersAtLoadAndAsksForANumberBesideTheCursor) {
+    // The library stays loaded for the rest of the process, so this test does it all once.
+    QLibrary module(QStringLiteral(TREL_DEMO_MODULE));
+    ASSERT_TRUE(module.load()) << module.errorString().toStdString();
+    ASSERT_EQ(GetVormCommandsToRegisterFW(L"TrelBaseInteraction").size(), 1u);
+    InitializeAddin();
+    auto* manager = vorm::ICommandManager::Get();
+    ASSERT_NE(manager->FindCommand(L"Demo.InputNumber"), nullptr);
+    EXPECT_EQ(manager->GetCommands()[0].first, L"TrelBaseInteraction");
+
+    std::vector<vorm::ActionOutput> ends;
+    auto onEnd = [&](const std::wstring&, const vorm::ActionOutput& out) { ends.push_back(out); };
+
+    ASSERT_TRUE(manager->RunCommand(L"Demo.InputNumber", {}, onEnd));
+    auto* form = View()->findChild<InteractiveForm*>();
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->GetMode(), InteractiveForm::OneValue);
+    EXPECT_EQ(Prompt(), L"输入数值<回车确认>:");
+
+    Move(100, 50);
+    double sx, sy;
+    View()->WorldToScreen(vorm::Vector3d(100, 50, 0), sx, sy);
+    EXPECT_EQ(form->pos(), View()->mapToGlobal(QPointF(sx, sy).toPoint()) + QPoint(10, 10));
+
+    auto* field = form->findChild<QLineEdit*>(QStringLiteral("lineEdit_value"));
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_TRUE(ends.empty()) << "an empty field is no answer";
+    QTest::keyClicks(field, QStringLiteral("12.5"));
+    QTest::keyClick(field, Qt::Key_Return);
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_EQ(ends[0].FinishStatus, vorm::ActionFinishStatus::Successful);
+    EXPECT_EQ(ends[0].Values[L"value"], L"12.5");
+
+    ASSERT_TRUE(manager->RunCommand(L"Demo.InputNumber", {}, onEnd));
+    form = View()->findChild<InteractiveForm*>();
+    ASSERT_NE(form, nullptr);
+    QTest::keyClicks(form->findChild<QLineEdit*>(QStringLiteral("lineEdit_value")), QStringLiteral("3"));
+    QTest::keyClick(form->findChild<QLineEdit*>(QStringLiteral("lineEdit_value")), Qt::Key_Escape);
+    ASSERT_EQ(ends.size(), 2u);
+    EXPECT_EQ(ends[1].FinishStatus, vorm::ActionFinishStatus::Cancelled);
+    EXPECT_EQ(ends[1].Values.count(L"value"), 0u);
+    EXPECT_EQ(View()->findChild<InteractiveForm*>(), nullptr) << "the form goes with its action";
+}
+
+}  // namespace
+}  // namespace trel_test
