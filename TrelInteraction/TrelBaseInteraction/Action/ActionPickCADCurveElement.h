@@ -1,0 +1,13 @@
+#pragma once
+#include "Action/ActionPickNodeReferenceByCategory.h"
+
+/// Curves of imported CAD drawings.
+class TREL_BASE_INTERACTION_EXPORT ActionPickCADCurveElement : public ActionPickNodeReferenceByCategory {
+public:
+    ActionPickCADCurveElement(QDialog* dialog, vorm::OwnerPtr<PickNodeReferenceByCategoryExchangeData> exchangeData,
+                              const vorm::PickNodeReferenceOption& option, bool pickFlag);
+    ~ActionPickCADCurveElement() override;
+
+protected:
+    vorm::OwnerPtr<trel::PickFilterBase> CreatePickFilter() override;
+};

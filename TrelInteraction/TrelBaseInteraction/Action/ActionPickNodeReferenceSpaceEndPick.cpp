@@ -1,0 +1,203 @@
+#include "Action/ActionPickNodeReferenceSpaceEndPick.h"
+
+#include "TrelDebugWarn.h"
+#include "trel/ModelLine.h"
+#include "trel/RoadUi.h"
+#include "vorm/ActionManager.h"
+#include "vorm/Document.h"
+#include "vorm/Highlights.h"
+#include "vorm/Ui.h"
+
+namespace {
+
+vorm::PickNodeReferenceOption CopyOption(const vorm::PickNodeReferenceOption& from) {
+    vorm::PickNodeReferenceOption to;
+    to.SetIsMoveAllowed(from.IsMoveAllowed());
+    to.SetIsPickingHighlightOnlyGraphicsNodeAllowed(from.IsPickingHighlightOnlyGraphicsNodeAllowed());
+    to.SetCursorType(from.GetCursorType());
+    to.SetMoveCallback(from.GetMoveCallback());
+    to.SetPostEventHandler(from.GetPostEventHandler());
+    to.SetMultiSelect(from.IsMultiSelect());
+    to.SetMouseTooltipMessage(from.GetMouseTooltipMessage());
+    to.SetPickNullReturnPos(from.IsPickNullReturnPos(), from.GetPickNullReturnPos());
+    to.SetFinishedMode(from.GetFinishedMode());
+    to.SetPickPixelTolerance(from.GetPickPixelTolerance());
+    to.SetPickElementShapeHandle(from.IsPickElementShapeHandle());
+    return to;
+}
+
+bool IsImportedCad(vorm::IDocument* document, const vorm::ElementId& id) {
+    return UiUtils::ElementIsKindOf(document, id, vorm::IImportCADElement::ClassType());
+}
+
+}  // namespace
+
+ActionPickNodeReferenceSpaceEndPick::ActionPickNodeReferenceSpaceEndPick(
+    std::vector<vorm::OwnerPtr<vorm::IGraphicsNodeReference>>* pickedNodes, bool* isUserCancelled,
+    vorm::Vector3d* pickedPoint, bool isSingleSelect, vorm::OwnerPtr<trel::PickFilterBase> pickFilter,
+    const vorm::PickNodeReferenceOption& option, bool pickFlag)
+    : m_bIsSingleSelect(isSingleSelect), m_pIsUserCancelled(isUserCancelled), m_pPickedPoint(pickedPoint),
+      m_pPickedNodes(pickedNodes), m_opPickFilter(std::move(pickFilter)), m_pickOption(CopyOption(option)),
+      m_bPickFlag(pickFlag) {
+    m_childPickedNodes.clear();
+}
+
+ActionPickNodeReferenceSpaceEndPick::~ActionPickNodeReferenceSpaceEndPick() = default;
+
+void ActionPickNodeReferenceSpaceEndPick::SetContinuousPick(bool on) { m_bContinuousPick = on; }
+
+void ActionPickNodeReferenceSpaceEndPick::InitAction(vorm::IUiView*) { EnterGettingNodeReference(); }
+
+void ActionPickNodeReferenceSpaceEndPick::EnterGettingNodeReference() {
+    if (m_bContinuousPick) {
+        m_pickOption.SetMultiSelect(false);
+        m_pickOption.SetMoveCallback(
+            [this](vorm::IUiView* view, const vorm::Vector3d& position) { OnPickMove(view, position); });
+    }
+    m_childPickedNodes.clear();
+    m_bChildCancelled = false;
+    m_childPickedPoint = vorm::Vector3d::Zero;
+    const vorm::PickNodeReferenceExchangeData data(m_bIsSingleSelect, &m_childPickedNodes, &m_bChildCancelled,
+                                                   &m_childPickedPoint, false, nullptr);
+    vorm::OwnerPtr<vorm::IPickFilter> filter;
+    if (m_opPickFilter) filter = m_opPickFilter->clone();
+    vorm::OwnerPtr<vorm::IAction> pick =
+        vorm::IPickNodeReferenceAction::Create(data, std::move(filter), m_pickOption, m_bPickFlag);
+    if (pick) {
+        StartChildAction(std::move(pick));
+    } else {
+        TREL_DEBUG_WARN("ActionPickNodeReferenceSpaceEndPick::EnterGettingNodeReference", L"opPickNodeReferenceAction为空");
+    }
+}
+
+ActionPickNodeReferenceSpaceEndPick::MergeMode ActionPickNodeReferenceSpaceEndPick::MergeModeFor(bool ctrl, bool shift) {
+    if (ctrl) return MergeMode::Add;  // Ctrl wins when both are held
+    if (shift) return MergeMode::Remove;
+    return MergeMode::Replace;
+}
+
+void ActionPickNodeReferenceSpaceEndPick::OnChildActionFinished(vorm::IUiView* view, const vorm::ActionOutput& output) {
+    static const char* const kFunction = "ActionPickNodeReferenceSpaceEndPick::OnChildActionFinished";
+    if (!view) { TREL_DEBUG_WARN(kFunction, L"pCurrentView为空"); return; }
+    vorm::IUiDocument* uiDocument = view->GetUiDocument();
+    if (!uiDocument) { TREL_DEBUG_WARN(kFunction, L"pUiDocument为空"); return; }
+    vorm::IDocument* document = uiDocument->GetDbDocument();
+    if (!document) { TREL_DEBUG_WARN(kFunction, L"pDocument为空"); return; }
+
+    const vorm::KeyboardState keys = vorm::KeyboardState::Get();
+    if (m_bChildCancelled || output.FinishStatus == vorm::ActionFinishStatus::Cancelled) {
+        *m_pIsUserCancelled = m_bChildCancelled;
+        *m_pPickedPoint = m_childPickedPoint;
+        MarkFinishStatus(vorm::ActionFinishStatus::Cancelled);
+        UpdateView();
+        return;
+    }
+    MarkFinishStatus(vorm::ActionFinishStatus::Successful);
+    UpdateView();
+    *m_pIsUserCancelled = m_bChildCancelled;
+    *m_pPickedPoint = m_childPickedPoint;
+    switch (MergeModeFor(keys.ctrl, keys.shift)) {
+    case MergeMode::Add: AddNodes(document, m_childPickedNodes); break;
+    case MergeMode::Remove: RemoveNodes(document, m_childPickedNodes); break;
+    case MergeMode::Replace:
+        m_pPickedNodes->clear();
+        AddNodes(document, m_childPickedNodes);
+        break;
+    }
+    vorm::IHighlights* highlights = vorm::IHighlights::Get();
+    highlights->Clear();
+    highlights->SetGraphicsNodeReferences(*m_pPickedNodes);
+    uiDocument->UpdateView(true);
+    if (m_bContinuousPick) EnterGettingNodeReference();
+}
+
+void ActionPickNodeReferenceSpaceEndPick::AddNodes(vorm::IDocument* document,
+                                                   std::vector<vorm::OwnerPtr<vorm::IGraphicsNodeReference>>& nodes) {
+    std::vector<vorm::OwnerPtr<vorm::IGraphicsNodeReference>> taken = std::move(nodes);
+    nodes.clear();
+    for (auto& node : taken) {
+        if (!node) continue;
+        const vorm::ElementId id = node->GetElementId();
+        const bool missing = FindNode(document, *node) == m_pPickedNodes->end();
+        if (IsImportedCad(document, id)) {
+            if (missing) m_pPickedNodes->push_back(std::move(node));
+            continue;
+        }
+        if (!UiUtils::ElementIsKindOf(document, id, vorm::IGenericElement::ClassType())) continue;
+        // Lines are held whole, whichever segment was hit.
+        if (UiUtils::ExternalObjectIsKindOf(document, id, trel::IMultiSegments::ClassType()) ||
+            UiUtils::ExternalObjectIsKindOf(document, id, trel::IModelLine::ClassType())) {
+            if (missing) m_pPickedNodes->push_back(vorm::IGraphicsNodeReference::CreateGraphicsElementShapeReference(id));
+            continue;
+        }
+        if (missing) m_pPickedNodes->push_back(std::move(node));
+    }
+}
+
+void ActionPickNodeReferenceSpaceEndPick::RemoveNodes(vorm::IDocument* document,
+                                                      std::vector<vorm::OwnerPtr<vorm::IGraphicsNodeReference>>& nodes) {
+    for (auto& node : nodes) {
+        if (!node) continue;
+        auto it = FindNode(document, *node);
+        if (it != m_pPickedNodes->end()) m_pPickedNodes->erase(it);
+    }
+}
+
+std::vector<vorm::OwnerPtr<vorm::IGraphicsNodeReference>>::iterator ActionPickNodeReferenceSpaceEndPick::FindNode(
+    vorm::IDocument* document, const vorm::IGraphicsNodeReference& node) {
+    const bool cad = IsImportedCad(document, node.GetElementId());
+    auto found = m_pPickedNodes->end();
+    for (auto it = m_pPickedNodes->begin(); it != m_pPickedNodes->end(); ++it) {
+        if (!*it || (*it)->GetElementId() != node.GetElementId()) continue;
+        if (cad) {
+            if ((*it)->IsEqual(node)) return it;
+            continue;
+        }
+        found = it;
+    }
+    return found;
+}
+
+bool ActionPickNodeReferenceSpaceEndPick::OnKeyDown(vorm::IUiView*, int key) {
+    switch (key) {
+    case vorm::VK_Escape:
+        *m_pIsUserCancelled = true;
+        m_pPickedNodes->clear();
+        vorm::IHighlights::Get()->Clear();
+        CleanupTempGraphicsShape();
+        MarkFinishStatus(vorm::ActionFinishStatus::Cancelled);
+        UpdateView();
+        return true;
+    case vorm::VK_Space:
+    case vorm::VK_Enter:
+        vorm::IHighlights::Get()->Clear();
+        CleanupTempGraphicsShape();
+        MarkFinishStatus(vorm::ActionFinishStatus::Successful);
+        UpdateView();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool ActionPickNodeReferenceSpaceEndPick::PreviewKeyEvent() {
+    const vorm::KeyboardState keys = vorm::KeyboardState::Get();
+    return m_bContinuousPick && !keys.ctrl && !keys.shift;
+}
+
+void ActionPickNodeReferenceSpaceEndPick::OnPickMove(vorm::IUiView* view, const vorm::Vector3d&) {
+    if (!view) return;
+    vorm::IUiDocument* uiDocument = view->GetUiDocument();
+    vorm::IDocument* document = uiDocument ? uiDocument->GetDbDocument() : nullptr;
+    if (!document) return;
+    vorm::IPreHighlights* pre = vorm::IPreHighlights::Get();
+    const auto& current = pre->GetGraphicsNodeReferences();
+    if (current.size() != 1 || !current[0]) return;
+    const vorm::ElementId id = current[0]->GetElementId();
+    if (!UiUtils::ExternalObjectIsKindOf(document, id, trel::IMultiSegments::ClassType())) return;
+    std::vector<vorm::OwnerPtr<vorm::IGraphicsNodeReference>> whole;
+    whole.push_back(vorm::IGraphicsNodeReference::CreateGraphicsElementShapeReference(id));
+    pre->Clear();
+    pre->SetGraphicsNodeReferences(whole);
+    uiDocument->UpdateView(false);
+}
