@@ -1,0 +1,16 @@
+#pragma once
+/// The road model as a whole: the loaded content and its drawing styles.
+#include <QString>
+
+namespace trel {
+
+/// Process-wide road-model state.
+class RoadModel {
+public:
+    /// Empties the database, the axis adapters and the profiles (tests start from here).
+    static void Reset();
+    /// Registers how road-model categories are drawn; called by every load, safe to repeat.
+    static void RegisterCategoryStyles();
+};
+
+}  // namespace trel

@@ -1,0 +1,159 @@
+#pragma once
+/// Road database objects: roads, segments along stake ranges, cross-section bands and curbs.
+#include <QMetaObject>
+#include <vector>
+
+#include "trel/Database.h"
+#include "vorm/Values.h"
+
+namespace trel {
+
+/// One vertex of an edge polyline: a point and the bulge of the piece that starts there.
+struct CRd3dVertexAndBulge {
+    double x = 0.0;
+    double y = 0.0;
+    double z = 0.0;
+    double bulge = 0.0;
+    vorm::Vector3d Point() const { return {x, y, z}; }
+};
+
+/// What a cross-section band is, from the centre outward as they usually come.
+enum class BandKind {
+    Separator,
+    FastLane,
+    SlowLane,
+    GreenBand,
+    CyclePath,
+    SideWalk,
+    SoilShoulder,
+    VerCurb,
+    FlushCurb,
+};
+
+/// The widths of one side of a segment, from the centre outward.
+struct BandLayout {
+    BandKind kind = BandKind::FastLane;
+    double width = 0.0;
+};
+
+class CRBRoadSegmentObj;
+
+/// A road built along an axis. Stakes here, as in the whole axis API, are distances from the axis start.
+class CRBRoadObj : public RBDbObject {
+    Q_GADGET
+public:
+    CRBRoadObj(const GUID& id, const GUID& axisId, QString name = QString());
+    QString ClassName() const override { return QString::fromLatin1(staticMetaObject.className()); }
+
+    GUID AxisId() const { return m_axisId; }
+    const QString& Name() const { return m_name; }
+    /// Segment GUIDs in stake order.
+    const std::vector<GUID>& SegmentIds() const { return m_segments; }
+    void AddSegment(const GUID& segmentId) { m_segments.push_back(segmentId); }
+
+    /// The outer edge of one side, walked in the direction of increasing stake. With `outer` false
+    /// the edge of the innermost band (the side's first band) is given instead. With `withElevation`
+    /// the points take the axis's design elevation where there is one. False when the road has no
+    /// axis or no segment in the database.
+    bool GetRoadEdge(std::vector<CRd3dVertexAndBulge>& edge, bool left, bool outer = true,
+                     bool withElevation = false) const;
+
+private:
+    GUID m_axisId;
+    QString m_name;
+    std::vector<GUID> m_segments;
+};
+
+/// A part of a road over a stake range with its bands on each side.
+class CRBRoadSegmentObj : public RBDbObject {
+    Q_GADGET
+public:
+    CRBRoadSegmentObj(const GUID& id, const GUID& roadId, double startStake, double endStake);
+    QString ClassName() const override { return QString::fromLatin1(staticMetaObject.className()); }
+
+    GUID RoadId() const { return m_roadId; }
+    double StartStake() const { return m_start; }
+    double EndStake() const { return m_end; }
+    const std::vector<BandLayout>& Side(bool left) const { return left ? m_left : m_right; }
+    void SetSide(bool left, std::vector<BandLayout> bands) { (left ? m_left : m_right) = std::move(bands); }
+    /// The summed width of one side.
+    double SideWidth(bool left) const;
+
+private:
+    GUID m_roadId;
+    double m_start;
+    double m_end;
+    std::vector<BandLayout> m_left;
+    std::vector<BandLayout> m_right;
+};
+
+/// A cross-section band of a segment, between two offsets (positive to the right of the axis).
+class CRBZonalSubassemblyObj : public RBDbObject {
+    Q_GADGET
+public:
+    CRBZonalSubassemblyObj(const GUID& id, const GUID& roadId, const GUID& segmentId, BandKind kind, bool left,
+                           double innerOffset, double outerOffset);
+    QString ClassName() const override { return QString::fromLatin1(staticMetaObject.className()); }
+
+    GUID RoadId() const { return m_roadId; }
+    GUID SegmentId() const { return m_segmentId; }
+    /// The road this band belongs to, looked up in the database; null when it is gone.
+    RBDbObject* GetRoadObj() const;
+    BandKind Kind() const { return m_kind; }
+    bool IsLeft() const { return m_left; }
+    double InnerOffset() const { return m_inner; }
+    double OuterOffset() const { return m_outer; }
+
+private:
+    GUID m_roadId;
+    GUID m_segmentId;
+    BandKind m_kind;
+    bool m_left;
+    double m_inner;
+    double m_outer;
+};
+
+/// What both curb kinds share: the band they edge (may be none) and where they lie.
+class CRBCurbObj : public RBDbObject {
+public:
+    CRBCurbObj(const GUID& id, const GUID& roadId, const GUID& segmentId, bool left, double innerOffset,
+               double outerOffset, const GUID& bandId);
+    GUID RoadId() const { return m_roadId; }
+    GUID SegmentId() const { return m_segmentId; }
+    GUID BandId() const { return m_bandId; }
+    bool IsLeft() const { return m_left; }
+    double InnerOffset() const { return m_inner; }
+    double OuterOffset() const { return m_outer; }
+    /// The band the curb edges, looked up in the database; null when it has none.
+    CRBZonalSubassemblyObj* GetBandObj() const;
+
+private:
+    GUID m_roadId;
+    GUID m_segmentId;
+    bool m_left;
+    double m_inner;
+    double m_outer;
+    GUID m_bandId;
+};
+
+/// A raised curb.
+class CRBVerCurbObj : public CRBCurbObj {
+    Q_GADGET
+public:
+    CRBVerCurbObj(const GUID& id, const GUID& roadId, const GUID& segmentId, bool left, double inner, double outer,
+                  const GUID& bandId)
+        : CRBCurbObj(id, roadId, segmentId, left, inner, outer, bandId) {}
+    QString ClassName() const override { return QString::fromLatin1(staticMetaObject.className()); }
+};
+
+/// A curb flush with the surface.
+class CRBFlushCurbObj : public CRBCurbObj {
+    Q_GADGET
+public:
+    CRBFlushCurbObj(const GUID& id, const GUID& roadId, const GUID& segmentId, bool left, double inner, double outer,
+                    const GUID& bandId)
+        : CRBCurbObj(id, roadId, segmentId, left, inner, outer, bandId) {}
+    QString ClassName() const override { return QString::fromLatin1(staticMetaObject.className()); }
+};
+
+}  // namespace trel

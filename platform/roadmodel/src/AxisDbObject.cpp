@@ -1,0 +1,111 @@
+#include "trel/AxisDbObject.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "roadmodel/geometry/Alignment.h"
+#include "roadmodel/geometry/StakeText.h"
+
+namespace trel {
+
+AxisDbObject::AxisDbObject(const GUID& id, std::shared_ptr<const geo::Alignment> alignment)
+    : RBDbObject(id), m_alignment(alignment ? std::move(alignment) : std::make_shared<const geo::Alignment>()) {}
+
+AxisDbObject::~AxisDbObject() = default;
+
+QString AxisDbObject::Name() const { return m_alignment->name; }
+double AxisDbObject::StartStake() const { return m_alignment->horizontal.startStake(); }
+double AxisDbObject::AxisLength() const { return m_alignment->horizontal.length(); }
+int AxisDbObject::ElementCount() const { return m_alignment->horizontal.elementCount(); }
+bool AxisDbObject::HasDesignProfile() const { return m_alignment->hasProfile; }
+
+bool AxisDbObject::GetStakeAtPoint(const vorm::Vector3d& pt, double& stake, vorm::Vector3d& foot, vorm::Vector3d* dir,
+                                   int* element, int* side, bool withinOnly) const {
+    const geo::HorizontalAlignment::Projection p = m_alignment->horizontal.project({pt.X(), pt.Y()});
+    if (!p.ok) return false;
+    if (withinOnly && (p.beyondStart || p.beyondEnd)) return false;
+    stake = std::clamp(p.stake - StartStake(), 0.0, AxisLength());
+    foot = vorm::Vector3d(p.foot.x, p.foot.y, 0.0);
+    if (dir) *dir = vorm::Vector3d(std::cos(p.dir), std::sin(p.dir), 0.0);
+    if (element) *element = p.element;
+    if (side) *side = p.offset < 0.0 ? -1 : (p.offset > 0.0 ? 1 : 0);
+    return true;
+}
+
+bool AxisDbObject::GetPointAtStake(double stake, vorm::Vector3d& point, vorm::Vector3d& dir, bool withElevation) const {
+    geo::Vec2 p;
+    double a = 0.0;
+    const double internal = StartStake() + stake;
+    if (!std::isfinite(stake) || !m_alignment->horizontal.pointAtStake(internal, p, a)) return false;
+    double z = 0.0;
+    if (withElevation && m_alignment->hasProfile && !m_alignment->profile.elevationAt(internal, z)) z = 0.0;
+    point = vorm::Vector3d(p.x, p.y, z);
+    dir = vorm::Vector3d(std::cos(a), std::sin(a), 0.0);
+    return true;
+}
+
+vorm::Vector3d AxisDbObject::GetDirAtPoint(const vorm::Vector3d& pt) const {
+    const auto p = m_alignment->horizontal.project({pt.X(), pt.Y()});
+    return p.ok ? vorm::Vector3d(std::cos(p.dir), std::sin(p.dir), 0.0) : vorm::Vector3d();
+}
+
+bool AxisDbObject::IsLeftOfAxis(const vorm::Vector3d& pt) const {
+    const auto p = m_alignment->horizontal.project({pt.X(), pt.Y()});
+    return p.ok && p.left();
+}
+
+double AxisDbObject::AdjustStake(double stake, std::wstring& text) const {
+    const double real = m_alignment->equations.toReal(StartStake() + stake);
+    text = geo::StakeText::format(real, 3).toStdWString();
+    return real;
+}
+
+std::wstring AxisDbObject::GetStakeDimStr(double stake, const std::wstring& prefix, const std::wstring* suffix,
+                                          bool precise) const {
+    std::wstring out = prefix + geo::StakeText::format(stake, precise ? 3 : 0).toStdWString();
+    if (suffix) out += *suffix;
+    return out;
+}
+
+std::wstring AxisDbObject::GetRealStakeDimStr(double stake, const std::wstring& prefix, const std::wstring* suffix,
+                                              bool precise) const {
+    std::wstring ignored;
+    return GetStakeDimStr(AdjustStake(stake, ignored), prefix, suffix, precise);
+}
+
+bool AxisDbObject::StakeFromStation(double station, double& stake) const {
+    double internal = 0.0;
+    if (!m_alignment->equations.toInternal(station, internal)) return false;
+    stake = internal - StartStake();
+    return true;
+}
+
+std::vector<double> AxisDbObject::SampleStakes(double from, double to, double maxStep) const {
+    std::vector<double> out;
+    const double length = AxisLength();
+    from = std::clamp(from, 0.0, length);
+    to = std::clamp(to, 0.0, length);
+    if (!(to > from) || !(maxStep > 0.0)) return out;
+    std::vector<double> marks{from};
+    const auto& h = m_alignment->horizontal;
+    for (int i = 1; i < h.elementCount(); ++i) {
+        const double s = h.elementStake(i) - h.startStake();
+        if (s > from && s < to) marks.push_back(s);
+    }
+    marks.push_back(to);
+    for (size_t i = 0; i + 1 < marks.size(); ++i) {
+        const int n = std::max(1, static_cast<int>(std::ceil((marks[i + 1] - marks[i]) / maxStep)));
+        for (int k = 0; k < n; ++k) out.push_back(marks[i] + (marks[i + 1] - marks[i]) * k / n);
+    }
+    out.push_back(to);
+    return out;
+}
+
+vorm::Vector3d AxisDbObject::PointAtOffset(double stake, double offset, bool withElevation) const {
+    vorm::Vector3d p, d;
+    if (!GetPointAtStake(stake, p, d, withElevation)) return p;
+    // The right-hand normal of the direction (dx, dy) is (dy, -dx).
+    return vorm::Vector3d(p.X() + d.Y() * offset, p.Y() - d.X() * offset, p.Z());
+}
+
+}  // namespace trel

@@ -1,0 +1,336 @@
+#include "RoadModelBuilder.h"
+
+#include <cmath>
+
+#include "trel/Categories.h"
+#include "trel/Entities.h"
+#include "trel/ModelLine.h"
+#include "trel/RoadObjects.h"
+
+namespace trel::file {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kDrawStep = 2.0;        // metres between drawn points along an axis
+constexpr double kTickSpacing = 20.0;    // stake ticks
+constexpr double kLabelSpacing = 100.0;  // stake labels
+constexpr double kStakeTolerance = 1e-6;
+
+using vorm::OwnerPtr;
+using vorm::Vector3d;
+
+OwnerPtr<vorm::IElement> Generic(const vorm::UniIdentity& category, OwnerPtr<vorm::IExternalObject> external,
+                                 OwnerPtr<vorm::IGraphicsElementShape> shape, const QString& name) {
+    auto element = vorm::IGenericElement::Create(category, std::move(external));
+    element->SetElementShape(std::move(shape));
+    element->GetBasicInformation()->SetName(name.toStdWString());
+    return OwnerPtr<vorm::IElement>(std::move(element));
+}
+
+OwnerPtr<vorm::IGraphicsElementShape> PolygonShape(std::vector<Vector3d> ring) {
+    auto shape = vorm::IGraphicsElementShape::Create(0);
+    shape->AddChild(vorm::IGraphicsPolygon::Create(std::move(ring)));
+    return shape;
+}
+
+std::vector<Vector3d> Octagon(const Vector3d& c, double r) {
+    std::vector<Vector3d> ring;
+    for (int i = 0; i < 8; ++i) ring.emplace_back(c.X() + r * std::cos(i * kPi / 4), c.Y() + r * std::sin(i * kPi / 4), 0);
+    return ring;
+}
+
+std::vector<Vector3d> OffsetLine(const AxisDbObject& axis, double from, double to, double offset) {
+    std::vector<Vector3d> out;
+    for (double s : axis.SampleStakes(from, to, kDrawStep)) out.push_back(axis.PointAtOffset(s, offset, false));
+    return out;
+}
+
+std::vector<Vector3d> BandRing(const AxisDbObject& axis, double from, double to, double inner, double outer) {
+    std::vector<Vector3d> ring = OffsetLine(axis, from, to, inner);
+    std::vector<Vector3d> back = OffsetLine(axis, from, to, outer);
+    ring.insert(ring.end(), back.rbegin(), back.rend());
+    return ring;
+}
+
+OwnerPtr<vorm::IGraphicsElementShape> AxisShape(const AxisDbObject& axis) {
+    auto shape = vorm::IGraphicsElementShape::Create(0);
+    std::vector<Vector3d> line;
+    for (double s : axis.SampleStakes(0.0, axis.AxisLength(), kDrawStep)) {
+        Vector3d p, d;
+        if (axis.GetPointAtStake(s, p, d, false)) line.push_back(p);
+    }
+    if (line.size() >= 2) shape->AddChild(vorm::IGraphicsCurve3d::Create(*vorm::IPolyline3d::Create(line)));
+    // Ticks at whole multiples of the spacing in station, longer and labelled every label spacing.
+    const double start = axis.StartStake();
+    for (double t = std::ceil(start / kTickSpacing) * kTickSpacing; t <= start + axis.AxisLength() + kStakeTolerance;
+         t += kTickSpacing) {
+        const double stake = std::min(t - start, axis.AxisLength());
+        Vector3d p, d;
+        if (!axis.GetPointAtStake(stake, p, d, false)) continue;
+        const Vector3d right(d.Y(), -d.X(), 0);
+        const bool labelled = std::fabs(std::remainder(t, kLabelSpacing)) < kStakeTolerance;
+        const double half = labelled ? 3.0 : 1.5;
+        shape->AddChild(vorm::IGraphicsCurve3d::Create(*vorm::ILine3d::Create(p - right * half, p + right * half)));
+        if (labelled)
+            shape->AddChild(vorm::IGraphicsText::Create(p - right * 5.0, axis.GetRealStakeDimStr(stake, L"", nullptr, false),
+                                                        std::atan2(d.Y(), d.X())));
+    }
+    return shape;
+}
+
+OwnerPtr<vorm::ICurve3d> MakeCurve(const CurveSpec& c) {
+    switch (c.type) {
+    case CurveSpec::Type::Line: return vorm::ILine3d::Create(c.points[0], c.points[1]);
+    case CurveSpec::Type::Arc: return vorm::IArc3d::Create(c.center, c.radius, c.startAngle, c.sweep);
+    case CurveSpec::Type::Polyline: return vorm::IPolyline3d::Create(c.points);
+    }
+    return nullptr;
+}
+
+struct BandKindInfo {
+    const vorm::UniIdentity* category;
+    const char* label;
+};
+
+BandKindInfo InfoOf(BandKind kind) {
+    switch (kind) {
+    case BandKind::Separator: return {&SEPARATOR_MODEL_CATEGORY, "separator"};
+    case BandKind::FastLane: return {&FAST_MODEL_CATEGORY, "fast lane"};
+    case BandKind::SlowLane: return {&SLOW_MODEL_CATEGORY, "slow lane"};
+    case BandKind::GreenBand: return {&GREENBAND_MODEL_CATEGORY, "green band"};
+    case BandKind::CyclePath: return {&CYCLEPATH_MODEL_CATEGORY, "cycle path"};
+    case BandKind::SideWalk: return {&SIDEWALK_MODEL_CATEGORY, "side walk"};
+    case BandKind::SoilShoulder: return {&SOILSHOULDER_MODEL_CATEGORY, "soil shoulder"};
+    case BandKind::VerCurb: return {&VER_CURB_CATEGORY, "vertical curb"};
+    case BandKind::FlushCurb: return {&FLUSH_CURB_CATEGORY, "flush curb"};
+    }
+    return {&FAST_MODEL_CATEGORY, "band"};
+}
+
+OwnerPtr<vorm::IExternalObject> BandEntity(BandKind kind, const GUID& id) {
+    switch (kind) {
+    case BandKind::Separator: return vorm::NewObject<TrelEntitySeparator>(id);
+    case BandKind::CyclePath: return vorm::NewObject<TrelEntityCyclePath>(id);
+    case BandKind::SideWalk: return vorm::NewObject<TrelEntitySideWalk>(id);
+    case BandKind::SoilShoulder: return vorm::NewObject<TrelEntitySoilShoulder>(id);
+    case BandKind::VerCurb: return vorm::NewObject<TrelEntityVerCurb>(id);
+    case BandKind::FlushCurb: return vorm::NewObject<TrelEntityFlushCurb>(id);
+    default: return vorm::NewObject<TrelEntityXarriageWay>(id);  // carriageways and green bands
+    }
+}
+
+bool IsCurb(BandKind k) { return k == BandKind::VerCurb || k == BandKind::FlushCurb; }
+
+class Builder {
+public:
+    Builder(const RoadFileData& data, const std::vector<geo::Alignment>& alignments, QString source, QString landxml,
+            ModelContent& out)
+        : m_data(data), m_alignments(alignments), m_source(std::move(source)), m_landxml(std::move(landxml)), m_out(out) {}
+
+    bool Run() {
+        for (const geo::Alignment& a : m_alignments) AddAxis(a);
+        for (const RoadSpec& r : m_data.roads)
+            if (!AddRoad(r)) return false;
+        for (const GripSpec& g : m_data.grips)
+            if (!AddGrip(g)) return false;
+        for (const CurveSpec& c : m_data.modelLines) Add(ModelLine::MakeElement(MakeCurve(c)));
+        for (const Points& p : m_data.multiSegments) Add(ModelLine::MakeMultiSegmentsElement(p));
+        for (const CadSpec& cad : m_data.cadDrawings) {
+            std::vector<OwnerPtr<vorm::ICurve3d>> curves;
+            for (const CurveSpec& c : cad.curves) curves.push_back(MakeCurve(c));
+            auto element = vorm::IImportCADElement::Create(ROADMODEL_IMPORT_CAD_CATEGORY, std::move(curves));
+            element->GetBasicInformation()->SetName(cad.name.toStdWString());
+            Add(std::move(element));
+        }
+        for (const AreaSpec& area : m_data.areas) AddArea(area);
+        return true;
+    }
+    const QString& Error() const { return m_error; }
+
+private:
+    struct AxisRecord {
+        QString name;
+        std::shared_ptr<AxisDbObject> axis;
+    };
+    struct RoadRecord {
+        QString name;
+        std::shared_ptr<AxisDbObject> axis;
+        std::vector<std::shared_ptr<CRBRoadSegmentObj>> segments;
+        std::vector<std::vector<GUID>> leftBands, rightBands;  // per segment, per band
+    };
+
+    bool Fail(const QString& path, const QString& what) {
+        m_error = QStringLiteral("%1: %2: %3").arg(m_source, path, what);
+        return false;
+    }
+    void Add(OwnerPtr<vorm::IElement> element) {
+        if (element) m_out.elements.push_back(std::move(element));
+    }
+    template <class T>
+    void Add(OwnerPtr<T> element) { Add(OwnerPtr<vorm::IElement>(std::move(element))); }
+
+    void AddAxis(const geo::Alignment& a) {
+        auto axis = std::make_shared<AxisDbObject>(vorm::GuidUtils::Create(), std::make_shared<const geo::Alignment>(a));
+        m_out.database.AddObject(axis);
+        m_out.adapters.Add(axis);
+        CProfiles& profiles = m_out.profiles.Ensure(axis->GetGUID());
+        if (axis->HasDesignProfile()) profiles.Add(std::make_unique<CProfile>(axis, true));
+        m_axes.push_back({a.name, axis});
+        Add(Generic(Axis_CATEGORY, vorm::NewObject<AxisEntity>(axis->GetGUID()), AxisShape(*axis), a.name));
+        const auto& h = a.horizontal;
+        for (int i = 0; i <= h.elementCount(); ++i) {
+            const double stake = i < h.elementCount() ? h.elementStake(i) - h.startStake() : axis->AxisLength();
+            Vector3d p, d;
+            if (!axis->GetPointAtStake(stake, p, d, false)) continue;
+            Add(Generic(InterPoint_CATEGORY, vorm::NewObject<TrelFeatureEntity>(axis->GetGUID(), QStringLiteral("joint")),
+                        PolygonShape(Octagon(p, 0.8)), QStringLiteral("%1 joint %2").arg(a.name).arg(i)));
+        }
+    }
+
+    bool ToStake(const AxisDbObject& axis, double station, const QString& path, double& stake) {
+        stake = station - axis.StartStake();
+        if (stake < -kStakeTolerance || stake > axis.AxisLength() + kStakeTolerance)
+            return Fail(path, QStringLiteral("stake %1 lies outside the axis \"%2\" (%3 to %4)")
+                                  .arg(station).arg(axis.Name()).arg(axis.StartStake())
+                                  .arg(axis.StartStake() + axis.AxisLength()));
+        stake = std::clamp(stake, 0.0, axis.AxisLength());
+        return true;
+    }
+
+    bool AddRoad(const RoadSpec& spec) {
+        std::shared_ptr<AxisDbObject> axis;
+        for (const AxisRecord& a : m_axes)
+            if (a.name == spec.alignment) { axis = a.axis; break; }
+        if (!axis) return Fail(spec.path + ".alignment", QStringLiteral("no alignment \"%1\" in %2").arg(spec.alignment, m_landxml));
+        RoadRecord rec{spec.name, axis, {}, {}, {}};
+        auto road = std::make_shared<CRBRoadObj>(vorm::GuidUtils::Create(), axis->GetGUID(), spec.name);
+        std::vector<Vector3d> leftEdge, rightEdge;
+        std::vector<OwnerPtr<vorm::IElement>> parts;
+        for (size_t i = 0; i < spec.segments.size(); ++i) {
+            const SegmentSpec& s = spec.segments[i];
+            double from = 0, to = 0;
+            if (!ToStake(*axis, s.from, s.path + ".from", from) || !ToStake(*axis, s.to, s.path + ".to", to)) return false;
+            auto seg = std::make_shared<CRBRoadSegmentObj>(vorm::GuidUtils::Create(), road->GetGUID(), from, to);
+            seg->SetSide(true, s.left);
+            seg->SetSide(false, s.right);
+            road->AddSegment(seg->GetGUID());
+            m_out.database.AddObject(seg);
+            const QString segName = QStringLiteral("%1 segment %2").arg(spec.name).arg(i + 1);
+            rec.leftBands.push_back(AddBands(*axis, *road, *seg, true, segName, parts));
+            rec.rightBands.push_back(AddBands(*axis, *road, *seg, false, segName, parts));
+            const auto l = OffsetLine(*axis, from, to, -seg->SideWidth(true));
+            const auto r = OffsetLine(*axis, from, to, seg->SideWidth(false));
+            leftEdge.insert(leftEdge.end(), l.begin(), l.end());
+            rightEdge.insert(rightEdge.end(), r.begin(), r.end());
+            std::vector<Vector3d> outline = l;
+            outline.insert(outline.end(), r.rbegin(), r.rend());
+            outline.push_back(outline.front());
+            auto shape = vorm::IGraphicsElementShape::Create(0);
+            shape->AddChild(vorm::IGraphicsCurve3d::Create(*vorm::IPolyline3d::Create(outline)));
+            parts.push_back(Generic(SEGMENT_CATEGORY, vorm::NewObject<TrelEntitySection>(seg->GetGUID()), std::move(shape), segName));
+            rec.segments.push_back(seg);
+        }
+        m_out.database.AddObject(road);
+        auto shape = vorm::IGraphicsElementShape::Create(0);
+        shape->AddChild(vorm::IGraphicsCurve3d::Create(*vorm::IPolyline3d::Create(leftEdge)));
+        shape->AddChild(vorm::IGraphicsCurve3d::Create(*vorm::IPolyline3d::Create(rightEdge)));
+        Add(Generic(Road_CATEGORY, vorm::NewObject<TrelEntity>(road->GetGUID()), std::move(shape), spec.name));
+        for (auto& p : parts) Add(std::move(p));
+        m_roads.push_back(std::move(rec));
+        return true;
+    }
+
+    std::vector<GUID> AddBands(const AxisDbObject& axis, const CRBRoadObj& road, const CRBRoadSegmentObj& seg, bool left,
+                               const QString& segName, std::vector<OwnerPtr<vorm::IElement>>& parts) {
+        const auto& layout = seg.Side(left);
+        const double sign = left ? -1.0 : 1.0;
+        std::vector<GUID> ids(layout.size());
+        for (GUID& g : ids) g = vorm::GuidUtils::Create();
+        double inner = 0.0;
+        for (size_t i = 0; i < layout.size(); ++i) {
+            const BandLayout& b = layout[i];
+            const double outer = inner + b.width;
+            std::shared_ptr<RBDbObject> object;
+            if (IsCurb(b.kind)) {
+                // A curb edges the nearest band inside it, or else the nearest outside it.
+                GUID band = vorm::GuidUtils::Null();
+                for (size_t k = i; k-- > 0;)
+                    if (!IsCurb(layout[k].kind)) { band = ids[k]; break; }
+                if (vorm::GuidUtils::IsNull(band))
+                    for (size_t k = i + 1; k < layout.size(); ++k)
+                        if (!IsCurb(layout[k].kind)) { band = ids[k]; break; }
+                if (b.kind == BandKind::VerCurb)
+                    object = std::make_shared<CRBVerCurbObj>(ids[i], road.GetGUID(), seg.GetGUID(), left, sign * inner, sign * outer, band);
+                else
+                    object = std::make_shared<CRBFlushCurbObj>(ids[i], road.GetGUID(), seg.GetGUID(), left, sign * inner, sign * outer, band);
+            } else {
+                object = std::make_shared<CRBZonalSubassemblyObj>(ids[i], road.GetGUID(), seg.GetGUID(), b.kind, left,
+                                                                  sign * inner, sign * outer);
+            }
+            m_out.database.AddObject(object);
+            const BandKindInfo info = InfoOf(b.kind);
+            parts.push_back(Generic(*info.category, BandEntity(b.kind, ids[i]),
+                                    PolygonShape(BandRing(axis, seg.StartStake(), seg.EndStake(), sign * inner, sign * outer)),
+                                    QStringLiteral("%1 %2 %3").arg(segName, left ? "left" : "right", info.label)));
+            inner = outer;
+        }
+        return ids;
+    }
+
+    bool AddGrip(const GripSpec& g) {
+        const RoadRecord* road = nullptr;
+        for (const RoadRecord& r : m_roads)
+            if (r.name == g.road) road = &r;
+        if (!road) return Fail(g.path + ".road", QStringLiteral("no road \"%1\"").arg(g.road));
+        double stake = 0;
+        if (!ToStake(*road->axis, g.stake, g.path + ".stake", stake)) return false;
+        for (size_t i = 0; i < road->segments.size(); ++i) {
+            const CRBRoadSegmentObj& seg = *road->segments[i];
+            if (stake < seg.StartStake() - kStakeTolerance || stake > seg.EndStake() + kStakeTolerance) continue;
+            const auto& layout = seg.Side(g.left);
+            if (g.band >= static_cast<int>(layout.size()))
+                return Fail(g.path + ".band", QStringLiteral("the %1 side has %2 bands there").arg(g.left ? "left" : "right").arg(layout.size()));
+            double offset = 0;
+            for (int k = 0; k <= g.band; ++k) offset += layout[k].width;
+            const GUID band = (g.left ? road->leftBands : road->rightBands)[i][g.band];
+            const Vector3d p = road->axis->PointAtOffset(stake, g.left ? -offset : offset, false);
+            Add(Generic(BANDGRIPPT_CATEGORY, vorm::NewObject<TrelFeatureEntity>(band, QStringLiteral("grip")),
+                        PolygonShape(Octagon(p, 0.5)), QStringLiteral("%1 grip").arg(g.road)));
+            return true;
+        }
+        return Fail(g.path + ".stake", QStringLiteral("the road \"%1\" has no segment at stake %2").arg(g.road).arg(g.stake));
+    }
+
+    void AddArea(const AreaSpec& area) {
+        const vorm::UniIdentity* category = &INTERSECTION_CATEGORY;
+        switch (area.kind) {
+        case AreaSpec::Kind::Intersection: category = &INTERSECTION_CATEGORY; break;
+        case AreaSpec::Kind::Nose: category = &INTERCHANGE_NOSE_CATEGORY; break;
+        case AreaSpec::Kind::ConnectionLane: category = &INTERCHANGE_CONNECTIONLANE_CATEGORY; break;
+        case AreaSpec::Kind::AuxiliaryLane: category = &INTERCHANGE_AUXILIARYLANE_CATEGORY; break;
+        }
+        Add(Generic(*category, vorm::NewObject<TrelFeatureEntity>(vorm::GuidUtils::Null(), area.name),
+                    PolygonShape(area.outline), area.name));
+    }
+
+    const RoadFileData& m_data;
+    const std::vector<geo::Alignment>& m_alignments;
+    QString m_source;
+    QString m_landxml;
+    ModelContent& m_out;
+    QString m_error;
+    std::vector<AxisRecord> m_axes;
+    std::vector<RoadRecord> m_roads;
+};
+
+}  // namespace
+
+bool BuildModel(const RoadFileData& data, const std::vector<geo::Alignment>& alignments, const QString& source,
+                const QString& landxmlName, ModelContent& out, QString& error) {
+    Builder b(data, alignments, source, landxmlName, out);
+    if (b.Run()) return true;
+    error = b.Error();
+    return false;
+}
+
+}  // namespace trel::file

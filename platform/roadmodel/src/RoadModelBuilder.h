@@ -1,0 +1,27 @@
+#pragma once
+// Turns a read road file and its alignments into database objects and document elements, away from
+// the live model, so a failure leaves the live model as it was.
+#include <QString>
+#include <vector>
+
+#include "RoadFileReader.h"
+#include "roadmodel/geometry/Alignment.h"
+#include "trel/AxisAdapter.h"
+#include "trel/Database.h"
+#include "trel/Profiles.h"
+#include "vorm/Document.h"
+
+namespace trel::file {
+
+struct ModelContent {
+    IqDatabase database;
+    AxisAdapterManager adapters;
+    ProfileRegistry profiles;
+    std::vector<vorm::OwnerPtr<vorm::IElement>> elements;
+};
+
+/// `landxmlName` labels errors about alignments; `source` labels the road file's errors.
+bool BuildModel(const RoadFileData& data, const std::vector<geo::Alignment>& alignments, const QString& source,
+                const QString& landxmlName, ModelContent& out, QString& error);
+
+}  // namespace trel::file

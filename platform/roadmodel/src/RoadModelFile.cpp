@@ -1,0 +1,63 @@
+#include "trel/RoadModelFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "RoadFileReader.h"
+#include "RoadModelBuilder.h"
+#include "roadmodel/geometry/LandXmlReader.h"
+#include "trel/RoadModel.h"
+
+namespace trel {
+namespace {
+
+// A road file is a short description; anything larger is not one.
+constexpr qint64 kMaxRoadFileBytes = 32 * 1024 * 1024;
+
+bool Fail(QString* error, const QString& text) {
+    if (error) *error = text;
+    return false;
+}
+
+}  // namespace
+
+QString RoadModelFile::DefaultSamplePath() { return QStringLiteral(":/trel/sample/sample.road.json"); }
+
+bool RoadModelFile::Load(const QString& path, vorm::IDocument* document, QString* error) {
+    if (!document) return Fail(error, QStringLiteral("%1: no document to load into").arg(path));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return Fail(error, QStringLiteral("%1: cannot open: %2").arg(path, file.errorString()));
+    if (file.size() > kMaxRoadFileBytes)
+        return Fail(error, QStringLiteral("%1: the file is larger than %2 bytes").arg(path).arg(kMaxRoadFileBytes));
+    const QByteArray bytes = file.read(kMaxRoadFileBytes + 1);
+    file.close();
+
+    file::RoadFileData data;
+    QString why;
+    if (!file::ReadRoadFile(bytes, path, data, why)) return Fail(error, why);
+
+    // The alignments file sits beside the road file (or below it); it is only read.
+    if (QDir::isAbsolutePath(data.landxml))
+        return Fail(error, QStringLiteral("%1: landxml: \"%2\" must be relative to the road file").arg(path, data.landxml));
+    const QString landxmlPath = QDir(QFileInfo(path).absolutePath()).filePath(data.landxml);
+    if (!QFileInfo(landxmlPath).isFile())
+        return Fail(error, QStringLiteral("%1: landxml: \"%2\" is no file").arg(path, data.landxml));
+    geo::LandXmlReader xml;
+    if (!xml.readFile(landxmlPath)) return Fail(error, xml.errorString());
+    if (xml.alignments().empty()) return Fail(error, QStringLiteral("%1: no alignments").arg(landxmlPath));
+
+    file::ModelContent content;
+    if (!file::BuildModel(data, xml.alignments(), path, data.landxml, content, why)) return Fail(error, why);
+
+    IqSys::getSys();  // the database service exists before anyone asks for it
+    IqSys::GetDatabase()->Swap(content.database);
+    AxisAdapterManager::Storage().Swap(content.adapters);
+    ProfileRegistry::Get().Swap(content.profiles);
+    for (auto& element : content.elements) document->AddElement(std::move(element));
+    RoadModel::RegisterCategoryStyles();
+    if (error) error->clear();
+    return true;
+}
+
+}  // namespace trel

@@ -1,0 +1,67 @@
+#include "trel/RoadObjects.h"
+
+#include "trel/AxisDbObject.h"
+
+namespace trel {
+namespace {
+
+template <class T>
+T* Lookup(const GUID& id) {
+    IqDatabase* db = IqSys::GetDatabase();
+    return db ? dynamic_cast<T*>(db->GetObject(id, 0).get()) : nullptr;
+}
+
+// Edge vertices are at most this far apart along the axis.
+constexpr double kEdgeStep = 2.0;
+
+}  // namespace
+
+CRBRoadObj::CRBRoadObj(const GUID& id, const GUID& axisId, QString name)
+    : RBDbObject(id), m_axisId(axisId), m_name(std::move(name)) {}
+
+bool CRBRoadObj::GetRoadEdge(std::vector<CRd3dVertexAndBulge>& edge, bool left, bool outer, bool withElevation) const {
+    edge.clear();
+    const AxisDbObject* axis = Lookup<AxisDbObject>(m_axisId);
+    if (!axis) return false;
+    for (const GUID& segId : m_segments) {
+        const CRBRoadSegmentObj* seg = Lookup<CRBRoadSegmentObj>(segId);
+        if (!seg) continue;
+        const auto& bands = seg->Side(left);
+        double width = 0.0;
+        if (outer)
+            width = seg->SideWidth(left);
+        else if (!bands.empty())
+            width = bands.front().width;
+        const double offset = left ? -width : width;
+        for (double s : axis->SampleStakes(seg->StartStake(), seg->EndStake(), kEdgeStep)) {
+            const vorm::Vector3d p = axis->PointAtOffset(s, offset, withElevation);
+            edge.push_back({p.X(), p.Y(), p.Z(), 0.0});
+        }
+    }
+    return !edge.empty();
+}
+
+CRBRoadSegmentObj::CRBRoadSegmentObj(const GUID& id, const GUID& roadId, double startStake, double endStake)
+    : RBDbObject(id), m_roadId(roadId), m_start(startStake), m_end(endStake) {}
+
+double CRBRoadSegmentObj::SideWidth(bool left) const {
+    double w = 0.0;
+    for (const BandLayout& b : Side(left)) w += b.width;
+    return w;
+}
+
+CRBZonalSubassemblyObj::CRBZonalSubassemblyObj(const GUID& id, const GUID& roadId, const GUID& segmentId,
+                                               BandKind kind, bool left, double innerOffset, double outerOffset)
+    : RBDbObject(id), m_roadId(roadId), m_segmentId(segmentId), m_kind(kind), m_left(left), m_inner(innerOffset),
+      m_outer(outerOffset) {}
+
+RBDbObject* CRBZonalSubassemblyObj::GetRoadObj() const { return Lookup<CRBRoadObj>(m_roadId); }
+
+CRBCurbObj::CRBCurbObj(const GUID& id, const GUID& roadId, const GUID& segmentId, bool left, double innerOffset,
+                       double outerOffset, const GUID& bandId)
+    : RBDbObject(id), m_roadId(roadId), m_segmentId(segmentId), m_left(left), m_inner(innerOffset),
+      m_outer(outerOffset), m_bandId(bandId) {}
+
+CRBZonalSubassemblyObj* CRBCurbObj::GetBandObj() const { return Lookup<CRBZonalSubassemblyObj>(m_bandId); }
+
+}  // namespace trel

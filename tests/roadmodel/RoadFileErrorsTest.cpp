@@ -1,0 +1,133 @@
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "RoadFixture.h"
+#include "trel/AxisAdapter.h"
+#include "trel/RoadModelFile.h"
+
+using namespace trel;
+
+namespace {
+
+struct BadFile {
+    const char* name;
+    const char* json;
+    const char* expected;  // part of the one error
+};
+
+// A valid road, then one fault per case.
+const char* const kRoad =
+    R"("roads": [{"name": "R", "alignment": "Main Avenue", "segments": [{"from": 0, "to": 100, "right": [{"kind": "fast", "width": 3.5}]}]}])";
+
+const BadFile kBadFiles[] = {
+    {"syntax", "{\n  \"format\": \"trel-road\",\n  \"version\": 1,\n  \"landxml\": \"sample.xml\"\n  \"roads\": []\n}",
+     ":5:"},
+    {"not an object", "[1, 2]", "(root): expected an object"},
+    {"wrong format", R"({"format": "other", "version": 1, "landxml": "sample.xml"})", "format: expected \"trel-road\""},
+    {"wrong version", R"({"format": "trel-road", "version": 2, "landxml": "sample.xml"})", "version: only version 1"},
+    {"unknown key", R"({"format": "trel-road", "version": 1, "landxml": "sample.xml", "raods": []})", "raods: unknown key"},
+    {"no landxml", R"({"format": "trel-road", "version": 1})", "landxml: expected a non-empty text"},
+    {"missing landxml file", R"({"format": "trel-road", "version": 1, "landxml": "nowhere.xml"})", "\"nowhere.xml\" is no file"},
+    {"absolute landxml", R"({"format": "trel-road", "version": 1, "landxml": "/etc/hostname"})", "must be relative"},
+    {"broken landxml", R"({"format": "trel-road", "version": 1, "landxml": "broken.xml"})", "broken.xml:"},
+    {"unknown alignment",
+     R"({"format": "trel-road", "version": 1, "landxml": "sample.xml", "roads": [{"name": "R", "alignment": "Nope", "segments": [{"from": 0, "to": 10, "left": [{"kind": "fast", "width": 3}]}]}]})",
+     "roads[0].alignment: no alignment \"Nope\" in sample.xml"},
+    {"band kind",
+     R"({"format": "trel-road", "version": 1, "landxml": "sample.xml", "roads": [{"name": "R", "alignment": "Main Avenue", "segments": [{"from": 0, "to": 10, "left": [{"kind": "lawn", "width": 3}]}]}]})",
+     "roads[0].segments[0].left[0].kind: \"lawn\" is no band kind"},
+    {"zero width",
+     R"({"format": "trel-road", "version": 1, "landxml": "sample.xml", "roads": [{"name": "R", "alignment": "Main Avenue", "segments": [{"from": 0, "to": 10, "right": [{"kind": "fast", "width": 0}]}]}]})",
+     "roads[0].segments[0].right[0].width: 0 is outside"},
+    {"width as text",
+     R"({"format": "trel-road", "version": 1, "landxml": "sample.xml", "roads": [{"name": "R", "alignment": "Main Avenue", "segments": [{"from": 0, "to": 10, "right": [{"kind": "fast", "width": "3"}]}]}]})",
+     "roads[0].segments[0].right[0].width: expected a number"},
+    {"reversed segment",
+     R"({"format": "trel-road", "version": 1, "landxml": "sample.xml", "roads": [{"name": "R", "alignment": "Main Avenue", "segments": [{"from": 50, "to": 10, "right": [{"kind": "fast", "width": 3}]}]}]})",
+     "roads[0].segments[0].to: the segment must end after it starts"},
+    {"overlapping segments",
+     R"({"format": "trel-road", "version": 1, "landxml": "sample.xml", "roads": [{"name": "R", "alignment": "Main Avenue", "segments": [{"from": 0, "to": 50, "right": [{"kind": "fast", "width": 3}]}, {"from": 40, "to": 90, "right": [{"kind": "fast", "width": 3}]}]}]})",
+     "roads[0].segments[1].from: the segment overlaps"},
+    {"segment beyond the axis",
+     R"({"format": "trel-road", "version": 1, "landxml": "sample.xml", "roads": [{"name": "R", "alignment": "Ring Road", "segments": [{"from": 900, "to": 1100, "right": [{"kind": "fast", "width": 3}]}]}]})",
+     "roads[0].segments[0].from: stake 900 lies outside the axis \"Ring Road\" (1000 to 1670)"},
+    {"segment without bands",
+     R"({"format": "trel-road", "version": 1, "landxml": "sample.xml", "roads": [{"name": "R", "alignment": "Main Avenue", "segments": [{"from": 0, "to": 10}]}]})",
+     "roads[0].segments[0]: the segment has no bands"},
+    {"one-point line", R"({"format": "trel-road", "version": 1, "landxml": "sample.xml", "modelLines": [{"type": "line", "points": [[0, 0]]}]})",
+     "modelLines[0].points: needs at least 2 points"},
+    {"polyline as model line", R"({"format": "trel-road", "version": 1, "landxml": "sample.xml", "modelLines": [{"type": "polyline", "points": [[0, 0], [1, 1]]}]})",
+     "modelLines[0].type: \"polyline\" is not line or arc"},
+    {"arc without sweep", R"({"format": "trel-road", "version": 1, "landxml": "sample.xml", "modelLines": [{"type": "arc", "center": [0, 0], "radius": 5, "startAngle": 0, "sweep": 0}]})",
+     "modelLines[0].sweep: the arc has no sweep"},
+    {"point with text", R"({"format": "trel-road", "version": 1, "landxml": "sample.xml", "multiSegments": [{"points": [[0, 0], [1, "y"]]}]})",
+     "multiSegments[0].points[1][1]: expected a number"},
+    {"huge coordinate", R"({"format": "trel-road", "version": 1, "landxml": "sample.xml", "multiSegments": [{"points": [[0, 0], [1e300, 0]]}]})",
+     "multiSegments[0].points[1][0]: 1e+300 is outside"},
+    {"empty drawing", R"({"format": "trel-road", "version": 1, "landxml": "sample.xml", "cadDrawings": [{"name": "d", "curves": []}]})",
+     "cadDrawings[0].curves: a drawing needs at least one curve"},
+    {"interchange kind", R"({"format": "trel-road", "version": 1, "landxml": "sample.xml", "interchanges": [{"kind": "loop", "outline": [[0, 0], [1, 0], [0, 1]]}]})",
+     "interchanges[0].kind: \"loop\" is not nose"},
+    {"grip on unknown road", R"({"format": "trel-road", "version": 1, "landxml": "sample.xml", "bandGrips": [{"road": "X", "stake": 1, "side": "left", "band": 0}]})",
+     "bandGrips[0].road: no road \"X\""},
+};
+
+}  // namespace
+
+class RoadFileErrorsTest : public RoadFixture {
+protected:
+    void SetUp() override {
+        RoadFixture::SetUp();
+        ASSERT_TRUE(m_dir.isValid());
+        ASSERT_TRUE(QFile::copy(":/trel/sample/sample.xml", m_dir.filePath("sample.xml")));
+        Write("broken.xml", "<LandXML><Alignments><Alignment name=\"A\">");
+        QString error;
+        ASSERT_TRUE(RoadModelFile::Load(RoadModelFile::DefaultSamplePath(), Doc(), &error)) << error.toStdString();
+    }
+    QString Write(const QString& name, const QByteArray& bytes) {
+        QFile f(m_dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    }
+    QTemporaryDir m_dir;
+};
+
+// Every bad file gets its own error naming the file, and the loaded model and document stay.
+TEST_F(RoadFileErrorsTest, EachBadFileGetsOneClearErrorAndChangesNothing) {
+    const size_t elements = Doc()->GetElementCount();
+    const GUID axis = AxisAdapterManager::GetInstance()->Item(0)->GetAxisGUID();
+    for (const BadFile& bad : kBadFiles) {
+        SCOPED_TRACE(bad.name);
+        const QString path = Write("bad.road.json", bad.json);
+        QString error;
+        EXPECT_FALSE(RoadModelFile::Load(path, Doc(), &error));
+        EXPECT_TRUE(error.contains(QString::fromUtf8(bad.expected))) << error.toStdString();
+        EXPECT_TRUE(error.startsWith(path) || error.startsWith(m_dir.filePath("broken.xml"))) << error.toStdString();
+        EXPECT_EQ(error.count('\n'), 0);
+        EXPECT_EQ(Doc()->GetElementCount(), elements);
+        ASSERT_EQ(AxisAdapterManager::GetInstance()->Count(), 3);
+        EXPECT_EQ(AxisAdapterManager::GetInstance()->Item(0)->GetAxisGUID(), axis);
+    }
+}
+
+TEST_F(RoadFileErrorsTest, AGoodFileBesideItsLandXmlLoads) {
+    const QString path =
+        Write("good.road.json", QByteArray(R"({"format": "trel-road", "version": 1, "landxml": "sample.xml", )") + kRoad + "}");
+    auto doc = vorm::IDocument::Create(L"fresh");
+    QString error;
+    ASSERT_TRUE(RoadModelFile::Load(path, doc.get(), &error)) << error.toStdString();
+    // Three axes with their joints, one road with one segment and one band.
+    EXPECT_EQ(AxisAdapterManager::GetInstance()->Count(), 3);
+    EXPECT_GT(doc->GetElementCount(), 3u + 3u);
+}
+
+TEST_F(RoadFileErrorsTest, MissingFileAndNullDocumentAreErrors) {
+    QString error;
+    EXPECT_FALSE(RoadModelFile::Load(m_dir.filePath("none.json"), Doc(), &error));
+    EXPECT_TRUE(error.contains("cannot open")) << error.toStdString();
+    EXPECT_FALSE(RoadModelFile::Load(RoadModelFile::DefaultSamplePath(), nullptr, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(RoadModelFile::Load(m_dir.filePath("none.json"), Doc(), nullptr));
+}

@@ -1,0 +1,325 @@
+#include <QRegularExpression>
+#include <cmath>
+#include <map>
+#include <set>
+
+#include "RoadFixture.h"
+#include "trel/AxisAdapter.h"
+#include "trel/Categories.h"
+#include "trel/Entities.h"
+#include "trel/ModelLine.h"
+#include "trel/Profiles.h"
+#include "trel/RoadModelFile.h"
+#include "trel/RoadObjects.h"
+#include "trel/RoadUtils.h"
+
+using namespace trel;
+
+namespace {
+
+IqDatabase* Db() {
+    return dynamic_cast<IqDatabase*>(IqSys::getSys()->queryService(QString::fromLatin1(IqSys::DatabaseServiceId())));
+}
+
+std::vector<std::shared_ptr<RBDbObject>> Objects(const char* className) { return Db()->GetObjects(className); }
+
+const vorm::IExternalObject* External(vorm::IDocument* doc, const vorm::ElementId& id) {
+    auto* g = dynamic_cast<vorm::IGenericElement*>(doc->GetElement(id));
+    return g ? g->GetExternalObject() : nullptr;
+}
+
+CRBRoadObj* RoadNamed(const QString& name) {
+    for (const auto& o : Objects("trel::CRBRoadObj"))
+        if (auto* r = dynamic_cast<CRBRoadObj*>(o.get()); r && r->Name() == name) return r;
+    return nullptr;
+}
+
+AxisAdapter* AxisNamed(const std::wstring& name) {
+    auto* m = AxisAdapterManager::GetInstance();
+    for (int i = 0; i < m->Count(); ++i)
+        if (m->Item(i)->GetName() == name) return m->Item(i);
+    return nullptr;
+}
+
+}  // namespace
+
+class SampleModelTest : public RoadFixture {
+protected:
+    void SetUp() override {
+        RoadFixture::SetUp();
+        QString error;
+        ASSERT_TRUE(RoadModelFile::Load(RoadModelFile::DefaultSamplePath(), Doc(), &error)) << error.toStdString();
+        EXPECT_TRUE(error.isEmpty());
+    }
+    std::map<GUID, int> CategoryCounts() const {
+        std::map<GUID, int> n;
+        for (const auto& id : Doc()->GetElementIds()) ++n[Doc()->GetElement(id)->GetBasicInformation()->GetCategoryUid().GetGuid()];
+        return n;
+    }
+};
+
+TEST_F(SampleModelTest, AxesRoadsAndProfilesAreThereInLoadOrder) {
+    auto* m = AxisAdapterManager::GetInstance();
+    ASSERT_EQ(m->Count(), 3);
+    EXPECT_EQ(m->Item(0)->GetName(), L"Main Avenue");
+    EXPECT_EQ(m->Item(1)->GetName(), L"Ring Road");
+    EXPECT_EQ(m->Item(2)->GetName(), L"Survey Line");
+    EXPECT_EQ(m->Item(3), nullptr);
+    EXPECT_EQ(m->Item(vorm::GuidUtils::Null()), nullptr);
+    EXPECT_EQ(m->Item(m->Item(1)->GetAxisGUID()), m->Item(1));
+    EXPECT_NEAR(m->Item(0)->AxisLength(), 860.0, 1e-6);
+    EXPECT_DOUBLE_EQ(m->Item(1)->StartStake(), 1000.0);
+
+    ASSERT_EQ(Objects("trel::CRBRoadObj").size(), 3u);
+    // Two roads on the main axis: the first listed wins the axis lookup.
+    const GUID mainAxis = m->Item(0)->GetAxisGUID();
+    ASSERT_NE(RoadNamed("Main Avenue West"), nullptr);
+    EXPECT_EQ(RoadNamed("Main Avenue East")->AxisId(), mainAxis);
+    EXPECT_EQ(RoadUtils::GetRoadFromAxis(mainAxis), RoadNamed("Main Avenue West"));
+    EXPECT_EQ(RoadUtils::GetRoadFromAxis(m->Item(2)->GetAxisGUID()), nullptr);
+
+    CProfiles* profiles = CProfiles::GetInstance(mainAxis);
+    ASSERT_NE(profiles, nullptr);
+    ASSERT_EQ(profiles->Count(POT_DESIGN), 1);
+    ASSERT_TRUE(profiles->Item(0)->IsDesignProfile());
+    double z = 0;
+    EXPECT_TRUE(profiles->Item(0)->DesignElevation(0.0, z, true));
+    EXPECT_NEAR(z, 12.0, 1e-9);
+    EXPECT_TRUE(profiles->Item(0)->DesignElevation(860.0, z, true));
+    EXPECT_NEAR(z, 14.0, 1e-9);
+    ASSERT_NE(CProfiles::GetInstance(m->Item(1)->GetAxisGUID()), nullptr);
+    EXPECT_EQ(CProfiles::GetInstance(m->Item(1)->GetAxisGUID())->Count(POT_ALL), 0);
+    EXPECT_EQ(CProfiles::GetInstance(vorm::GuidUtils::Create()), nullptr);
+}
+
+TEST_F(SampleModelTest, EveryCategoryHasElements) {
+    const auto n = CategoryCounts();
+    for (const vorm::UniIdentity* c :
+         {&Axis_CATEGORY, &InterPoint_CATEGORY, &Road_CATEGORY, &SEGMENT_CATEGORY, &FAST_MODEL_CATEGORY,
+          &SLOW_MODEL_CATEGORY, &SIDEWALK_MODEL_CATEGORY, &SOILSHOULDER_MODEL_CATEGORY, &GREENBAND_MODEL_CATEGORY,
+          &VER_CURB_CATEGORY, &FLUSH_CURB_CATEGORY, &BANDGRIPPT_CATEGORY, &INTERSECTION_CATEGORY,
+          &INTERCHANGE_NOSE_CATEGORY, &INTERCHANGE_CONNECTIONLANE_CATEGORY, &INTERCHANGE_AUXILIARYLANE_CATEGORY,
+          &SEPARATOR_MODEL_CATEGORY, &CYCLEPATH_MODEL_CATEGORY, &ROADMODEL_IMPORT_CAD_CATEGORY,
+          &vorm::BuiltInCategoryUniIdentities::BICU_MODEL_LINE})
+        EXPECT_GT(n.count(c->GetGuid()) ? n.at(c->GetGuid()) : 0, 0) << vorm::StringUtil::ToUtf8(c->GetName());
+    EXPECT_EQ(n.at(Axis_CATEGORY.GetGuid()), 3);
+    EXPECT_EQ(n.at(Road_CATEGORY.GetGuid()), 3);
+    EXPECT_EQ(n.at(SEGMENT_CATEGORY.GetGuid()), 5);
+    EXPECT_EQ(n.at(BANDGRIPPT_CATEGORY.GetGuid()), 2);
+    EXPECT_EQ(n.at(ROADMODEL_IMPORT_CAD_CATEGORY.GetGuid()), 1);
+    EXPECT_EQ(n.at(vorm::BuiltInCategoryUniIdentities::BICU_MODEL_LINE.GetGuid()), 3);
+}
+
+TEST_F(SampleModelTest, ModelLinesCadAndMultiSegmentsHaveTheirShapes) {
+    int lines = 0, arcs = 0, multi = 0, cadCurves = 0;
+    const auto* lineKind = vorm::UniqueString::Find("vorm::ILine3d", true);
+    const auto* arcKind = vorm::UniqueString::Find("vorm::IArc3d", true);
+    for (const auto& id : Doc()->GetElementIds()) {
+        if (auto* cad = dynamic_cast<vorm::IImportCADElement*>(Doc()->GetElement(id))) {
+            cadCurves += cad->GetCurveCount();
+            EXPECT_EQ(cad->GetElementShape()->GetChildCount(), cad->GetCurveCount());
+            continue;
+        }
+        const vorm::IExternalObject* ext = External(Doc(), id);
+        if (!ext) continue;
+        if (auto* ml = static_cast<IModelLine*>(ext->QueryObject(IModelLine::ClassType()))) {
+            ASSERT_NE(ml->GetGeometryCurve(), nullptr);
+            lines += ml->GetGeometryCurve()->IsKindOf(lineKind);
+            arcs += ml->GetGeometryCurve()->IsKindOf(arcKind);
+            EXPECT_EQ(ml->GetOwnerElement(), Doc()->GetElement(id));
+        }
+        if (auto* ms = static_cast<IMultiSegments*>(ext->QueryObject(IMultiSegments::ClassType()))) {
+            ASSERT_NE(ms->GetGeometry(), nullptr);
+            EXPECT_EQ(ms->GetGeometry()->GetPoints().size(), 4u);
+            ++multi;
+        }
+    }
+    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(arcs, 1);
+    EXPECT_EQ(multi, 1);
+    EXPECT_EQ(cadCurves, 3);
+}
+
+// Each entity kind sits on its category, answers only its own kind and leads through the
+// database to the road its element was made for.
+TEST_F(SampleModelTest, EveryRoadEntityLeadsToItsRoad) {
+    struct Kind {
+        const char* kind;
+        std::set<GUID> categories;
+        int seen = 0;
+    };
+    std::vector<Kind> kinds = {
+        {TrelEntity::ClassType(), {Road_CATEGORY.GetGuid()}},
+        {TrelEntitySection::ClassType(), {SEGMENT_CATEGORY.GetGuid()}},
+        {TrelEntityXarriageWay::ClassType(),
+         {FAST_MODEL_CATEGORY.GetGuid(), SLOW_MODEL_CATEGORY.GetGuid(), GREENBAND_MODEL_CATEGORY.GetGuid()}},
+        {TrelEntityCyclePath::ClassType(), {CYCLEPATH_MODEL_CATEGORY.GetGuid()}},
+        {TrelEntitySideWalk::ClassType(), {SIDEWALK_MODEL_CATEGORY.GetGuid()}},
+        {TrelEntitySoilShoulder::ClassType(), {SOILSHOULDER_MODEL_CATEGORY.GetGuid()}},
+        {TrelEntitySeparator::ClassType(), {SEPARATOR_MODEL_CATEGORY.GetGuid()}},
+        {TrelEntityVerCurb::ClassType(), {VER_CURB_CATEGORY.GetGuid()}},
+        {TrelEntityFlushCurb::ClassType(), {FLUSH_CURB_CATEGORY.GetGuid()}},
+    };
+    for (const auto& id : Doc()->GetElementIds()) {
+        const vorm::IExternalObject* ext = External(Doc(), id);
+        if (!ext) continue;
+        const vorm::IElement* element = Doc()->GetElement(id);
+        const QString name = QString::fromStdWString(element->GetBasicInformation()->GetName());
+        int answered = 0;
+        for (Kind& k : kinds) {
+            if (!ext->QueryObject(k.kind)) continue;
+            ++answered;
+            ++k.seen;
+            EXPECT_TRUE(k.categories.count(element->GetBasicInformation()->GetCategoryUid().GetGuid())) << k.kind;
+            // Element names start with the road's name.
+            const CRBRoadObj* expected = nullptr;
+            for (const char* road : {"Main Avenue West", "Main Avenue East", "Ring Road"})
+                if (name.startsWith(QLatin1String(road))) expected = RoadNamed(road);
+            ASSERT_NE(expected, nullptr) << name.toStdString();
+            GUID road = vorm::GuidUtils::Null();
+            EXPECT_TRUE(RoadUtils::GetRoadObjGUID(Doc(), id, road)) << name.toStdString();
+            EXPECT_EQ(road, expected->GetGUID()) << name.toStdString();
+            GUID axis = vorm::GuidUtils::Null();
+            EXPECT_TRUE(RoadUtils::GetRoadAxisObjGUID(Doc(), id, true, axis));
+            EXPECT_EQ(axis, expected->AxisId());
+        }
+        EXPECT_LE(answered, 1) << name.toStdString();
+        EXPECT_TRUE(ext->QueryObject(vorm::IExternalObject::ClassType()));
+    }
+    for (const Kind& k : kinds) EXPECT_GT(k.seen, 0) << k.kind;
+}
+
+TEST_F(SampleModelTest, AxisEntityGivesItsAxisAndNoRoad) {
+    int axes = 0;
+    for (const auto& id : Doc()->GetElementIds()) {
+        const vorm::IExternalObject* ext = External(Doc(), id);
+        if (!ext || !ext->QueryObject(AxisEntity::ClassType())) continue;
+        ++axes;
+        EXPECT_EQ(Doc()->GetElement(id)->GetBasicInformation()->GetCategoryUid(), Axis_CATEGORY);
+        GUID road = vorm::GuidUtils::Null(), axis = vorm::GuidUtils::Null();
+        EXPECT_FALSE(RoadUtils::GetRoadObjGUID(Doc(), id, road));
+        EXPECT_TRUE(vorm::GuidUtils::IsNull(road));
+        EXPECT_FALSE(RoadUtils::GetRoadAxisObjGUID(Doc(), id, true, axis));
+        ASSERT_TRUE(RoadUtils::GetRoadAxisObjGUID(Doc(), id, false, axis));
+        EXPECT_NE(AxisAdapterManager::GetInstance()->Item(axis), nullptr);
+        EXPECT_EQ(static_cast<const AxisEntity*>(ext->QueryObject(AxisEntity::ClassType()))->DbObjectGUID(), axis);
+        // Kinds are exact: an axis is no road entity of the general kind.
+        EXPECT_EQ(ext->QueryObject(TrelEntity::ClassType()), nullptr);
+    }
+    EXPECT_EQ(axes, 3);
+}
+
+TEST_F(SampleModelTest, CurbsEdgeABandOfTheirSideAndSegment) {
+    int curbs = 0;
+    for (const char* cls : {"trel::CRBVerCurbObj", "trel::CRBFlushCurbObj"}) {
+        for (const auto& o : Objects(cls)) {
+            auto* curb = dynamic_cast<CRBCurbObj*>(o.get());
+            ASSERT_NE(curb, nullptr);
+            CRBZonalSubassemblyObj* band = curb->GetBandObj();
+            ASSERT_NE(band, nullptr);
+            EXPECT_EQ(band->SegmentId(), curb->SegmentId());
+            EXPECT_EQ(band->IsLeft(), curb->IsLeft());
+            // The band lies just inside the curb.
+            EXPECT_NEAR(std::fabs(band->OuterOffset()), std::fabs(curb->InnerOffset()), 1e-9);
+            ++curbs;
+        }
+    }
+    EXPECT_EQ(curbs, 2 * (2 + 1 + 1));
+}
+
+TEST_F(SampleModelTest, RoadEdgeRunsAtTheSummedWidths) {
+    const CRBRoadObj* road = RoadNamed("Main Avenue West");
+    const AxisAdapter* axis = AxisNamed(L"Main Avenue");
+    ASSERT_TRUE(road && axis);
+    for (bool left : {true, false}) {
+        std::vector<CRd3dVertexAndBulge> edge;
+        ASSERT_TRUE(road->GetRoadEdge(edge, left, true, false));
+        ASSERT_GT(edge.size(), 10u);
+        // Both segments are 19.8 m wide on each side, made up differently.
+        double stake = 0;
+        vorm::Vector3d foot;
+        int side = 0;
+        ASSERT_TRUE(axis->GetStakeAtPoint(edge[5].Point(), stake, foot, nullptr, nullptr, &side, false));
+        EXPECT_LT(stake, 200.0);
+        EXPECT_NEAR(edge[5].Point().Distance(foot), 1.0 + 7.5 + 2.0 + 3.5 + 0.3 + 2.5 + 3.0, 1e-6);
+        EXPECT_EQ(side, left ? -1 : 1);
+        ASSERT_TRUE(axis->GetStakeAtPoint(edge.back().Point(), stake, foot, nullptr, nullptr, &side, false));
+        EXPECT_NEAR(stake, 420.0, 1e-6);
+        EXPECT_NEAR(edge.back().Point().Distance(foot), 1.0 + 7.5 + 2.0 + 5.0 + 0.3 + 4.0, 1e-6);
+    }
+}
+
+TEST_F(SampleModelTest, StakeOperationsAgreeAndTextsFollowTheEquation) {
+    const AxisAdapter* axis = AxisNamed(L"Main Avenue");
+    ASSERT_NE(axis, nullptr);
+    for (double s : {0.0, 150.0, 340.0, 455.0, 700.0, 860.0}) {
+        vorm::Vector3d p, d;
+        ASSERT_TRUE(axis->GetPointAtStake(s, p, d, false));
+        EXPECT_NEAR(d.Length(), 1.0, 1e-12);
+        const vorm::Vector3d left(p.X() - d.Y() * 4.0, p.Y() + d.X() * 4.0, 0.0);
+        double stake = -1;
+        vorm::Vector3d foot, dir;
+        int side = 0;
+        ASSERT_TRUE(axis->GetStakeAtPoint(left, stake, foot, &dir, nullptr, &side, false));
+        EXPECT_NEAR(stake, s, 1e-6);
+        EXPECT_NEAR(foot.Distance(p), 0.0, 1e-6);
+        EXPECT_EQ(side, -1);
+        EXPECT_TRUE(axis->IsLeftOfAxis(left));
+        EXPECT_NEAR(axis->GetDirAtPoint(left).Dot(d), 1.0, 1e-9);
+    }
+    // Beyond the end: clamped, unless the caller wants points abreast of the axis only.
+    vorm::Vector3d end, d;
+    ASSERT_TRUE(axis->GetPointAtStake(860.0, end, d, false));
+    double stake = 0;
+    vorm::Vector3d foot;
+    EXPECT_TRUE(axis->GetStakeAtPoint(end + d * 30.0, stake, foot, nullptr, nullptr, nullptr, false));
+    EXPECT_NEAR(stake, 860.0, 1e-9);
+    EXPECT_FALSE(axis->GetStakeAtPoint(end + d * 30.0, stake, foot, nullptr, nullptr, nullptr, true));
+    EXPECT_FALSE(axis->GetPointAtStake(861.0, end, d, false));
+    // Elevation comes with the point only when asked for.
+    ASSERT_TRUE(axis->GetPointAtStake(0.0, end, d, true));
+    EXPECT_NEAR(end.Z(), 12.0, 1e-9);
+
+    // The station jumps by 20 m at 500.
+    EXPECT_EQ(axis->GetRealStakeDimStr(490.0, L"", nullptr, true), L"K0+490.000");
+    EXPECT_EQ(axis->GetRealStakeDimStr(510.0, L"", nullptr, true), L"K0+530.000");
+    std::wstring text;
+    EXPECT_NEAR(axis->AdjustStake(860.0, text), 880.0, 1e-9);
+    EXPECT_EQ(text, L"K0+880.000");
+    const std::wstring suffix = L" m";
+    EXPECT_EQ(axis->GetStakeDimStr(1234.5674, L"at ", &suffix, true), L"at K1+234.567 m");
+    EXPECT_EQ(axis->GetStakeDimStr(999.9996, L"", nullptr, true), L"K1+000.000");
+    EXPECT_EQ(AxisNamed(L"Ring Road")->GetRealStakeDimStr(0.0, L"", nullptr, false), L"K1+000");
+    double back = 0;
+    ASSERT_TRUE(axis->GetAxisDbObject()->StakeFromStation(530.0, back));
+    EXPECT_NEAR(back, 510.0, 1e-9);
+}
+
+TEST_F(SampleModelTest, LoadingAgainReplacesTheModel) {
+    const size_t objects = Db()->Count();
+    const GUID firstAxis = AxisAdapterManager::GetInstance()->Item(0)->GetAxisGUID();
+    auto other = vorm::IDocument::Create(L"other");
+    QString error;
+    ASSERT_TRUE(RoadModelFile::Load(RoadModelFile::DefaultSamplePath(), other.get(), &error));
+    EXPECT_EQ(Db()->Count(), objects);
+    EXPECT_EQ(AxisAdapterManager::GetInstance()->Count(), 3);
+    EXPECT_EQ(AxisAdapterManager::GetInstance()->Item(firstAxis), nullptr);
+    EXPECT_EQ(Db()->GetObject(firstAxis), nullptr);
+    EXPECT_EQ(other->GetElementCount(), Doc()->GetElementCount());
+}
+
+TEST_F(SampleModelTest, ModelLineCreateAddsAPickableLine) {
+    const size_t before = Doc()->GetElementCount();
+    IModelLine* line = ModelLine::Create(Doc(), {0, 0, 0}, {10, 0, 0}, 0);
+    ASSERT_NE(line, nullptr);
+    ASSERT_NE(line->GetOwnerElement(), nullptr);
+    const vorm::ElementId id = line->GetOwnerElement()->GetElementId();
+    EXPECT_EQ(Doc()->GetElement(id), line->GetOwnerElement());
+    EXPECT_EQ(Doc()->GetElementCount(), before + 1);
+    EXPECT_EQ(Doc()->GetElement(id)->GetBasicInformation()->GetCategoryUid(), vorm::BuiltInCategoryUniIdentities::BICU_MODEL_LINE);
+    std::vector<vorm::ElementId> near;
+    Doc()->QueryElements(vorm::Box2d{4, -1, 6, 1}, near);
+    EXPECT_NE(std::find(near.begin(), near.end(), id), near.end());
+    EXPECT_EQ(ModelLine::Create(Doc(), {1, 1, 0}, {1, 1, 0}, 0), nullptr);
+    EXPECT_EQ(ModelLine::Create(nullptr, {0, 0, 0}, {1, 0, 0}, 0), nullptr);
+}

@@ -1,0 +1,117 @@
+#include "RoadFixture.h"
+#include "trel/StakeInput.h"
+
+using namespace trel;
+
+namespace {
+
+/// What the callback saw and how the input ended; outlives the root action.
+struct Record {
+    struct Call {
+        vorm::Vector3d point;
+        int kind;
+        double value;
+    };
+    std::vector<Call> calls;
+    vorm::ActionFinishStatus childStatus = vorm::ActionFinishStatus::Unfinished;
+};
+
+/// Runs one stake input.
+class StakeRoot : public vorm::ActionBase {
+public:
+    StakeRoot(StakeInputExchangeData* data, Record* record) : m_data(data), m_record(record) {}
+    void InitAction(vorm::IUiView*) override {
+        StartChildAction(IStakeInputAction::Create(m_data, [this](vorm::IUiView*, const vorm::Vector3d& p, const vorm::Vector3d&) {
+            m_record->calls.push_back({p, m_data->m_nInputType, m_data->m_dValue});
+            return p.X();
+        }));
+    }
+    void OnChildActionFinished(vorm::IUiView*, const vorm::ActionOutput& out) override {
+        m_record->childStatus = out.FinishStatus;
+        MarkFinishStatus(vorm::ActionFinishStatus::Successful);
+    }
+
+private:
+    StakeInputExchangeData* m_data;
+    Record* m_record;
+};
+
+}  // namespace
+
+class StakeInputTest : public RoadFixture {
+protected:
+    Record* Start() {
+        data.m_wstrPrompt = L"桩号";
+        record = Record();
+        StartRoot(vorm::OwnerPtr<vorm::IAction>(new StakeRoot(&data, &record)));
+        return &record;
+    }
+    void Digits(const char* text) {
+        for (const char* c = text; *c; ++c) Key(*c == '.' ? Qt::Key_Period : Qt::Key_0 + (*c - '0'));
+    }
+    StakeInputExchangeData data;
+    Record record;
+};
+
+TEST_F(StakeInputTest, MovesReachTheCallbackAndAClickGivesAPosition) {
+    Record* root = Start();
+    EXPECT_EQ(Prompt(), L"桩号");
+    Move(10, 20);
+    Move(-30, 5);
+    ASSERT_EQ(root->calls.size(), 2u);
+    EXPECT_NEAR(root->calls[1].point.X(), -30, 1e-9);
+    EXPECT_NEAR(root->calls[1].point.Y(), 5, 1e-9);
+    EXPECT_EQ(root->calls[1].kind, -1);
+    Click(40, -15);
+    ASSERT_EQ(rootEnds.size(), 1u);
+    EXPECT_EQ(root->childStatus, vorm::ActionFinishStatus::Successful);
+    EXPECT_EQ(data.m_nInputType, 1);
+    EXPECT_NEAR(data.m_ptPosition.X(), 40, 1e-9);
+    EXPECT_NEAR(data.m_ptPosition.Y(), -15, 1e-9);
+    EXPECT_NEAR(data.m_dValue, 40, 1e-9);  // what the callback gave for the click
+    EXPECT_FALSE(data.m_bCancelled);
+}
+
+TEST_F(StakeInputTest, TypedDigitsWithBackspaceAndEnterGiveAValue) {
+    Record* root = Start();
+    Move(5, 5);
+    Key(Qt::Key_Return);  // nothing typed yet: keeps waiting
+    EXPECT_TRUE(rootEnds.empty());
+    Digits("123");
+    Key(Qt::Key_Backspace);
+    Digits(".5");
+    // While typing the record already shows the typed value, so the caller can draw it.
+    ASSERT_FALSE(root->calls.empty());
+    EXPECT_EQ(root->calls.back().kind, 0);
+    EXPECT_DOUBLE_EQ(root->calls.back().value, 12.5);
+    Key(Qt::Key_Return);
+    ASSERT_EQ(rootEnds.size(), 1u);
+    EXPECT_EQ(root->childStatus, vorm::ActionFinishStatus::Successful);
+    EXPECT_EQ(data.m_nInputType, 0);
+    EXPECT_DOUBLE_EQ(data.m_dValue, 12.5);
+}
+
+TEST_F(StakeInputTest, BackspaceToEmptyGoesBackToTheCursor) {
+    Record* root = Start();
+    Digits("7");
+    Key(Qt::Key_Backspace);
+    EXPECT_EQ(data.m_nInputType, -1);
+    Move(3, 4);
+    EXPECT_EQ(root->calls.back().kind, -1);
+    Click(3, 4);
+    EXPECT_EQ(data.m_nInputType, 1);
+}
+
+TEST_F(StakeInputTest, EscapeAndRightClickCancel) {
+    for (bool escape : {true, false}) {
+        SCOPED_TRACE(escape ? "escape" : "right click");
+        rootEnds.clear();
+        data = StakeInputExchangeData();
+        Record* root = Start();
+        Digits("42");
+        if (escape) Key(Qt::Key_Escape); else RightClick(0, 0);
+        ASSERT_EQ(rootEnds.size(), 1u);
+        EXPECT_EQ(root->childStatus, vorm::ActionFinishStatus::Cancelled);
+        EXPECT_TRUE(data.m_bCancelled);
+    }
+}
