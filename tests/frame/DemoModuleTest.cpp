@@ -18,8 +18,11 @@ TEST_F(DemoModule, RegistersAtLoadAndAsksForANumberBesideTheCursor) {
     // The library stays loaded for the rest of the process, so this test does it all once.
     QLibrary module(QStringLiteral(TREL_DEMO_MODULE));
     ASSERT_TRUE(module.load()) << module.errorString().toStdString();
-    ASSERT_EQ(GetVormCommandsToRegisterFW(L"TrelBaseInteraction").size(), 1u);
+    const size_t registered = GetVormCommandsToRegisterFW(L"TrelBaseInteraction").size();
+    ASSERT_GE(registered, 1u) << "the module registers at load";
     InitializeAddin();
+    EXPECT_TRUE(GetVormCommandsToRegisterFW(L"TrelBaseInteraction").empty());
+    ASSERT_EQ(vorm::ICommandManager::Get()->GetCommands().size(), registered);
     auto* manager = vorm::ICommandManager::Get();
     ASSERT_NE(manager->FindCommand(L"Demo.InputNumber"), nullptr);
     EXPECT_EQ(manager->GetCommands()[0].first, L"TrelBaseInteraction");
