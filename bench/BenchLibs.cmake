@@ -1,1 +1,2 @@
 set(BenchStake_LIBS trelgeometry)
+set(BenchPick_LIBS vorm Qt5::Widgets)

@@ -37,6 +37,8 @@ void PlatformFixture::SetUp() {
 }
 
 void PlatformFixture::TearDown() {
+    for (const QPointer<QTimer>& t : m_dialogAnswerers) delete t.data();
+    m_dialogAnswerers.clear();
     if (m_view) m_view->GetActionManager()->CancelAll();
     Pump();
     m_view.reset();
@@ -109,6 +111,7 @@ void PlatformFixture::Pump() {
 
 void PlatformFixture::OnNextDialog(std::function<void(QWidget*)> act) {
     auto* timer = new QTimer;
+    m_dialogAnswerers.emplace_back(timer);
     timer->setInterval(5);
     QObject::connect(timer, &QTimer::timeout, [timer, act] {
         QWidget* modal = QApplication::activeModalWidget();

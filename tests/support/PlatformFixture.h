@@ -3,7 +3,9 @@
 /// manager, and a driver that works in world coordinates.
 #include <gtest/gtest.h>
 
+#include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <functional>
 #include <map>
 #include <memory>
@@ -93,6 +95,8 @@ protected:
 
 private:
     void MouseEvent(int type, int button, double x, double y, unsigned mods);
+    // Answerers still waiting for a dialog; dropped at TearDown so none fires into a later test.
+    std::vector<QPointer<QTimer>> m_dialogAnswerers;
     vorm::OwnerPtr<vorm::IDocument> m_document;
     vorm::OwnerPtr<vorm::IUiDocument> m_uiDocument;
     std::unique_ptr<vorm::ModelViewWidget> m_view;

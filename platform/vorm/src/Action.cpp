@@ -68,7 +68,10 @@ void ActionBase::CancelChildAction() {
     child->ActionCancelled();
 }
 
-void ActionBase::MarkFinishStatus(ActionFinishStatus status) { m_status = status; }
+void ActionBase::MarkFinishStatus(ActionFinishStatus status) {
+    m_status = status;
+    ++m_markCount;
+}
 
 void ActionBase::UpdateView() const {
     if (m_view) m_view->RefreshDisplay(false);

@@ -119,30 +119,33 @@ bool ActionManager::Dispatch(Route route, bool ctrl, bool shift, const std::func
     bool consumed = false;
     std::vector<ActionBase*> chain;
     for (ActionBase* a = m_root.get(); a; a = a->GetChildAction()) chain.push_back(a);
+    // An action that ends itself from its own input while its child runs takes the child down.
+    // Only a status marked by this handler counts: one marked in an earlier step (a step that
+    // marked finished and started the next child) waits for that child.
+    auto callAndCheck = [&](ActionBase* a) {
+        ActionBase* childBefore = a->GetChildAction();
+        const int marksBefore = a->m_markCount;
+        const bool handled = call(a);
+        if (InChain(a) && a->m_markCount != marksBefore && a->GetFinishStatus() != ActionFinishStatus::Unfinished &&
+            childBefore && a->GetChildAction() == childBefore)
+            CancelChild(a);
+        return handled;
+    };
     // Previewing actions first, outermost first, then the innermost.
     for (size_t i = 0; i + 1 < chain.size() && !consumed; ++i) {
         ActionBase* a = chain[i];
         if (!InChain(a)) break;
-        const bool previews = route == Route::Key ? a->PreviewKeyEvent() : a->PreviewMouseEvent();
-        if (!previews) continue;
-        ActionBase* childBefore = a->GetChildAction();
-        consumed = call(a);
-        // An action that ends itself from its own input while its child runs takes the child down.
-        if (InChain(a) && a->GetFinishStatus() != ActionFinishStatus::Unfinished && childBefore &&
-            a->GetChildAction() == childBefore)
-            CancelChild(a);
+        const bool previews = route == Route::Key     ? a->PreviewKeyEvent()
+                              : route == Route::Mouse ? a->PreviewMouseEvent()
+                                                      : a->PreviewCommand();
+        if (previews) consumed = callAndCheck(a);
     }
-    if (!consumed && !chain.empty() && InChain(chain.back())) {
-        ActionBase* a = chain.back();
-        ActionBase* childBefore = a->GetChildAction();
-        consumed = call(a);
-        if (InChain(a) && a->GetFinishStatus() != ActionFinishStatus::Unfinished && childBefore &&
-            a->GetChildAction() == childBefore)
-            CancelChild(a);
-    }
+    if (!consumed && !chain.empty() && InChain(chain.back())) consumed = callAndCheck(chain.back());
     --m_depth;
-    KeyboardState::Pop();
+    // Settling belongs to this event: parents that read Ctrl and Shift in OnChildActionFinished
+    // see the event's state.
     if (m_depth == 0) Settle();
+    KeyboardState::Pop();
     return consumed;
 }
 
@@ -164,7 +167,8 @@ void ActionManager::Settle() {
             const std::wstring id = root->GetCommandId();
             root.reset();
             if (onEnd) onEnd(id, out);
-            break;
+            // The callback may have started the next root (a repeated command); settle it too.
+            continue;
         }
         OwnerPtr<ActionBase> child = parent->TakeChild();
         child.reset();
@@ -205,7 +209,7 @@ bool ActionManager::ViewInput(const ActionViewInput& input) {
     return Dispatch(Route::Key, false, false, [&](ActionBase* a) { return a->OnReceiveViewInputData(m_view, input); });
 }
 bool ActionManager::Command(const std::wstring& id, const CommandParameters& params) {
-    return Dispatch(Route::Key, false, false, [&](ActionBase* a) { return a->OnCommand(m_view, id, params); });
+    return Dispatch(Route::Command, false, false, [&](ActionBase* a) { return a->OnCommand(m_view, id, params); });
 }
 
 }  // namespace vorm

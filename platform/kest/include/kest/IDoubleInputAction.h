@@ -11,7 +11,8 @@ namespace kest {
 struct DoubleInputExchangeData {
     std::wstring m_wstrPrompt;
     double m_dMax = DBL_MAX;
-    double m_dMin = DBL_MIN;
+    // The lowest double, not DBL_MIN (the smallest positive one): zero and negative values are valid.
+    double m_dMin = -DBL_MAX;
     bool m_bCancelled = false;
     /// 0: a typed value; 1: a position from a click; -1: nothing yet.
     int m_nInputType = -1;

@@ -151,6 +151,9 @@ private:
     IUiView* m_view = nullptr;
     IUiDocument* m_uiDocument = nullptr;
     ActionFinishStatus m_status = ActionFinishStatus::Unfinished;
+    // Counts MarkFinishStatus calls, so the manager can tell a status marked by the handler it
+    // just ran from one marked in an earlier step.
+    int m_markCount = 0;
     CursorType m_cursor = CT_Default;
     std::wstring m_prompt;
     std::wstring m_commandId;

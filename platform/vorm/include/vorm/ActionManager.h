@@ -89,7 +89,7 @@ public:
     void CancelChild(ActionBase* parent);
 
 private:
-    enum class Route { Mouse, Key };
+    enum class Route { Mouse, Key, Command };
     bool Dispatch(Route route, bool ctrl, bool shift, const std::function<bool(ActionBase*)>& call);
     void Settle();
     bool InChain(const ActionBase* action) const;

@@ -26,7 +26,7 @@ public:
     virtual bool IsAllEnabled() const = 0;
 };
 
-/// The plain pick target.
+/// The plain pick target; until a filter says otherwise, picks return whole element shapes.
 class PickTarget final : public IPickTarget {
 public:
     void EnableAll() override { m_all = true; m_shape = true; m_curve = true; }
@@ -37,7 +37,8 @@ public:
     bool IsCurveEnabled() const override { return m_curve; }
     bool IsAllEnabled() const override { return m_all; }
 private:
-    bool m_all = true, m_shape = true, m_curve = true;
+    // Not all kinds by default: a filter that only enables whole shapes must not get curves too.
+    bool m_all = false, m_shape = true, m_curve = false;
 };
 
 /// Asked about every candidate under the cursor.

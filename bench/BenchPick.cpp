@@ -1,0 +1,191 @@
+// The hit test of one mouse move during a pick, through the document's index, against a scan
+// of every element doing the same distance work; and a whole move through the action manager.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <random>
+
+#include "vorm/ActionManager.h"
+#include "vorm/Document.h"
+#include "vorm/Highlights.h"
+#include "vorm/ModelViewWidget.h"
+#include "vorm/Pick.h"
+#include "vorm/Ui.h"
+
+namespace {
+
+const vorm::UniIdentity kRoad(vorm::GuidUtils::FromStringOrNull(L"{31111111-2222-3333-4444-555555555555}"), L"road");
+const vorm::UniIdentity kOther(vorm::GuidUtils::FromStringOrNull(L"{41111111-2222-3333-4444-555555555555}"), L"other");
+
+// One element per 10 x 10 cell, a short segment at a random place and angle: the density stays
+// that of a drawing however large the document gets.
+constexpr double kCell = 10.0;
+// The default tolerance (about 2 mm) at one logical pixel per world unit.
+constexpr double kTolerance = 8.0;
+
+/// What the library's category filters do: look the element up and compare its category.
+class CategoryFilter final : public vorm::IPickFilter {
+public:
+    explicit CategoryFilter(const vorm::IDocument* doc) : m_doc(doc) {}
+    bool AllowElement(const vorm::ElementId& id) const override {
+        const vorm::IElement* e = m_doc->GetElement(id);
+        return e && e->GetBasicInformation()->GetCategoryUid() == kRoad;
+    }
+    bool AllowGraphicsNode(const vorm::IGraphicsNodeReference& node) const override { return AllowElement(node.GetElementId()); }
+    bool SetPickTargetOption(vorm::IPickTarget* t) override {
+        t->DisableAll();
+        t->EnableGraphicsElementShape();
+        return true;
+    }
+
+private:
+    const vorm::IDocument* m_doc;
+};
+
+struct Model {
+    vorm::OwnerPtr<vorm::IDocument> doc;
+    vorm::OwnerPtr<vorm::IUiDocument> uiDoc;
+    std::vector<const vorm::IElement*> elements;  // for the scan
+    std::vector<vorm::Vector3d> cursor;           // where the mouse moves
+    double side = 0;
+    int agrees = -1;  // index and scan compared once: -1 not yet, 0 no, 1 yes
+};
+
+Model& ModelOf(int64_t n) {
+    static std::map<int64_t, std::unique_ptr<Model>> models;
+    auto it = models.find(n);
+    if (it != models.end()) return *it->second;
+    models.clear();  // one large document at a time
+    auto m = std::make_unique<Model>();
+    m->doc = vorm::IDocument::Create(L"bench");
+    const int64_t perRow = static_cast<int64_t>(std::ceil(std::sqrt(static_cast<double>(n))));
+    m->side = perRow * kCell;
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> u(0, 1);
+    for (int64_t i = 0; i < n; ++i) {
+        const double x = (i % perRow + u(rng)) * kCell, y = (i / perRow + u(rng)) * kCell;
+        const double a = u(rng) * 6.283185307179586, len = 2 + 4 * u(rng);
+        auto shape = vorm::IGraphicsElementShape::Create(0);
+        shape->AddChild(vorm::IGraphicsCurve3d::Create(
+            *vorm::ILine3d::Create({x, y, 0}, {x + len * std::cos(a), y + len * std::sin(a), 0})));
+        m->doc->AddElement(vorm::IPlainElement::Create(i % 5 == 4 ? kOther : kRoad, std::move(shape)));
+    }
+    for (const vorm::ElementId& id : m->doc->GetElementIds()) m->elements.push_back(m->doc->GetElement(id));
+    for (int i = 0; i < 1024; ++i) m->cursor.emplace_back(u(rng) * m->side, u(rng) * m->side, 0);
+    // The first query builds the index; that is loading, not a mouse move.
+    std::vector<vorm::ElementId> warm;
+    vorm::Box2d box;
+    box.Add(0, 0);
+    m->doc->QueryElements(box, warm);
+    m->uiDoc = vorm::IUiDocument::Create(m->doc.get());
+    Model& ref = *m;
+    models.emplace(n, std::move(m));
+    return ref;
+}
+
+// The same answer without the index: every element's distance, the filter asked only for
+// elements within the tolerance (the cheapest honest scan).
+const vorm::IElement* ScanNearest(const Model& m, const CategoryFilter& filter, const vorm::Vector3d& p) {
+    const vorm::IElement* best = nullptr;
+    double bestDistance = kTolerance;
+    for (const vorm::IElement* e : m.elements) {
+        const double d = e->GetElementShape()->DistanceInPlan(p);
+        // Nearest wins; on a tie the earlier (smaller id) element keeps it.
+        if (best ? d >= bestDistance : d > bestDistance) continue;
+        if (!filter.AllowElement(e->GetElementId())) continue;
+        best = e;
+        bestDistance = d;
+    }
+    return best;
+}
+
+void BM_PickMoveLinear(benchmark::State& state) {
+    Model& m = ModelOf(state.range(0));
+    CategoryFilter filter(m.doc.get());
+    size_t i = 0, hits = 0;
+    for (auto _ : state) {
+        const vorm::IElement* best = ScanNearest(m, filter, m.cursor[i++ & 1023]);
+        hits += best ? 1 : 0;
+        benchmark::DoNotOptimize(best);
+    }
+    state.counters["hit_rate"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+}
+
+void BM_PickMove(benchmark::State& state) {
+    Model& m = ModelOf(state.range(0));
+    CategoryFilter filter(m.doc.get());
+    vorm::PickTarget target;
+    filter.SetPickTargetOption(&target);
+    // Both ways must give the same answer at every cursor point, or the comparison means nothing.
+    if (m.agrees < 0) {
+        m.agrees = 1;
+        for (const vorm::Vector3d& p : m.cursor) {
+            const vorm::PickHit hit = vorm::IPickNodeReferenceAction::HitTest(m.doc.get(), p, kTolerance, &filter, target);
+            const vorm::IElement* scan = ScanNearest(m, filter, p);
+            if ((hit.node ? hit.node->GetElementId() : vorm::ElementId()) != (scan ? scan->GetElementId() : vorm::ElementId()))
+                m.agrees = 0;
+        }
+    }
+    if (!m.agrees) {
+        state.SkipWithError("index and scan disagree");
+        return;
+    }
+    size_t i = 0, hits = 0;
+    for (auto _ : state) {
+        vorm::PickHit hit = vorm::IPickNodeReferenceAction::HitTest(m.doc.get(), m.cursor[i++ & 1023], kTolerance,
+                                                                    &filter, target);
+        hits += hit.node ? 1 : 0;
+        benchmark::DoNotOptimize(hit);
+    }
+    state.counters["hit_rate"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+}
+
+// A whole mouse move: the manager's dispatch, the pick's hit test, the pre-highlight update.
+void BM_PickMoveAction(benchmark::State& state) {
+    Model& m = ModelOf(state.range(0));
+    vorm::ModelViewWidget view(m.uiDoc.get());
+    view.resize(800, 600);
+    view.SetTransform({m.side / 2, m.side / 2, 0}, 1.0);
+    struct Root : vorm::ActionBase {
+        const vorm::IDocument* doc;
+        std::vector<vorm::OwnerPtr<vorm::IGraphicsNodeReference>> nodes;
+        bool cancelled = false;
+        vorm::Vector3d point;
+        explicit Root(const vorm::IDocument* d) : doc(d) {}
+        void InitAction(vorm::IUiView*) override {
+            vorm::PickNodeReferenceOption option;
+            option.SetPickPixelTolerance(static_cast<int>(kTolerance));
+            StartChildAction(vorm::IPickNodeReferenceAction::Create(
+                vorm::PickNodeReferenceExchangeData(true, &nodes, &cancelled, &point),
+                vorm::OwnerPtr<vorm::IPickFilter>(new CategoryFilter(doc)), option, false));
+        }
+    };
+    vorm::ActionManager* manager = view.GetActionManager();
+    manager->StartRootAction(vorm::OwnerPtr<vorm::IAction>(new Root(m.doc.get())));
+    size_t i = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(manager->MouseMove(m.cursor[i++ & 1023]));
+    manager->CancelAll();
+    vorm::IPreHighlights::Get()->Clear();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The view needs an application; nothing is shown.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    // Grouped by size, so each document is built once.
+    for (int64_t n : {1000, 10000, 100000, 1000000}) {
+        benchmark::RegisterBenchmark("BM_PickMove", BM_PickMove)->Arg(n)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark("BM_PickMoveLinear", BM_PickMoveLinear)->Arg(n)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark("BM_PickMoveAction", BM_PickMoveAction)->Arg(n)->Unit(benchmark::kMicrosecond);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

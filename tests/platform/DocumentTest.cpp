@@ -1,0 +1,186 @@
+// The document: user transactions with rollback and undo, and the spatial index behind picking.
+#include <algorithm>
+#include <random>
+#include <set>
+
+#include "PlatformFixture.h"
+
+using namespace trel_test;
+using vorm::ElementId;
+
+namespace {
+
+const vorm::UniIdentity kCat(vorm::GuidUtils::FromStringOrNull(L"{21111111-2222-3333-4444-555555555555}"), L"cat");
+
+class DocumentTest : public PlatformFixture {
+protected:
+    std::vector<ElementId> Query(double x0, double y0, double x1, double y1) const {
+        vorm::Box2d b;
+        b.Add(x0, y0);
+        b.Add(x1, y1);
+        std::vector<ElementId> out;
+        Doc()->QueryElements(b, out);
+        return out;
+    }
+    bool Exists(const ElementId& id) const { return Doc()->GetElement(id) != nullptr; }
+};
+
+TEST_F(DocumentTest, UncommittedTransactionRollsBackAddsAndDeletesWhenDestroyed) {
+    const ElementId kept = AddLine(kCat, {0, 0, 0}, {10, 0, 0});
+    ElementId added;
+    {
+        auto t = vorm::IUserTransaction::Create(Doc(), L"edit", true);
+        ASSERT_TRUE(t->IsOpen());
+        added = AddLine(kCat, {100, 0, 0}, {110, 0, 0});
+        EXPECT_TRUE(Doc()->DeleteElement(kept, 0));
+        EXPECT_FALSE(Exists(kept));
+        EXPECT_EQ(Query(-1, -1, 11, 1), std::vector<ElementId>{});
+    }
+    EXPECT_TRUE(Exists(kept));
+    EXPECT_FALSE(Exists(added));
+    EXPECT_EQ(Doc()->GetElementCount(), 1u);
+    // The index follows: the restored element is found again, the dropped one is not.
+    EXPECT_EQ(Query(-1, -1, 11, 1), std::vector<ElementId>{kept});
+    EXPECT_EQ(Query(99, -1, 111, 1), std::vector<ElementId>{});
+    // Nothing reached the undo stack.
+    EXPECT_EQ(Doc()->GetUndoCount(), 0);
+    EXPECT_EQ(Doc()->GetElement(kept)->GetElementId(), kept);
+}
+
+TEST_F(DocumentTest, CommittedTransactionIsOneUndoStepAndRedoReappliesIt) {
+    const ElementId kept = AddLine(kCat, {0, 0, 0}, {10, 0, 0});
+    auto t = vorm::IUserTransaction::Create(Doc(), L"edit", true);
+    const ElementId a = AddLine(kCat, {100, 0, 0}, {110, 0, 0});
+    const ElementId b = AddLine(kCat, {200, 0, 0}, {210, 0, 0});
+    Doc()->DeleteElement(kept, 0);
+    // Added and deleted in the same transaction: comes and goes with it.
+    Doc()->DeleteElement(b, 0);
+    ASSERT_TRUE(t->Commit());
+    EXPECT_FALSE(t->IsOpen());
+    EXPECT_FALSE(t->Rollback());
+    t.reset();
+    EXPECT_EQ(Doc()->GetUndoCount(), 1);
+    EXPECT_TRUE(Exists(a));
+    EXPECT_FALSE(Exists(kept));
+
+    ASSERT_TRUE(Doc()->Undo());
+    EXPECT_TRUE(Exists(kept));
+    EXPECT_FALSE(Exists(a));
+    EXPECT_FALSE(Exists(b));
+    EXPECT_EQ(Query(-1000, -1, 1000, 1), std::vector<ElementId>{kept});
+    EXPECT_EQ(Doc()->GetUndoCount(), 0);
+    EXPECT_EQ(Doc()->GetRedoCount(), 1);
+    EXPECT_FALSE(Doc()->Undo());
+
+    ASSERT_TRUE(Doc()->Redo());
+    EXPECT_FALSE(Exists(kept));
+    EXPECT_TRUE(Exists(a));
+    EXPECT_FALSE(Exists(b));
+    EXPECT_EQ(Query(-1000, -1, 1000, 1), std::vector<ElementId>{a});
+    EXPECT_EQ(Doc()->GetRedoCount(), 0);
+    EXPECT_FALSE(Doc()->Redo());
+}
+
+TEST_F(DocumentTest, TransactionRulesOnNestingProtectionAndEmptyCommits) {
+    const ElementId locked = AddLine(kCat, {0, 0, 0}, {10, 0, 0});
+    Doc()->GetElement(locked)->SetDeletionProtected(true);
+    auto outer = vorm::IUserTransaction::Create(Doc(), L"outer", true);
+    // A second transaction cannot open while one is.
+    auto inner = vorm::IUserTransaction::Create(Doc(), L"inner", true);
+    EXPECT_FALSE(inner->IsOpen());
+    EXPECT_FALSE(inner->Commit());
+    EXPECT_FALSE(Doc()->DeleteElement(locked, 0));
+    EXPECT_FALSE(Doc()->DeleteElement(ElementId(12345), 0));
+    // Undo waits while a transaction is open.
+    EXPECT_FALSE(Doc()->Undo());
+    ASSERT_TRUE(outer->Commit());
+    // Nothing changed: no undo step.
+    EXPECT_EQ(Doc()->GetUndoCount(), 0);
+
+    // A new commit drops what could be redone.
+    {
+        auto t = vorm::IUserTransaction::Create(Doc(), L"a", true);
+        AddLine(kCat, {0, 5, 0}, {1, 5, 0});
+        t->Commit();
+    }
+    ASSERT_TRUE(Doc()->Undo());
+    {
+        auto t = vorm::IUserTransaction::Create(Doc(), L"b", true);
+        AddLine(kCat, {0, 6, 0}, {1, 6, 0});
+        t->Commit();
+    }
+    EXPECT_EQ(Doc()->GetRedoCount(), 0);
+    EXPECT_EQ(Doc()->GetUndoCount(), 1);
+    // A transaction that is not undoable commits without a step.
+    {
+        auto t = vorm::IUserTransaction::Create(Doc(), L"c", false);
+        AddLine(kCat, {0, 7, 0}, {1, 7, 0});
+        t->Commit();
+    }
+    EXPECT_EQ(Doc()->GetUndoCount(), 1);
+}
+
+// The index against a scan of every element's bounds, through adds, deletes, shape changes,
+// undo and redo, with batches large enough for the bulk path.
+TEST_F(DocumentTest, SpatialIndexAgreesWithAScanThroughEveryKindOfChange) {
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> coord(0, 1000), len(0.5, 20);
+    auto addRandom = [&] {
+        const double x = coord(rng), y = coord(rng);
+        return AddLine(kCat, {x, y, 0}, {x + len(rng), y + len(rng), 0});
+    };
+    auto check = [&](const char* stage) {
+        for (int q = 0; q < 40; ++q) {
+            const double x = coord(rng), y = coord(rng), w = len(rng) * 5;
+            std::vector<ElementId> expected;
+            for (const ElementId& id : Doc()->GetElementIds()) {
+                const vorm::Box2d b = Doc()->GetElement(id)->GetElementShape()->GetBounds();
+                if (b.minX <= x + w && b.maxX >= x && b.minY <= y + w && b.maxY >= y) expected.push_back(id);
+            }
+            std::sort(expected.begin(), expected.end());
+            std::vector<ElementId> got = Query(x, y, x + w, y + w);
+            std::sort(got.begin(), got.end());
+            ASSERT_EQ(got, expected) << stage << " query " << q;
+        }
+    };
+    std::vector<ElementId> ids;
+    for (int i = 0; i < 3000; ++i) ids.push_back(addRandom());
+    check("bulk add");
+    for (int i = 0; i < 10; ++i) ids.push_back(addRandom());
+    check("few adds");
+    // Deletes of indexed elements and of ones still waiting to be indexed.
+    for (int i = 0; i < 5; ++i) ids.push_back(addRandom());
+    for (size_t i = 0; i < ids.size(); i += 7) Doc()->DeleteElement(ids[i], 0);
+    check("deletes");
+    // A shape that moves must be found at its new place only.
+    const ElementId moved = ids[1];
+    auto shape = vorm::IGraphicsElementShape::Create(0);
+    shape->AddChild(vorm::IGraphicsCurve3d::Create(*vorm::ILine3d::Create({5000, 5000, 0}, {5001, 5001, 0})));
+    Doc()->GetElement(moved)->SetElementShape(std::move(shape));
+    EXPECT_EQ(Query(4999, 4999, 5002, 5002), std::vector<ElementId>{moved});
+    check("moved");
+    {
+        auto t = vorm::IUserTransaction::Create(Doc(), L"batch", true);
+        for (int i = 0; i < 400; ++i) addRandom();
+        for (size_t i = 2; i < ids.size(); i += 11) Doc()->DeleteElement(ids[i], 0);
+        t->Commit();
+    }
+    check("transaction");
+    ASSERT_TRUE(Doc()->Undo());
+    check("undo");
+    ASSERT_TRUE(Doc()->Redo());
+    check("redo");
+}
+
+TEST_F(DocumentTest, ChangeListenersHearEveryChangeUntilRemoved) {
+    int heard = 0;
+    const int handle = Doc()->AddChangeListener([&] { ++heard; });
+    const ElementId id = AddLine(kCat, {0, 0, 0}, {1, 0, 0});
+    Doc()->DeleteElement(id, 0);
+    EXPECT_EQ(heard, 2);
+    Doc()->RemoveChangeListener(handle);
+    AddLine(kCat, {0, 0, 0}, {1, 0, 0});
+    EXPECT_EQ(heard, 2);
+}
+
+}  // namespace
