@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include "Action/TrelPresetParameterUiUtils.h"
+#include "TrelCurrentObjects.h"
 #include "TrelDebugWarn.h"
 #include "vorm/Document.h"
 #include "vorm/Panels.h"
@@ -49,21 +50,9 @@ void TrelActionBase::TrelStartChildAction(vorm::OwnerPtr<kest::KestActionBase> c
 
 void TrelActionBase::TrelMarkFinishStatus(vorm::ActionFinishStatus status) { MarkFinishStatus(status); }
 
-vorm::IUiDocument* TrelActionBase::GetCurrentUIDoc() const {
-    if (!vorm::IMainWindow::GetMainWindow()) {
-        TREL_DEBUG_WARN("trel::TrelActionBase::GetCurrentUIDoc", L"主窗口不能为空!");
-        return nullptr;
-    }
-    return vorm::IUiDocumentViewManager::Get()->GetCurrentUiDocument();
-}
+vorm::IUiDocument* TrelActionBase::GetCurrentUIDoc() const { return detail::CurrentUiDocument("trel::TrelActionBase::GetCurrentUIDoc"); }
 
-vorm::IUiView* TrelActionBase::GetCurrentUIView() const {
-    if (!vorm::IMainWindow::GetMainWindow()) {
-        TREL_DEBUG_WARN("trel::TrelActionBase::GetCurrentUIView", L"主窗口不能为空!");
-        return nullptr;
-    }
-    return vorm::IUiDocumentViewManager::Get()->GetCurrentUiView();
-}
+vorm::IUiView* TrelActionBase::GetCurrentUIView() const { return detail::CurrentUiView("trel::TrelActionBase::GetCurrentUIView"); }
 
 vorm::IModelView* TrelActionBase::GetCurrentModelView() const {
     vorm::IUiView* view = GetCurrentUIView();

@@ -1,6 +1,6 @@
 #include "Command/TrelCommandBase.h"
 
-#include "TrelDebugWarn.h"
+#include "TrelCurrentObjects.h"
 #include "vorm/Ui.h"
 
 namespace trel {
@@ -9,21 +9,9 @@ TrelCommandBase::TrelCommandBase(const std::wstring& commandId, bool flag) : kes
 
 TrelCommandBase::~TrelCommandBase() = default;
 
-vorm::IUiDocument* TrelCommandBase::GetCurrentUIDoc() const {
-    if (!vorm::IMainWindow::GetMainWindow()) {
-        TREL_DEBUG_WARN("trel::TrelCommandBase::GetCurrentUIDoc", L"主窗口不能为空!");
-        return nullptr;
-    }
-    return vorm::IUiDocumentViewManager::Get()->GetCurrentUiDocument();
-}
+vorm::IUiDocument* TrelCommandBase::GetCurrentUIDoc() const { return detail::CurrentUiDocument("trel::TrelCommandBase::GetCurrentUIDoc"); }
 
-vorm::IUiView* TrelCommandBase::GetCurrentUIView() const {
-    if (!vorm::IMainWindow::GetMainWindow()) {
-        TREL_DEBUG_WARN("trel::TrelCommandBase::GetCurrentUIView", L"主窗口不能为空!");
-        return nullptr;
-    }
-    return vorm::IUiDocumentViewManager::Get()->GetCurrentUiView();
-}
+vorm::IUiView* TrelCommandBase::GetCurrentUIView() const { return detail::CurrentUiView("trel::TrelCommandBase::GetCurrentUIView"); }
 
 vorm::IModelView* TrelCommandBase::GetCurrentModelView() const {
     vorm::IUiView* view = GetCurrentUIView();

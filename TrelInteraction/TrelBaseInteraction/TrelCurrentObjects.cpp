@@ -1,0 +1,25 @@
+#include "TrelCurrentObjects.h"
+
+#include "TrelDebugWarn.h"
+
+namespace trel {
+namespace detail {
+
+vorm::IUiDocument* CurrentUiDocument(const char* callerName) {
+    if (!vorm::IMainWindow::GetMainWindow()) {
+        TREL_DEBUG_WARN(callerName, L"主窗口不能为空!");
+        return nullptr;
+    }
+    return vorm::IUiDocumentViewManager::Get()->GetCurrentUiDocument();
+}
+
+vorm::IUiView* CurrentUiView(const char* callerName) {
+    if (!vorm::IMainWindow::GetMainWindow()) {
+        TREL_DEBUG_WARN(callerName, L"主窗口不能为空!");
+        return nullptr;
+    }
+    return vorm::IUiDocumentViewManager::Get()->GetCurrentUiView();
+}
+
+}  // namespace detail
+}  // namespace trel
