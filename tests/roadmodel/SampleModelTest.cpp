@@ -1,4 +1,5 @@
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -82,11 +83,20 @@ TEST_F(SampleModelTest, AxesRoadsAndProfilesAreThereInLoadOrder) {
     ASSERT_NE(profiles, nullptr);
     ASSERT_EQ(profiles->Count(POT_DESIGN), 1);
     ASSERT_TRUE(profiles->Item(0)->IsDesignProfile());
+    // The profile runs from 0 to 860; beyond it only a clamped request has an elevation.
+    const CProfile* design = profiles->Item(0);
+    struct Case { double stake; bool clamp; bool ok; double z; };
+    for (const Case& c : {Case{0.0, false, true, 12.0}, Case{860.0, false, true, 14.0}, Case{-5.0, false, false, 0.0},
+                          Case{-5.0, true, true, 12.0}, Case{900.0, false, false, 0.0}, Case{900.0, true, true, 14.0}}) {
+        SCOPED_TRACE(testing::Message() << c.stake << (c.clamp ? " clamped" : ""));
+        double z = -1.0;
+        EXPECT_EQ(design->DesignElevation(c.stake, z, c.clamp), c.ok);
+        if (c.ok) {
+            EXPECT_NEAR(z, c.z, 1e-9);
+        }
+    }
     double z = 0;
-    EXPECT_TRUE(profiles->Item(0)->DesignElevation(0.0, z, true));
-    EXPECT_NEAR(z, 12.0, 1e-9);
-    EXPECT_TRUE(profiles->Item(0)->DesignElevation(860.0, z, true));
-    EXPECT_NEAR(z, 14.0, 1e-9);
+    EXPECT_FALSE(design->DesignElevation(std::nan(""), z, true));
     ASSERT_NE(CProfiles::GetInstance(m->Item(1)->GetAxisGUID()), nullptr);
     EXPECT_EQ(CProfiles::GetInstance(m->Item(1)->GetAxisGUID())->Count(POT_ALL), 0);
     EXPECT_EQ(CProfiles::GetInstance(vorm::GuidUtils::Create()), nullptr);
@@ -289,10 +299,100 @@ TEST_F(SampleModelTest, StakeOperationsAgreeAndTextsFollowTheEquation) {
     const std::wstring suffix = L" m";
     EXPECT_EQ(axis->GetStakeDimStr(1234.5674, L"at ", &suffix, true), L"at K1+234.567 m");
     EXPECT_EQ(axis->GetStakeDimStr(999.9996, L"", nullptr, true), L"K1+000.000");
-    EXPECT_EQ(AxisNamed(L"Ring Road")->GetRealStakeDimStr(0.0, L"", nullptr, false), L"K1+000");
     double back = 0;
     ASSERT_TRUE(axis->GetAxisDbObject()->StakeFromStation(530.0, back));
     EXPECT_NEAR(back, 510.0, 1e-9);
+}
+
+// The ring road starts at stake 1000 and jumps from 1450 to 1460: every stake in and out of the axis
+// API is on the axis's own scale, and only the texts show the jump.
+TEST_F(SampleModelTest, StakesOfAnAxisStartingAt1000AreItsOwnStakes) {
+    const AxisAdapter* axis = AxisNamed(L"Ring Road");
+    ASSERT_NE(axis, nullptr);
+    ASSERT_DOUBLE_EQ(axis->StartStake(), 1000.0);
+    const double end = axis->StartStake() + axis->AxisLength();
+    ASSERT_NEAR(end, 1670.0, 1e-6);
+    // LandXML writes northing first.
+    const vorm::Vector3d first(-380.0, 160.0, 0.0), last(142.6025594051, -145.4623886897, 0.0);
+
+    double stake = 0;
+    vorm::Vector3d foot, p, d;
+    ASSERT_TRUE(axis->GetStakeAtPoint(first, stake, foot, nullptr, nullptr, nullptr, true));
+    EXPECT_NEAR(stake, 1000.0, 1e-9);
+    ASSERT_TRUE(axis->GetPointAtStake(end, p, d, false));
+    EXPECT_NEAR(p.Distance(last), 0.0, 1e-6);
+    ASSERT_TRUE(axis->GetPointAtStake(1000.0, p, d, false));
+    EXPECT_NEAR(p.Distance(first), 0.0, 1e-9);
+    // Points beyond an end clamp to that end's stake.
+    ASSERT_TRUE(axis->GetStakeAtPoint(first - d * 25.0, stake, foot, nullptr, nullptr, nullptr, false));
+    EXPECT_NEAR(stake, 1000.0, 1e-9);
+    for (double off : {999.0, 669.0, 1671.0}) EXPECT_FALSE(axis->GetPointAtStake(off, p, d, false)) << off;
+    for (double s : {1000.0, 1199.0, 1449.5, 1450.5, 1600.0, 1670.0}) {
+        ASSERT_TRUE(axis->GetPointAtStake(s, p, d, false)) << s;
+        ASSERT_TRUE(axis->GetStakeAtPoint(p + vorm::Vector3d(d.Y(), -d.X(), 0) * 2.0, stake, foot, nullptr, nullptr,
+                                          nullptr, false));
+        EXPECT_NEAR(stake, s, 1e-6);
+    }
+
+    EXPECT_EQ(axis->GetRealStakeDimStr(1000.0, L"", nullptr, false), L"K1+000");
+    EXPECT_EQ(axis->GetRealStakeDimStr(1440.0, L"", nullptr, true), L"K1+440.000");
+    EXPECT_EQ(axis->GetRealStakeDimStr(1500.0, L"", nullptr, true), L"K1+510.000");
+    EXPECT_EQ(axis->GetStakeDimStr(1500.0, L"", nullptr, true), L"K1+500.000");  // as given
+    std::wstring text;
+    EXPECT_NEAR(axis->AdjustStake(end, text), 1680.0, 1e-6);
+    EXPECT_EQ(text, L"K1+680.000");
+    const AxisDbObject* db = axis->GetAxisDbObject();
+    double back = 0;
+    ASSERT_TRUE(db->StakeFromStation(1510.0, back));
+    EXPECT_NEAR(back, 1500.0, 1e-9);
+    ASSERT_TRUE(db->StakeFromStation(1200.0, back));
+    EXPECT_NEAR(back, 1200.0, 1e-9);
+    EXPECT_FALSE(db->StakeFromStation(1455.0, back));  // skipped by the jump
+
+    // Sampling clamps to the axis, keeps the steps and hits the element joints.
+    const std::vector<double> samples = db->SampleStakes(900.0, 2000.0, 50.0);
+    ASSERT_GE(samples.size(), 2u);
+    EXPECT_DOUBLE_EQ(samples.front(), 1000.0);
+    EXPECT_DOUBLE_EQ(samples.back(), end);
+    for (size_t i = 1; i < samples.size(); ++i) {
+        EXPECT_GT(samples[i], samples[i - 1]);
+        EXPECT_LE(samples[i] - samples[i - 1], 50.0 + 1e-9);
+    }
+    for (const vorm::Vector3d joint : {vorm::Vector3d(-180.2499479210, 150.0041661459, 0),
+                                       vorm::Vector3d(-120.5309934965, 144.6151950441, 0)}) {
+        ASSERT_TRUE(axis->GetStakeAtPoint(joint, stake, foot, nullptr, nullptr, nullptr, true));
+        EXPECT_GT(stake, 1100.0);
+        EXPECT_TRUE(std::any_of(samples.begin(), samples.end(), [&](double s) { return std::fabs(s - stake) < 1e-6; }))
+            << stake;
+    }
+    const vorm::Vector3d right = db->PointAtOffset(1500.0, 3.0, false);
+    ASSERT_TRUE(axis->GetPointAtStake(1500.0, p, d, false));
+    EXPECT_NEAR(right.Distance(p), 3.0, 1e-9);
+    EXPECT_FALSE(axis->IsLeftOfAxis(right));
+
+    // The road file's segment stakes are kept as the axis's stakes.
+    const CRBRoadObj* road = RoadNamed("Ring Road");
+    ASSERT_NE(road, nullptr);
+    std::vector<std::pair<double, double>> ranges;
+    for (const GUID& id : road->SegmentIds()) {
+        auto* seg = dynamic_cast<CRBRoadSegmentObj*>(Db()->GetObject(id).get());
+        ASSERT_NE(seg, nullptr);
+        ranges.emplace_back(seg->StartStake(), seg->EndStake());
+    }
+    ASSERT_EQ(ranges.size(), 2u);
+    EXPECT_NEAR(ranges[0].first, 1000.0, 1e-9);
+    EXPECT_NEAR(ranges[0].second, 1300.0, 1e-9);
+    EXPECT_NEAR(ranges[1].first, 1300.0, 1e-9);
+    EXPECT_NEAR(ranges[1].second, end, 1e-6);
+    std::vector<CRd3dVertexAndBulge> edge;
+    ASSERT_TRUE(road->GetRoadEdge(edge, false, true, false));
+    int side = 0;
+    ASSERT_TRUE(axis->GetStakeAtPoint(edge.front().Point(), stake, foot, nullptr, nullptr, &side, false));
+    EXPECT_NEAR(stake, 1000.0, 1e-6);
+    EXPECT_NEAR(edge.front().Point().Distance(foot), 0.5 + 7.5 + 2.0, 1e-6);
+    EXPECT_EQ(side, 1);
+    ASSERT_TRUE(axis->GetStakeAtPoint(edge.back().Point(), stake, foot, nullptr, nullptr, nullptr, false));
+    EXPECT_NEAR(stake, end, 1e-6);
 }
 
 TEST_F(SampleModelTest, LoadingAgainReplacesTheModel) {

@@ -35,6 +35,11 @@ TEST_F(RoadUiTest, StatusInfoReachesTheSinkAndStakeInfoNamesStakeAndOffset) {
     ASSERT_TRUE(main->GetPointAtStake(600.0, p, d, false));
     const vorm::Vector3d right(p.X() + d.Y() * 2.25, p.Y() - d.X() * 2.25, 0);
     EXPECT_EQ(StakeOffsetInfo(right), QStringLiteral("K0+620.000  偏距 2.250"));  // after the equation
+    // The ring road starts at 1000 and jumps by 10 at 1450.
+    const AxisAdapter* ring = AxisAdapterManager::GetInstance()->Item(1);
+    ASSERT_TRUE(ring->GetPointAtStake(1500.0, p, d, false));
+    const vorm::Vector3d ringLeft(p.X() - d.Y() * 1.5, p.Y() + d.X() * 1.5, 0);
+    EXPECT_EQ(StakeOffsetInfo(ringLeft), QStringLiteral("K1+510.000  偏距 -1.500"));
 }
 
 TEST_F(RoadUiTest, KindTestsLookAtTheElementAndItsExternalObject) {

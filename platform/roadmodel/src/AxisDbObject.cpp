@@ -24,7 +24,7 @@ bool AxisDbObject::GetStakeAtPoint(const vorm::Vector3d& pt, double& stake, vorm
     const geo::HorizontalAlignment::Projection p = m_alignment->horizontal.project({pt.X(), pt.Y()});
     if (!p.ok) return false;
     if (withinOnly && (p.beyondStart || p.beyondEnd)) return false;
-    stake = std::clamp(p.stake - StartStake(), 0.0, AxisLength());
+    stake = std::clamp(p.stake, StartStake(), StartStake() + AxisLength());
     foot = vorm::Vector3d(p.foot.x, p.foot.y, 0.0);
     if (dir) *dir = vorm::Vector3d(std::cos(p.dir), std::sin(p.dir), 0.0);
     if (element) *element = p.element;
@@ -35,10 +35,9 @@ bool AxisDbObject::GetStakeAtPoint(const vorm::Vector3d& pt, double& stake, vorm
 bool AxisDbObject::GetPointAtStake(double stake, vorm::Vector3d& point, vorm::Vector3d& dir, bool withElevation) const {
     geo::Vec2 p;
     double a = 0.0;
-    const double internal = StartStake() + stake;
-    if (!std::isfinite(stake) || !m_alignment->horizontal.pointAtStake(internal, p, a)) return false;
+    if (!std::isfinite(stake) || !m_alignment->horizontal.pointAtStake(stake, p, a)) return false;
     double z = 0.0;
-    if (withElevation && m_alignment->hasProfile && !m_alignment->profile.elevationAt(internal, z)) z = 0.0;
+    if (withElevation && m_alignment->hasProfile && !m_alignment->profile.elevationAt(stake, z)) z = 0.0;
     point = vorm::Vector3d(p.x, p.y, z);
     dir = vorm::Vector3d(std::cos(a), std::sin(a), 0.0);
     return true;
@@ -55,7 +54,7 @@ bool AxisDbObject::IsLeftOfAxis(const vorm::Vector3d& pt) const {
 }
 
 double AxisDbObject::AdjustStake(double stake, std::wstring& text) const {
-    const double real = m_alignment->equations.toReal(StartStake() + stake);
+    const double real = m_alignment->equations.toReal(stake);
     text = geo::StakeText::format(real, 3).toStdWString();
     return real;
 }
@@ -74,22 +73,19 @@ std::wstring AxisDbObject::GetRealStakeDimStr(double stake, const std::wstring& 
 }
 
 bool AxisDbObject::StakeFromStation(double station, double& stake) const {
-    double internal = 0.0;
-    if (!m_alignment->equations.toInternal(station, internal)) return false;
-    stake = internal - StartStake();
-    return true;
+    return m_alignment->equations.toInternal(station, stake);
 }
 
 std::vector<double> AxisDbObject::SampleStakes(double from, double to, double maxStep) const {
     std::vector<double> out;
-    const double length = AxisLength();
-    from = std::clamp(from, 0.0, length);
-    to = std::clamp(to, 0.0, length);
+    const double start = StartStake(), end = StartStake() + AxisLength();
+    from = std::clamp(from, start, end);
+    to = std::clamp(to, start, end);
     if (!(to > from) || !(maxStep > 0.0)) return out;
     std::vector<double> marks{from};
     const auto& h = m_alignment->horizontal;
     for (int i = 1; i < h.elementCount(); ++i) {
-        const double s = h.elementStake(i) - h.startStake();
+        const double s = h.elementStake(i);
         if (s > from && s < to) marks.push_back(s);
     }
     marks.push_back(to);

@@ -1,14 +1,18 @@
 #include "trel/Profiles.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "roadmodel/geometry/Alignment.h"
 #include "trel/AxisDbObject.h"
 
 namespace trel {
 
-bool CProfile::DesignElevation(double stake, double& elevation, bool fromAxisStart) const {
-    if (!m_axis || !m_axis->HasDesignProfile()) return false;
-    const double internal = fromAxisStart ? m_axis->StartStake() + stake : stake;
-    return m_axis->Geometry().profile.elevationAt(internal, elevation);
+bool CProfile::DesignElevation(double stake, double& elevation, bool clampToProfile) const {
+    if (!m_axis || !m_axis->HasDesignProfile() || !std::isfinite(stake)) return false;
+    const geo::VerticalProfile& profile = m_axis->Geometry().profile;
+    if (clampToProfile) stake = std::clamp(stake, profile.startStake(), profile.endStake());
+    return profile.elevationAt(stake, elevation);
 }
 
 CProfiles* CProfiles::GetInstance(const GUID& axisId) { return ProfileRegistry::Get().Find(axisId); }

@@ -23,7 +23,7 @@ struct CurveSpec {
 };
 
 struct SegmentSpec {
-    double from = 0.0;  // axis stations before equations
+    double from = 0.0;  // axis stakes: stations before equations
     double to = 0.0;
     std::vector<BandLayout> left;
     std::vector<BandLayout> right;
@@ -51,7 +51,7 @@ struct AreaSpec {
 
 struct GripSpec {
     QString road;
-    double stake = 0.0;  // station before equations
+    double stake = 0.0;  // axis stake: station before equations
     bool left = false;
     int band = 0;        // index on that side, from the centre
     QString path;

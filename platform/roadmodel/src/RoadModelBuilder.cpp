@@ -1,5 +1,6 @@
 #include "RoadModelBuilder.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "trel/Categories.h"
@@ -55,16 +56,15 @@ std::vector<Vector3d> BandRing(const AxisDbObject& axis, double from, double to,
 OwnerPtr<vorm::IGraphicsElementShape> AxisShape(const AxisDbObject& axis) {
     auto shape = vorm::IGraphicsElementShape::Create(0);
     std::vector<Vector3d> line;
-    for (double s : axis.SampleStakes(0.0, axis.AxisLength(), kDrawStep)) {
+    const double start = axis.StartStake(), end = axis.StartStake() + axis.AxisLength();
+    for (double s : axis.SampleStakes(start, end, kDrawStep)) {
         Vector3d p, d;
         if (axis.GetPointAtStake(s, p, d, false)) line.push_back(p);
     }
     if (line.size() >= 2) shape->AddChild(vorm::IGraphicsCurve3d::Create(*vorm::IPolyline3d::Create(line)));
-    // Ticks at whole multiples of the spacing in station, longer and labelled every label spacing.
-    const double start = axis.StartStake();
-    for (double t = std::ceil(start / kTickSpacing) * kTickSpacing; t <= start + axis.AxisLength() + kStakeTolerance;
-         t += kTickSpacing) {
-        const double stake = std::min(t - start, axis.AxisLength());
+    // Ticks at whole multiples of the spacing in stake, longer and labelled every label spacing.
+    for (double t = std::ceil(start / kTickSpacing) * kTickSpacing; t <= end + kStakeTolerance; t += kTickSpacing) {
+        const double stake = std::min(t, end);
         Vector3d p, d;
         if (!axis.GetPointAtStake(stake, p, d, false)) continue;
         const Vector3d right(d.Y(), -d.X(), 0);
@@ -179,7 +179,7 @@ private:
         Add(Generic(Axis_CATEGORY, vorm::NewObject<AxisEntity>(axis->GetGUID()), AxisShape(*axis), a.name));
         const auto& h = a.horizontal;
         for (int i = 0; i <= h.elementCount(); ++i) {
-            const double stake = i < h.elementCount() ? h.elementStake(i) - h.startStake() : axis->AxisLength();
+            const double stake = i < h.elementCount() ? h.elementStake(i) : h.endStake();
             Vector3d p, d;
             if (!axis->GetPointAtStake(stake, p, d, false)) continue;
             Add(Generic(InterPoint_CATEGORY, vorm::NewObject<TrelFeatureEntity>(axis->GetGUID(), QStringLiteral("joint")),
@@ -187,13 +187,13 @@ private:
         }
     }
 
+    // File stakes are the axis's own stakes (stations before equations); they must lie on the axis.
     bool ToStake(const AxisDbObject& axis, double station, const QString& path, double& stake) {
-        stake = station - axis.StartStake();
-        if (stake < -kStakeTolerance || stake > axis.AxisLength() + kStakeTolerance)
+        const double start = axis.StartStake(), end = axis.StartStake() + axis.AxisLength();
+        if (station < start - kStakeTolerance || station > end + kStakeTolerance)
             return Fail(path, QStringLiteral("stake %1 lies outside the axis \"%2\" (%3 to %4)")
-                                  .arg(station).arg(axis.Name()).arg(axis.StartStake())
-                                  .arg(axis.StartStake() + axis.AxisLength()));
-        stake = std::clamp(stake, 0.0, axis.AxisLength());
+                                  .arg(station).arg(axis.Name()).arg(start).arg(end));
+        stake = std::clamp(station, start, end);
         return true;
     }
 

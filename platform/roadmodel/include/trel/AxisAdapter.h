@@ -8,7 +8,8 @@
 
 namespace trel {
 
-/// An axis as the interaction code sees it: its name and GUID and the stake operations of the axis.
+/// An axis as the interaction code sees it: its name and GUID and the stake operations of the axis,
+/// with the same stakes as AxisDbObject.
 class AxisAdapter {
 public:
     explicit AxisAdapter(std::shared_ptr<AxisDbObject> axis) : m_axis(std::move(axis)) {}

@@ -12,9 +12,9 @@ namespace trel {
 
 namespace geo { struct Alignment; }
 
-/// An axis. Every stake taken or given by these operations is the distance from the axis start,
-/// 0 to AxisLength(); StartStake() is the station of the start point, and the texts show the
-/// station through the station equations.
+/// An axis. Every stake taken or given by these operations is on the axis's own continuous scale:
+/// StartStake() at the start point, StartStake() + AxisLength() at the end, no jumps. The station
+/// equations map such a stake to the displayed station (AdjustStake) and back (StakeFromStation).
 class AxisDbObject : public RBDbObject {
     Q_GADGET
 public:
@@ -31,31 +31,32 @@ public:
 
     /// Projects `pt` onto the nearest point of the axis: the stake and the foot point there,
     /// optionally the unit tangent, the element index and the side (-1 left, 1 right, 0 on the
-    /// axis). A point beyond an end projects onto that end, unless `withinOnly` asks for failure
-    /// there. False for a non-finite point or an empty axis.
+    /// axis). A point beyond an end projects onto that end (the stake is clamped to the axis),
+    /// unless `withinOnly` asks for failure there. False for a non-finite point or an empty axis.
     bool GetStakeAtPoint(const vorm::Vector3d& pt, double& stake, vorm::Vector3d& foot, vorm::Vector3d* dir,
                          int* element, int* side, bool withinOnly) const;
     /// The axis point and unit tangent at a stake; with `withElevation` the point takes the
-    /// design elevation where there is one. False outside 0..AxisLength().
+    /// design elevation where there is one. False outside StartStake()..StartStake() + AxisLength().
     bool GetPointAtStake(double stake, vorm::Vector3d& point, vorm::Vector3d& dir, bool withElevation) const;
     /// The unit tangent at the foot of `pt` (zero for an empty axis).
     vorm::Vector3d GetDirAtPoint(const vorm::Vector3d& pt) const;
     /// True when `pt` lies strictly left of the axis direction at its foot.
     bool IsLeftOfAxis(const vorm::Vector3d& pt) const;
-    /// The displayed station of a stake (start station plus distance, through the station
-    /// equations); `text` receives it as stake text.
+    /// The displayed station of a stake, through the station equations; `text` receives it as
+    /// stake text.
     double AdjustStake(double stake, std::wstring& text) const;
-    /// `stake` as written, "K1+234.567", between `prefix` and `suffix` (null: none); three
-    /// decimals with `precise`, whole metres otherwise.
+    /// `stake` as given (no equations applied), "K1+234.567", between `prefix` and `suffix`
+    /// (null: none); three decimals with `precise`, whole metres otherwise.
     std::wstring GetStakeDimStr(double stake, const std::wstring& prefix, const std::wstring* suffix,
                                 bool precise) const;
     /// The displayed station of a stake as text: GetStakeDimStr(AdjustStake(stake), ...).
     std::wstring GetRealStakeDimStr(double stake, const std::wstring& prefix, const std::wstring* suffix,
                                     bool precise) const;
-    /// Stakes from `from` to `to` (both included) no farther apart than `maxStep`, with every element
-    /// joint between them, for drawing.
+    /// Stakes from `from` to `to` (both included, clamped to the axis) no farther apart than
+    /// `maxStep`, with every element joint between them, for drawing.
     std::vector<double> SampleStakes(double from, double to, double maxStep) const;
-    /// The point at a stake, moved sideways by `offset` (positive to the right).
+    /// The point at a stake, moved sideways by `offset` (positive to the right); the origin when the
+    /// stake is off the axis.
     vorm::Vector3d PointAtOffset(double stake, double offset, bool withElevation) const;
     /// The stake of a displayed station (the first region that shows it); false when none does.
     bool StakeFromStation(double station, double& stake) const;

@@ -22,10 +22,8 @@ class CProfile {
 public:
     CProfile(std::shared_ptr<const AxisDbObject> axis, bool design) : m_axis(std::move(axis)), m_design(design) {}
     bool IsDesignProfile() const { return m_design; }
-    /// The elevation at a stake; with `fromAxisStart` the stake is a distance from the axis start as
-    /// everywhere in the axis API, otherwise it is the station before equations. False outside the
-    /// profile.
-    bool DesignElevation(double stake, double& elevation, bool fromAxisStart) const;
+    /// The elevation at an axis stake; `clampToProfile` holds a stake beyond the profile at its nearer end instead of failing.
+    bool DesignElevation(double stake, double& elevation, bool clampToProfile) const;
 
 private:
     std::shared_ptr<const AxisDbObject> m_axis;

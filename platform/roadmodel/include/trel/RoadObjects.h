@@ -38,7 +38,7 @@ struct BandLayout {
 
 class CRBRoadSegmentObj;
 
-/// A road built along an axis. Stakes here, as in the whole axis API, are distances from the axis start.
+/// A road built along an axis. Stakes here are the axis's own stakes, as in the whole axis API.
 class CRBRoadObj : public RBDbObject {
     Q_GADGET
 public:
@@ -64,7 +64,7 @@ private:
     std::vector<GUID> m_segments;
 };
 
-/// A part of a road over a stake range with its bands on each side.
+/// A part of a road over a stake range of its axis with its bands on each side.
 class CRBRoadSegmentObj : public RBDbObject {
     Q_GADGET
 public:

@@ -15,6 +15,7 @@ class AxisAdapter;
 struct StakeInputExchangeData {
     AxisAdapter* m_pAxisAdapter = nullptr;
     std::wstring m_wstrPrompt;
+    /// The range the caller gives (callers give 0 and the axis length); the input does not enforce it.
     double m_dMax = DBL_MAX;
     double m_dMin = DBL_MIN;
     bool m_bCancelled = false;
