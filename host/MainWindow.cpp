@@ -28,6 +28,7 @@
 
 #if __has_include("trel/RoadUi.h")
 #include "trel/RoadUi.h"
+#include "trel/StakeInput.h"
 #define TRELHOST_ROAD_UI 1
 #endif
 
@@ -69,11 +70,15 @@ MainWindow::MainWindow(vorm::IUiDocument* uiDocument, QWidget* parent)
     // Road tools report to the status line and parent their dialogs on this window.
     trel::SetStatusInfoSink([](const QString& text) { StatusSink::Show(text); });
     trel::SetMainWidget(this);
+    // The stake and offset under the cursor, on the nearest axis beside it.
+    StatusSink::SetCursorInfoProvider(
+        [](double x, double y) { return trel::StakeOffsetInfo(vorm::Vector3d(x, y, 0.0)); });
 #endif
 }
 
 MainWindow::~MainWindow() {
 #ifdef TRELHOST_ROAD_UI
+    StatusSink::SetCursorInfoProvider(nullptr);
     trel::SetStatusInfoSink(nullptr);
     trel::SetMainWidget(nullptr);
 #endif
