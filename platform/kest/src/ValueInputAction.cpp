@@ -1,0 +1,89 @@
+#include "kest/ValueInputAction.h"
+
+#include "vorm/ActionManager.h"
+
+namespace kest {
+
+ValueInputAction::ValueInputAction(DoubleInputExchangeData* data, PointCallback callback)
+    : m_data(data), m_callback(std::move(callback)) {}
+
+ValueInputAction::~ValueInputAction() = default;
+
+void ValueInputAction::InitAction(vorm::IUiView* view) {
+    if (!m_data) {
+        MarkFinishStatus(vorm::ActionFinishStatus::Cancelled);
+        return;
+    }
+    m_data->m_nInputType = -1;
+    m_data->m_bCancelled = false;
+    SetCursorType(vorm::CT_CrossHair);
+    SetPromptMessage(m_data->m_wstrPrompt);
+    if (m_data->m_bShowInputField) m_field.Show(view, m_data->m_wstrPrompt);
+}
+
+void ValueInputAction::ActionCancelled() { m_field.Hide(); }
+
+bool ValueInputAction::OnMovePoint(vorm::IUiView* view, const vorm::Vector3d& pos) {
+    m_cursor = pos;
+    m_field.MoveTo(view, pos);
+    if (m_callback) m_callback(view, pos, pos);
+    return true;
+}
+
+bool ValueInputAction::OnLButtonDown(vorm::IUiView* view, const vorm::Vector3d& pos) {
+    if (!m_data) return false;
+    m_data->m_nInputType = 1;
+    m_data->m_ptPosition = pos;
+    m_data->m_ptSecondPosition = pos;
+    if (m_callback) m_data->m_dValue = m_callback(view, pos, pos);
+    Finish(vorm::ActionFinishStatus::Successful);
+    return true;
+}
+
+bool ValueInputAction::OnRButtonDown(vorm::IUiView*, const vorm::Vector3d&) {
+    Cancel();
+    return true;
+}
+
+bool ValueInputAction::OnKeyDown(vorm::IUiView* view, int key) {
+    if (!m_data) return false;
+    if (key == vorm::VK_Escape) {
+        Cancel();
+        return true;
+    }
+    if (key == vorm::VK_Enter) {
+        double v = 0.0;
+        // Enter on an empty or unreadable field waits for a proper number.
+        if (!m_field.GetNumber(v)) return true;
+        m_data->m_nInputType = 0;
+        m_data->m_dValue = v;
+        Finish(vorm::ActionFinishStatus::Successful);
+        return true;
+    }
+    if (!m_field.HandleKey(key)) return false;
+    double v = 0.0;
+    if (m_field.GetNumber(v)) {
+        m_data->m_nInputType = 0;
+        m_data->m_dValue = v;
+    } else {
+        m_data->m_nInputType = -1;
+    }
+    if (m_callback) m_callback(view, m_cursor, m_cursor);
+    return true;
+}
+
+void ValueInputAction::Finish(vorm::ActionFinishStatus status) {
+    m_field.Hide();
+    MarkFinishStatus(status);
+}
+
+void ValueInputAction::Cancel() {
+    if (m_data) m_data->m_bCancelled = true;
+    Finish(vorm::ActionFinishStatus::Cancelled);
+}
+
+vorm::OwnerPtr<vorm::IAction> IDoubleInputAction::Create(DoubleInputExchangeData* data, PointCallback callback) {
+    return vorm::OwnerPtr<vorm::IAction>(new ValueInputAction(data, std::move(callback)));
+}
+
+}  // namespace kest
