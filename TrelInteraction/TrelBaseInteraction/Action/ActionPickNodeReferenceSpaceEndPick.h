@@ -23,7 +23,8 @@ public:
 
     /// How a finished pick changes the selection, from the keys held at that moment.
     enum class MergeMode { Replace, Add, Remove };
-    static MergeMode MergeModeFor(bool ctrl, bool shift);
+    /// Exported alone for its table test; the class stays internal.
+    TREL_BASE_INTERACTION_EXPORT static MergeMode MergeModeFor(bool ctrl, bool shift);
 
 private:
     void EnterGettingNodeReference();

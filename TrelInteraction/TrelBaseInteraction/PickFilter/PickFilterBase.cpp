@@ -23,13 +23,11 @@ const vorm::IElement* PickFilterBase::FindElement(const vorm::ElementId& id) con
     return document ? document->GetElement(id) : nullptr;
 }
 
-bool PickFilterBase::ReadCategory(const vorm::ElementId& id, vorm::UniIdentity& category) const {
+const vorm::UniIdentity* PickFilterBase::ReadCategory(const vorm::ElementId& id) const {
     const vorm::IElement* element = FindElement(id);
-    if (!element) return false;
+    if (!element) return nullptr;
     const vorm::IElementBasicInformation* info = element->GetBasicInformation();
-    if (!info) return false;
-    category = info->GetCategoryUid();
-    return true;
+    return info ? &info->GetCategoryUid() : nullptr;
 }
 
 bool PickFilterBase::IsCurveOfType(const vorm::IElement& element, CurveType curveType) {

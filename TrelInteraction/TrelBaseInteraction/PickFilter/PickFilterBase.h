@@ -32,8 +32,9 @@ protected:
     vorm::IDocument* GetDocument() const;
     int FindCategoryUid(const std::vector<vorm::UniIdentity>& categoryUids, const vorm::UniIdentity& categoryUid) const;
 
-    /// The element's category, or false when the document, the element or its information is missing.
-    bool ReadCategory(const vorm::ElementId& id, vorm::UniIdentity& category) const;
+    /// The element's category, or null when the document, the element or its information is missing.
+    /// Not a copy: the filters run for every candidate under the cursor.
+    const vorm::UniIdentity* ReadCategory(const vorm::ElementId& id) const;
     /// The element in the document, or null.
     const vorm::IElement* FindElement(const vorm::ElementId& id) const;
     /// Whether a generic element's external object is a model line or multi-segment line of `curveType`.

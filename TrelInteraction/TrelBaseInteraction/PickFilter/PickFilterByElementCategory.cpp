@@ -8,8 +8,8 @@ PickFilterByElementCategory::PickFilterByElementCategory(vorm::IDocument* docume
 PickFilterByElementCategory::~PickFilterByElementCategory() = default;
 
 bool PickFilterByElementCategory::AllowElement(const vorm::ElementId& id) const {
-    vorm::UniIdentity category;
-    return ReadCategory(id, category) && category.GetGuid() == m_categoryUid.GetGuid();
+    const vorm::UniIdentity* category = ReadCategory(id);
+    return category && category->GetGuid() == m_categoryUid.GetGuid();
 }
 
 bool PickFilterByElementCategory::AllowGraphicsNode(const vorm::IGraphicsNodeReference& node) const {

@@ -9,8 +9,8 @@ PickFilterByElementCategoryArr::PickFilterByElementCategoryArr(vorm::IDocument* 
 PickFilterByElementCategoryArr::~PickFilterByElementCategoryArr() = default;
 
 bool PickFilterByElementCategoryArr::AllowElement(const vorm::ElementId& id) const {
-    vorm::UniIdentity category;
-    return ReadCategory(id, category) && FindCategoryUid(m_categoryUids, category) != -1;
+    const vorm::UniIdentity* category = ReadCategory(id);
+    return category && FindCategoryUid(m_categoryUids, *category) != -1;
 }
 
 bool PickFilterByElementCategoryArr::AllowGraphicsNode(const vorm::IGraphicsNodeReference& node) const {

@@ -110,8 +110,8 @@ public:
     const std::wstring& GetName() const override { return m_name; }
 
     IElement* GetElement(const ElementId& id) const override {
-        auto it = m_elements.find(id.AsInt64());
-        return it == m_elements.end() ? nullptr : it->second.get();
+        const int64_t i = id.AsInt64();
+        return i >= 0 && i < static_cast<int64_t>(m_byId.size()) ? m_byId[i] : nullptr;
     }
 
     ElementId AddElement(OwnerPtr<IElement> element) override {
@@ -227,12 +227,15 @@ private:
     }
     void Insert(int64_t id, OwnerPtr<IElement> e) {
         Index(id, *e);
+        if (id >= static_cast<int64_t>(m_byId.size())) m_byId.resize(id + 1, nullptr);
+        m_byId[id] = e.get();
         m_elements.emplace(id, std::move(e));
     }
     OwnerPtr<IElement> Remove(int64_t id) {
         auto it = m_elements.find(id);
         OwnerPtr<IElement> e = std::move(it->second);
         m_elements.erase(it);
+        m_byId[id] = nullptr;
         Unindex(id);
         return e;
     }
@@ -272,6 +275,7 @@ private:
     using Tree = bgi::rtree<RValue, bgi::quadratic<16>>;
     std::wstring m_name;
     std::map<int64_t, OwnerPtr<IElement>> m_elements;
+    std::vector<IElement*> m_byId;
     std::unordered_map<int64_t, Box2d> m_bounds;
     mutable Tree m_tree;
     mutable std::vector<RValue> m_pending;

@@ -1,0 +1,239 @@
+// The multiple pick on the sample: plain clicks replace, Ctrl adds, Shift removes; Space and
+// Enter end it, Escape empties it; lines are held whole, drawings curve by curve.
+#include <functional>
+
+#include "Action/ActionPickAnyOneElement.h"
+#include "Action/ActionPickCADCurveElement.h"
+#include "Action/ActionPickModelLineElement.h"
+#include "Action/ActionPickNodeReferenceSpaceEndPick.h"
+#include "Action/ActionPickRoadElement.h"
+#include "SampleFixture.h"
+#include "trel/Categories.h"
+
+namespace picking_test {
+namespace {
+
+using trel_test::Ctrl;
+using trel_test::None;
+using trel_test::Shift;
+
+const std::vector<vorm::UniIdentity>& RoadCategories() {
+    static const std::vector<vorm::UniIdentity> c{
+        trel::Road_CATEGORY,         trel::SEGMENT_CATEGORY,          trel::FAST_MODEL_CATEGORY,
+        trel::SLOW_MODEL_CATEGORY,   trel::SIDEWALK_MODEL_CATEGORY,   trel::SOILSHOULDER_MODEL_CATEGORY,
+        trel::GREENBAND_MODEL_CATEGORY, trel::VER_CURB_CATEGORY,      trel::FLUSH_CURB_CATEGORY};
+    return c;
+}
+
+TEST(MergeModeFor, PlainReplacesCtrlAddsShiftRemovesBothAdd) {
+    using Mode = ActionPickNodeReferenceSpaceEndPick::MergeMode;
+    struct Case {
+        bool ctrl, shift;
+        Mode mode;
+    };
+    for (const Case& c : {Case{false, false, Mode::Replace}, Case{true, false, Mode::Add},
+                          Case{false, true, Mode::Remove}, Case{true, true, Mode::Add}})
+        EXPECT_EQ(ActionPickNodeReferenceSpaceEndPick::MergeModeFor(c.ctrl, c.shift), c.mode)
+            << "ctrl " << c.ctrl << " shift " << c.shift;
+}
+
+class SpaceEndPick : public PickActionFixture {
+protected:
+    void SetUp() override {
+        PickActionFixture::SetUp();
+        const std::vector<vorm::ElementId> lanes = OfCategory(trel::FAST_MODEL_CATEGORY);
+        ASSERT_GE(lanes.size(), 2u);
+        a = lanes[0];
+        b = lanes[1];
+        const std::vector<vorm::ElementId> road = OfCategories(RoadCategories());
+        atA = ProbeAmong(a, road, false);
+        atB = ProbeAmong(b, road, false);
+    }
+    /// The highlight set shows the selection as it stands.
+    void ExpectHighlighted() { EXPECT_EQ(RefsOf(Highlights()), RefsOf(picked)); }
+
+    vorm::ElementId a, b;
+    vorm::Vector3d atA, atB;
+};
+
+TEST_F(SpaceEndPick, ClicksWithCtrlAndShiftBuildTheSelectionShownHighlighted) {
+    struct Click {
+        char which;  // 'A' or 'B'
+        unsigned mods;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Click> clicks;
+        std::vector<char> expected;
+    };
+    const Case cases[] = {
+        {"plain clicks replace", {{'A', None}, {'B', None}}, {'B'}},
+        {"ctrl adds, shift removes", {{'A', None}, {'B', Ctrl}, {'A', Shift}}, {'B'}},
+        {"ctrl twice on one element keeps one", {{'A', Ctrl}, {'A', Ctrl}}, {'A'}},
+        {"ctrl and shift together add", {{'A', None}, {'B', Ctrl | Shift}}, {'A', 'B'}},
+        {"shift on an unselected element changes nothing", {{'A', None}, {'B', Shift}}, {'A'}},
+        {"plain click after additions replaces all", {{'A', Ctrl}, {'B', Ctrl}, {'B', None}}, {'B'}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        picked.clear();
+        rootEnds.clear();
+        StartPick<ActionPickRoadElement>(false, nullptr);
+        for (const Click& k : c.clicks) {
+            ClickAt(k.which == 'A' ? atA : atB, k.mods);
+            ExpectHighlighted();
+            EXPECT_EQ(point, k.which == 'A' ? atA : atB);
+        }
+        Refs expected;
+        for (char w : c.expected) expected.push_back(Whole(w == 'A' ? a : b));
+        EXPECT_EQ(RefsOf(picked), expected);
+        EXPECT_TRUE(rootEnds.empty());
+        Key(Qt::Key_Space);
+        ASSERT_EQ(rootEnds.size(), 1u);
+        EXPECT_EQ(rootEnds[0].status, vorm::ActionFinishStatus::Successful);
+        EXPECT_EQ(RefsOf(picked), expected);
+        EXPECT_FALSE(cancelled);
+        EXPECT_TRUE(Highlights().empty());
+    }
+}
+
+TEST_F(SpaceEndPick, CurvesOfOneDrawingAreHeldOneByOne) {
+    const vorm::ElementId cad = OfShape(Shape::Cad).front();
+    const std::vector<int> first{0}, second{1}, third{2};
+    const vorm::Vector3d at0 = ProbeAmong(cad, {}, true, &first);
+    const vorm::Vector3d at1 = ProbeAmong(cad, {}, true, &second);
+    const vorm::Vector3d at2 = ProbeAmong(cad, {}, true, &third);
+    StartPick<ActionPickCADCurveElement>(false, nullptr);
+    ClickAt(at0, Ctrl);
+    ClickAt(at1, Ctrl);
+    const Refs both{{cad.AsInt64(), first}, {cad.AsInt64(), second}};
+    EXPECT_EQ(RefsOf(picked), both);
+    ClickAt(at0, Ctrl);
+    EXPECT_EQ(RefsOf(picked), both);
+    ExpectHighlighted();
+    ClickAt(at1, Shift);
+    EXPECT_EQ(RefsOf(picked), (Refs{{cad.AsInt64(), first}}));
+    ClickAt(at2);
+    EXPECT_EQ(RefsOf(picked), (Refs{{cad.AsInt64(), third}}));
+    Key(Qt::Key_Enter);
+    ASSERT_EQ(rootEnds.size(), 1u);
+    EXPECT_EQ(RefsOf(picked), (Refs{{cad.AsInt64(), third}}));
+}
+
+TEST_F(SpaceEndPick, LinesAreHeldWholeAndASegmentRemovesItsWholeLine) {
+    const vorm::ElementId multi = OfShape(Shape::MultiSegments).front();
+    const vorm::ElementId line = OfShape(Shape::Line).front();
+    const vorm::Vector3d onLine = ProbeAmong(line, {}, true);
+    StartPick<ActionPickModelLineElement>(false, nullptr, trel::CurveType(7));
+    ClickAt(PointOnSegment(multi, 0), Ctrl);
+    ClickAt(onLine, Ctrl);
+    ClickAt(PointOnSegment(multi, 1), Ctrl);
+    EXPECT_EQ(RefsOf(picked), (Refs{Whole(multi), Whole(line)}));
+    ExpectHighlighted();
+    ClickAt(PointOnSegment(multi, 2), Shift);
+    EXPECT_EQ(RefsOf(picked), Refs{Whole(line)});
+    ExpectHighlighted();
+    Key(Qt::Key_Space);
+    EXPECT_EQ(RefsOf(picked), Refs{Whole(line)});
+}
+
+TEST_F(SpaceEndPick, ElementsThatAreNeitherGenericNorDrawingsNeverEnterTheSelection) {
+    auto shape = vorm::IGraphicsElementShape::Create(0);
+    shape->AddChild(vorm::IGraphicsPolygon::Create({{5000, 5000, 0}, {5010, 5000, 0}, {5010, 5010, 0}, {5000, 5010, 0}}));
+    const vorm::ElementId plain = AddExtra(vorm::IPlainElement::Create(trel::FAST_MODEL_CATEGORY, std::move(shape)));
+    const vorm::Vector3d onPlain(5005, 5005, 0);
+    StartPick<ActionPickAnyOneElement>(false, nullptr);
+    // The platform pick does offer it; the selection refuses it.
+    MoveAt(onPlain);
+    ASSERT_EQ(PreHighlights().size(), 1u);
+    EXPECT_EQ(PreHighlights()[0]->GetElementId(), plain);
+    const vorm::Vector3d atAnyA = ProbeAmong(a, OfCategories(RoadCategories()), false);
+    ClickAt(atAnyA, Ctrl);
+    ClickAt(onPlain, Ctrl);
+    EXPECT_EQ(RefsOf(picked), Refs{Whole(a)});
+    ClickAt(onPlain);
+    EXPECT_TRUE(picked.empty());
+    EXPECT_TRUE(Highlights().empty());
+}
+
+TEST_F(SpaceEndPick, EndingKeysFinishWithTheSelectionOrCancelAndEmptyIt) {
+    struct Case {
+        const char* name;
+        std::function<void()> end;
+        vorm::ActionFinishStatus status;
+        bool cancelled;
+        size_t left;
+        bool pointOfLastPick;
+    };
+    const Case cases[] = {
+        {"space", [&] { Key(Qt::Key_Space); }, vorm::ActionFinishStatus::Successful, false, 2, true},
+        {"enter", [&] { Key(Qt::Key_Return); }, vorm::ActionFinishStatus::Successful, false, 2, true},
+        {"escape", [&] { Key(Qt::Key_Escape); }, vorm::ActionFinishStatus::Cancelled, true, 0, true},
+        // A pick cancelled by the platform (right button) keeps the selection and hands back
+        // the point of that pick, which has none.
+        {"right click", [&] { RightClick(atA.X(), atA.Y()); }, vorm::ActionFinishStatus::Cancelled, true, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        picked.clear();
+        rootEnds.clear();
+        StartPick<ActionPickRoadElement>(false, nullptr);
+        ClickAt(atA);
+        ClickAt(atB, Ctrl);
+        ASSERT_EQ(picked.size(), 2u);
+        c.end();
+        ASSERT_EQ(rootEnds.size(), 1u);
+        EXPECT_EQ(rootEnds[0].status, c.status);
+        EXPECT_EQ(cancelled, c.cancelled);
+        EXPECT_EQ(picked.size(), c.left);
+        EXPECT_EQ(point, c.pointOfLastPick ? atB : vorm::Vector3d::Zero);
+        EXPECT_FALSE(Manager()->IsRunning());
+    }
+}
+
+TEST_F(SpaceEndPick, EndingBeforeAnyPickLeavesTheCallersStorageAsItWas) {
+    for (int key : {int(Qt::Key_Space), int(Qt::Key_Enter)}) {
+        picked.clear();
+        picked.push_back(vorm::IGraphicsNodeReference::CreateGraphicsElementShapeReference(b));
+        cancelled = true;
+        point = vorm::Vector3d(1, 2, 3);
+        rootEnds.clear();
+        StartPick<ActionPickRoadElement>(false, nullptr);
+        Key(key);
+        ASSERT_EQ(rootEnds.size(), 1u);
+        // The caller's flag still says cancelled, so the category pick ends cancelled.
+        EXPECT_EQ(rootEnds[0].status, vorm::ActionFinishStatus::Cancelled);
+        EXPECT_EQ(RefsOf(picked), Refs{Whole(b)});
+        EXPECT_TRUE(cancelled);
+        EXPECT_EQ(point, vorm::Vector3d(1, 2, 3));
+    }
+}
+
+TEST_F(SpaceEndPick, CursorOnOneSegmentPreHighlightsTheWholeLine) {
+    const vorm::ElementId multi = OfShape(Shape::MultiSegments).front();
+    const vorm::ElementId line = OfShape(Shape::Line).front();
+    const vorm::Vector3d onLine = ProbeAmong(line, {}, true);
+    const vorm::Vector3d onSegment = PointOnSegment(multi, 1);
+    // The single pick shows the curve under the cursor; the multiple pick the whole line, and
+    // only for multi-segment lines.
+    struct Case {
+        bool single;
+        Refs onSegment, onLine;
+    };
+    const Case cases[] = {
+        {true, {{multi.AsInt64(), {0}}}, {{line.AsInt64(), {0}}}},
+        {false, {Whole(multi)}, {{line.AsInt64(), {0}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.single ? "single" : "multiple");
+        StartPick<ActionPickModelLineElement>(c.single, nullptr, trel::CurveType(7));
+        MoveAt(onSegment);
+        EXPECT_EQ(RefsOf(PreHighlights()), c.onSegment);
+        MoveAt(onLine);
+        EXPECT_EQ(RefsOf(PreHighlights()), c.onLine);
+        Manager()->CancelAll();
+    }
+}
+
+}  // namespace
+}  // namespace picking_test
