@@ -263,9 +263,13 @@ TEST_F(HostCopy, BundledDemoScriptReplaysWithoutFailures) {
     // The demo module is built only with the library; when it is there, its number comes back.
     if (r.Commands().contains(QStringLiteral("Demo.InputNumber"))) {
         const auto results = r.OfType(QStringLiteral("result"));
-        ASSERT_EQ(results.size(), 1u) << r.out.toStdString();
+        ASSERT_EQ(results.size(), 2u) << r.out.toStdString();
         EXPECT_EQ(results[0].value(QStringLiteral("status")).toString(), QStringLiteral("finished"));
         EXPECT_EQ(Values(results[0]).value(QStringLiteral("value")).toString(), QStringLiteral("12.5"));
+        // Three road bands picked with Ctrl held, ended with Space.
+        EXPECT_EQ(results[1].value(QStringLiteral("command")).toString(), QStringLiteral("Demo.PickRoad"));
+        EXPECT_EQ(results[1].value(QStringLiteral("status")).toString(), QStringLiteral("finished"));
+        EXPECT_EQ(Values(results[1]).value(QStringLiteral("count")).toString(), QStringLiteral("3"));
     }
 }
 
