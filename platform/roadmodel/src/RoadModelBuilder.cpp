@@ -62,17 +62,21 @@ OwnerPtr<vorm::IGraphicsElementShape> AxisShape(const AxisDbObject& axis) {
         if (axis.GetPointAtStake(s, p, d, false)) line.push_back(p);
     }
     if (line.size() >= 2) shape->AddChild(vorm::IGraphicsCurve3d::Create(*vorm::IPolyline3d::Create(line)));
-    // Ticks at whole multiples of the spacing in stake, longer and labelled every label spacing.
-    for (double t = std::ceil(start / kTickSpacing) * kTickSpacing; t <= end + kStakeTolerance; t += kTickSpacing) {
-        const double stake = std::min(t, end);
+    // Ticks at whole stations as the designer reads them (after station equations), longer and
+    // labelled every label spacing; stations a forward jump skips have no tick.
+    std::wstring unused;
+    const double realStart = axis.AdjustStake(start, unused), realEnd = axis.AdjustStake(end, unused);
+    for (double t = std::ceil(realStart / kTickSpacing) * kTickSpacing; t <= realEnd + kStakeTolerance; t += kTickSpacing) {
+        double stake = 0.0;
+        if (!axis.StakeFromStation(std::min(t, realEnd), stake)) continue;
         Vector3d p, d;
-        if (!axis.GetPointAtStake(stake, p, d, false)) continue;
+        if (!axis.GetPointAtStake(std::clamp(stake, start, end), p, d, false)) continue;
         const Vector3d right(d.Y(), -d.X(), 0);
         const bool labelled = std::fabs(std::remainder(t, kLabelSpacing)) < kStakeTolerance;
         const double half = labelled ? 3.0 : 1.5;
         shape->AddChild(vorm::IGraphicsCurve3d::Create(*vorm::ILine3d::Create(p - right * half, p + right * half)));
         if (labelled)
-            shape->AddChild(vorm::IGraphicsText::Create(p - right * 5.0, axis.GetRealStakeDimStr(stake, L"", nullptr, false),
+            shape->AddChild(vorm::IGraphicsText::Create(p - right * 5.0, axis.GetStakeDimStr(t, L"", nullptr, false),
                                                         std::atan2(d.Y(), d.X())));
     }
     return shape;
