@@ -2,6 +2,7 @@
 // beside the executable, and either stays open as a desktop program or replays a script.
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QTranslator>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTimer>
@@ -57,7 +58,11 @@ int main(int argc, char** argv) {
     const QCommandLineOption screenshotOption(QStringLiteral("screenshot"),
                                               QStringLiteral("After the script (or at start-up), save the window as a PNG and exit."),
                                               QStringLiteral("FILE"));
+    const QCommandLineOption translationOption(
+        QStringLiteral("translation"), QStringLiteral("Show the texts through this Qt translation file (.qm)."),
+        QStringLiteral("FILE"));
     parser.addOption(modelOption);
+    parser.addOption(translationOption);
     parser.addOption(scriptOption);
     parser.addOption(screenshotOption);
     if (!parser.parse(QApplication::arguments())) {
@@ -68,6 +73,17 @@ int main(int argc, char** argv) {
     if (!parser.positionalArguments().isEmpty()) {
         PrintError(QStringLiteral("unexpected argument %1 (see --help)").arg(parser.positionalArguments().front()));
         return kExitBadInput;
+    }
+
+    // Every text goes through Qt's translator under its module's context, so one file switches them all.
+    QTranslator translator;
+    if (parser.isSet(translationOption)) {
+        const QString path = parser.value(translationOption);
+        if (!translator.load(path)) {
+            PrintError(QStringLiteral("cannot read the translation file %1").arg(path));
+            return kExitBadInput;
+        }
+        QCoreApplication::installTranslator(&translator);
     }
 
     // A bad script is rejected whole, before anything runs.

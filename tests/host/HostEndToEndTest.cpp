@@ -234,6 +234,7 @@ TEST_F(HostCopy, BadInputStopsBeforeAnythingRunsAndNamesThePath) {
         {{"--script", Path("folder")}, {Path("folder"), "folder"}},
         {{"--model", Path("missing.json")}, {"road model not found: " + Path("missing.json")}},
         {{"--model", Path("folder")}, {Path("folder"), "folder"}},
+        {{"--translation", Path("missing.qm")}, {"cannot read the translation file " + Path("missing.qm")}},
         {{"--script", badScript},
          {badScript + ":3: unknown step 'jump'; expected command, move, click",
           badScript + ":5: expected 'move X Y [ctrl] [shift]'", badScript + ":6: unknown key 'Hyper'",
@@ -249,6 +250,24 @@ TEST_F(HostCopy, BadInputStopsBeforeAnythingRunsAndNamesThePath) {
         // Nothing replayed: no start line, no screenshot.
         EXPECT_TRUE(r.lines.empty()) << r.out.toStdString();
     }
+}
+
+TEST_F(HostCopy, TranslationFileSwitchesThePrompts) {
+    const QString qm = QFileInfo(QStringLiteral(TREL_HOST_EXE)).absoluteDir().filePath(
+        QStringLiteral("translations/TrelBaseInteraction_en.qm"));
+    if (!QFileInfo::exists(qm)) GTEST_SKIP() << "no translation built (Qt Linguist tools missing)";
+    const QString script = WriteFile(QStringLiteral("tr.script"), "command Demo.InputNumber\nkey Escape\n");
+    const HostRun plain = Start({QStringLiteral("--script"), script});
+    if (!plain.Commands().contains(QStringLiteral("Demo.InputNumber"))) GTEST_SKIP() << "demo module not built";
+    const HostRun english = Start({QStringLiteral("--translation"), qm, QStringLiteral("--script"), script});
+    ASSERT_EQ(english.exitCode, 0) << english.err.toStdString();
+    const auto prompts = [](const HostRun& r) {
+        QStringList texts;
+        for (const auto& p : r.OfType(QStringLiteral("prompt"))) texts << p.value(QStringLiteral("text")).toString();
+        return texts;
+    };
+    EXPECT_TRUE(prompts(plain).contains(QStringLiteral("输入数值<回车确认>:"))) << plain.out.toStdString();
+    EXPECT_TRUE(prompts(english).contains(QStringLiteral("Enter a number <Enter to confirm>:"))) << english.out.toStdString();
 }
 
 TEST_F(HostCopy, BundledDemoScriptReplaysWithoutFailures) {
