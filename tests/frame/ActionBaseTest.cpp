@@ -56,7 +56,7 @@ TEST_F(ActionBase, FormGoneWithItsViewIsNotDeletedAgain) {
 TEST_F(ActionBase, WithoutMainWindowGettersAreNullAndEachCallWarnsOnce) {
     RecordingAction::Log log;
     RecordingAction action(&log);
-    ExpectGettersWarnOncePerCall(action, "trel::TrelActionBase");
+    ExpectGettersWarnOncePerCall(action, "trel::TrelActionBase", "Action/TrelActionBase.cpp");
 }
 
 TEST_F(ActionBase, WithMainWindowGettersReachTheCurrentObjects) {
@@ -130,7 +130,7 @@ TEST_F(PropertyPanel, ClearWhoseDeletionFailsKeepsTheOldHandlerAndWarnsOnce) {
     action.ClearPropertyPanel(&newHandler);
     EXPECT_EQ(WarningCount(L"预设参数对象删除失败"), 1);
     ASSERT_EQ(Warnings().size(), 1u);
-    EXPECT_EQ(Warnings()[0].function, "trel::TrelActionBase::ClearPropertyPanel");
+    ExpectReportedFrom(Warnings()[0], "Action/TrelActionBase.cpp", "trel::TrelActionBase::ClearPropertyPanel");
     EXPECT_EQ(panel.panel.GetPropertyPanelEventHandler(), &oldHandler);
     EXPECT_EQ(panel.panel.GetElementId(), vorm::ElementId::InvalidID) << "the panel is emptied before the deletion";
     EXPECT_EQ(panel.panel.GetRefreshCount(), 0);

@@ -41,7 +41,7 @@ using CommandBaseGetters = FrameFixture;
 
 TEST_F(CommandBaseGetters, WithoutMainWindowAllAreNullAndEachCallWarnsOnce) {
     ProbeCommand command;
-    ExpectGettersWarnOncePerCall(command, "trel::TrelCommandBase");
+    ExpectGettersWarnOncePerCall(command, "trel::TrelCommandBase", "Command/TrelCommandBase.cpp");
 }
 
 TEST_F(CommandBaseGetters, WithMainWindowTheyReachTheCurrentObjects) {

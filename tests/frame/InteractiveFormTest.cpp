@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QTest>
+#include <QTranslator>
 #include <QVBoxLayout>
 
 #include "Action/InteractiveForm.h"
@@ -44,6 +45,24 @@ TEST_F(Form, BuildsItsNamedWidgetTreeHidden) {
     }
     EXPECT_NE(qobject_cast<const QDoubleValidator*>(Field(form, "lineEdit_value")->validator()), nullptr);
     EXPECT_EQ(Field(form, "lineEdit_value2")->validator(), nullptr);
+}
+
+// Answers one text of one context, so that a title looked up elsewhere stays untranslated.
+class OneTextTranslator : public QTranslator {
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char*, int) const override {
+        return qstrcmp(context, "TrelBaseInteraction") == 0 && qstrcmp(source, "Form") == 0 ? QStringLiteral("输入")
+                                                                                              : QString();
+    }
+};
+
+TEST_F(Form, TitleIsTranslatedInTheLibrarysContext) {
+    OneTextTranslator translator;
+    QCoreApplication::installTranslator(&translator);
+    InteractiveForm form(View());
+    QCoreApplication::removeTranslator(&translator);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("输入"));
 }
 
 TEST_F(Form, SizeComesFromTheTipWidthAndTheMode) {
@@ -128,6 +147,7 @@ TEST_F(Form, RangeAndPrecisionRestrictTypingOnly) {
         {"two decimals by default", [](InteractiveForm& f) { f.SetRange(-10, 10); }, "1.2345", "1.23"},
         {"precision truncated to three", [](InteractiveForm& f) { f.SetPrecision(3.9); }, "1.2345", "1.234"},
         {"range keeps the precision", [](InteractiveForm& f) { f.SetPrecision(1); f.SetRange(-10, 10); }, "-1.25", "-1.2"},
+        {"precision keeps the range", [](InteractiveForm& f) { f.SetRange(0, 100); f.SetPrecision(3); }, "-1.2345", "1.234"},
     };
     for (const auto& c : cases) {
         InteractiveForm form(View());

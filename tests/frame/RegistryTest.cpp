@@ -2,6 +2,7 @@
 #include <QImage>
 
 #include "FrameTestSupport.h"
+#include "GetterChecks.h"
 #include "TrelBaseInteraction.h"
 #include "kest/KestCommandBase.h"
 #include "vorm/Command.h"
@@ -51,7 +52,7 @@ TEST_F(Registry, EmptyEntryWarnsOnceAndTheOthersAreHandedOver) {
     EXPECT_EQ(Handed(), expected);
     EXPECT_EQ(WarningCount(L"pCmd为空"), 1);
     ASSERT_EQ(Warnings().size(), 1u);
-    EXPECT_EQ(Warnings()[0].function, "`anonymous-namespace'::InitCommands");
+    ExpectReportedFrom(Warnings()[0], "TrelBaseInteraction/TrelBaseInteraction.cpp", "`anonymous-namespace'::InitCommands");
     EXPECT_TRUE(GetVormCommandsToRegisterFW(kModule).empty());
 }
 

@@ -50,9 +50,13 @@ void TrelActionBase::TrelStartChildAction(vorm::OwnerPtr<kest::KestActionBase> c
 
 void TrelActionBase::TrelMarkFinishStatus(vorm::ActionFinishStatus status) { MarkFinishStatus(status); }
 
-vorm::IUiDocument* TrelActionBase::GetCurrentUIDoc() const { return detail::CurrentUiDocument("trel::TrelActionBase::GetCurrentUIDoc"); }
+vorm::IUiDocument* TrelActionBase::GetCurrentUIDoc() const {
+    return detail::CurrentUiDocument(__FILE__, __LINE__, "trel::TrelActionBase::GetCurrentUIDoc");
+}
 
-vorm::IUiView* TrelActionBase::GetCurrentUIView() const { return detail::CurrentUiView("trel::TrelActionBase::GetCurrentUIView"); }
+vorm::IUiView* TrelActionBase::GetCurrentUIView() const {
+    return detail::CurrentUiView(__FILE__, __LINE__, "trel::TrelActionBase::GetCurrentUIView");
+}
 
 vorm::IModelView* TrelActionBase::GetCurrentModelView() const {
     vorm::IUiView* view = GetCurrentUIView();

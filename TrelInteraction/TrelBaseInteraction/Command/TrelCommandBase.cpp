@@ -9,9 +9,13 @@ TrelCommandBase::TrelCommandBase(const std::wstring& commandId, bool flag) : kes
 
 TrelCommandBase::~TrelCommandBase() = default;
 
-vorm::IUiDocument* TrelCommandBase::GetCurrentUIDoc() const { return detail::CurrentUiDocument("trel::TrelCommandBase::GetCurrentUIDoc"); }
+vorm::IUiDocument* TrelCommandBase::GetCurrentUIDoc() const {
+    return detail::CurrentUiDocument(__FILE__, __LINE__, "trel::TrelCommandBase::GetCurrentUIDoc");
+}
 
-vorm::IUiView* TrelCommandBase::GetCurrentUIView() const { return detail::CurrentUiView("trel::TrelCommandBase::GetCurrentUIView"); }
+vorm::IUiView* TrelCommandBase::GetCurrentUIView() const {
+    return detail::CurrentUiView(__FILE__, __LINE__, "trel::TrelCommandBase::GetCurrentUIView");
+}
 
 vorm::IModelView* TrelCommandBase::GetCurrentModelView() const {
     vorm::IUiView* view = GetCurrentUIView();
