@@ -195,6 +195,23 @@ TEST_F(CategoryPick, SinglePickEndsFinishedWithTheNodeOrCancelledKeepingTempGrap
     }
 }
 
+TEST_F(CategoryPick, PickFlagReachesThePlatformPick) {
+    // The flag asks the platform pick to leave the picked node highlighted.
+    const vorm::ElementId lane = OfCategory(trel::FAST_MODEL_CATEGORY).front();
+    const vorm::Vector3d at = ProbeAmong(lane, OfCategories(RoadCategories()), false);
+    for (bool flag : {true, false}) {
+        SCOPED_TRACE(flag ? "flag on" : "flag off");
+        pickFlag = flag;
+        picked.clear();
+        rootEnds.clear();
+        StartPick<ActionPickRoadElement>(true, nullptr);
+        ClickAt(at);
+        ASSERT_EQ(rootEnds.size(), 1u);
+        EXPECT_EQ(RefsOf(picked), Refs{Whole(lane)});
+        EXPECT_EQ(RefsOf(Highlights()), flag ? Refs{Whole(lane)} : Refs{});
+    }
+}
+
 TEST_F(CategoryPick, DialogStepsAsideOnceForThePickAndComesBack) {
     const vorm::ElementId axis = OfCategory(trel::Axis_CATEGORY).front();
     const vorm::Vector3d at = ProbeAmong(axis, {}, false);

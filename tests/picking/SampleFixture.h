@@ -91,7 +91,7 @@ protected:
     A* StartPick(bool single, QDialog* dialog, Args&&... args) {
         vorm::OwnerPtr<PickNodeReferenceByCategoryExchangeData> record(
             new PickNodeReferenceByCategoryExchangeData(single, &picked, &cancelled, &point));
-        A* action = new A(dialog, std::move(record), std::forward<Args>(args)..., option, false);
+        A* action = new A(dialog, std::move(record), std::forward<Args>(args)..., option, pickFlag);
         StartRoot(vorm::OwnerPtr<vorm::IAction>(action));
         return action;
     }
@@ -101,6 +101,8 @@ protected:
     static std::pair<int64_t, std::vector<int>> Whole(const vorm::ElementId& id) { return {id.AsInt64(), {}}; }
 
     vorm::PickNodeReferenceOption option;
+    /// The last argument of every platform pick: highlight the picked node when the pick ends.
+    bool pickFlag = false;
     std::vector<vorm::OwnerPtr<vorm::IGraphicsNodeReference>> picked;
     bool cancelled = false;
     vorm::Vector3d point;

@@ -9,6 +9,7 @@
 #include "Action/ActionPickRoadElement.h"
 #include "SampleFixture.h"
 #include "trel/Categories.h"
+#include "vorm/Ui.h"
 
 namespace picking_test {
 namespace {
@@ -172,6 +173,8 @@ TEST_F(SpaceEndPick, EndingKeysFinishWithTheSelectionOrCancelAndEmptyIt) {
         // A pick cancelled by the platform (right button) keeps the selection and hands back
         // the point of that pick, which has none.
         {"right click", [&] { RightClick(atA.X(), atA.Y()); }, vorm::ActionFinishStatus::Cancelled, true, 2, false},
+        // With Ctrl held the keys go to the platform pick, which cancels just as the right button does.
+        {"escape with ctrl held", [&] { Key(Qt::Key_Escape, Ctrl); }, vorm::ActionFinishStatus::Cancelled, true, 2, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -206,6 +209,154 @@ TEST_F(SpaceEndPick, EndingBeforeAnyPickLeavesTheCallersStorageAsItWas) {
         EXPECT_EQ(RefsOf(picked), Refs{Whole(b)});
         EXPECT_TRUE(cancelled);
         EXPECT_EQ(point, vorm::Vector3d(1, 2, 3));
+    }
+}
+
+TEST_F(SpaceEndPick, CallersOptionGovernsEveryPickOfTheMultiplePick) {
+    struct Recorder : vorm::IPickEventHandler {
+        std::vector<int64_t> picks;
+        void OnPicked(vorm::IUiView*, const std::vector<vorm::OwnerPtr<vorm::IGraphicsNodeReference>>& nodes) override {
+            for (const auto& n : nodes) picks.push_back(n->GetElementId().AsInt64());
+        }
+    } recorder;
+    const vorm::Vector3d nowhere(1e6, 1e6, 0);
+    vorm::Vector3d nullTarget;
+    auto cursor = [&] { return Manager()->GetInnermostAction()->GetCursorType(); };
+    auto press = [&](const vorm::Vector3d& p) { View()->SetTransform(p, kScale); Manager()->LButtonDown(p); };
+    auto release = [&](const vorm::Vector3d& p) { View()->SetTransform(p, kScale); Manager()->LButtonUp(p); };
+    struct Case {
+        const char* name;
+        std::function<void(vorm::PickNodeReferenceOption&)> set;
+        std::function<void()> run;  // the first pick and a later one
+    };
+    const Case cases[] = {
+        {"cursor", [](vorm::PickNodeReferenceOption& o) { o.SetCursorType(vorm::CT_CrossHair); },
+         [&] {
+             EXPECT_EQ(cursor(), vorm::CT_CrossHair);
+             ClickAt(atA);
+             EXPECT_EQ(RefsOf(picked), Refs{Whole(a)});
+             EXPECT_EQ(cursor(), vorm::CT_CrossHair);
+         }},
+        {"no pre-highlight while moving", [](vorm::PickNodeReferenceOption& o) { o.SetIsMoveAllowed(false); },
+         [&] {
+             MoveAt(atA);
+             EXPECT_TRUE(PreHighlights().empty());
+             ClickAt(atA);
+             MoveAt(atB);
+             EXPECT_TRUE(PreHighlights().empty());
+             EXPECT_EQ(RefsOf(picked), Refs{Whole(a)});
+         }},
+        {"pick on release", [](vorm::PickNodeReferenceOption& o) { o.SetFinishedMode(1); },
+         [&] {
+             press(atA);
+             EXPECT_TRUE(picked.empty());
+             release(atA);
+             EXPECT_EQ(RefsOf(picked), Refs{Whole(a)});
+             press(atB);
+             EXPECT_EQ(RefsOf(picked), Refs{Whole(a)});
+             release(atB);
+             EXPECT_EQ(RefsOf(picked), Refs{Whole(b)});
+         }},
+        {"post-event handler", [&](vorm::PickNodeReferenceOption& o) { o.SetPostEventHandler(&recorder); },
+         [&] {
+             ClickAt(atA);
+             ClickAt(atB, Ctrl);
+             EXPECT_EQ(recorder.picks, (std::vector<int64_t>{a.AsInt64(), b.AsInt64()}));
+         }},
+        {"click on nothing returns the point", [&](vorm::PickNodeReferenceOption& o) { o.SetPickNullReturnPos(true, &nullTarget); },
+         [&] {
+             ClickAt(atA);
+             ClickAt(nowhere);
+             EXPECT_EQ(nullTarget, nowhere);
+             EXPECT_EQ(point, nowhere);
+             EXPECT_TRUE(picked.empty());
+             EXPECT_TRUE(Manager()->IsRunning());
+         }},
+        {"highlighted nodes only",
+         [](vorm::PickNodeReferenceOption& o) { o.SetIsPickingHighlightOnlyGraphicsNodeAllowed(true); },
+         [&] {
+             // The multiple pick starts with nothing highlighted, so nothing can be picked.
+             ClickAt(atA);
+             EXPECT_TRUE(picked.empty());
+             EXPECT_TRUE(Manager()->IsRunning());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        option = vorm::PickNodeReferenceOption();
+        c.set(option);
+        picked.clear();
+        rootEnds.clear();
+        StartPick<ActionPickRoadElement>(false, nullptr);
+        c.run();
+        Key(Qt::Key_Space);
+        ASSERT_EQ(rootEnds.size(), 1u);
+        EXPECT_EQ(rootEnds[0].status, vorm::ActionFinishStatus::Successful);
+    }
+}
+
+/// A view whose UI document, or that document's document, may be missing.
+class BareView final : public vorm::IUiView {
+public:
+    explicit BareView(vorm::IUiDocument* uiDocument) : m_uiDocument(uiDocument) {}
+    vorm::IUiDocument* GetUiDocument() const override { return m_uiDocument; }
+    vorm::IModelView* GetModelView() const override { return nullptr; }
+    vorm::ActionManager* GetActionManager() const override { return nullptr; }
+    double GetWorldPerPixel() const override { return 1.0; }
+    vorm::Vector3d ScreenToWorld(double x, double y) const override { return vorm::Vector3d(x, y, 0); }
+    void WorldToScreen(const vorm::Vector3d& p, double& x, double& y) const override { x = p.X(); y = p.Y(); }
+    void RefreshDisplay(bool) override {}
+
+private:
+    vorm::IUiDocument* m_uiDocument;
+};
+
+TEST_F(SpaceEndPick, PickWithoutViewOrDocumentIsDroppedWithAWarningAndKeysStillEndIt) {
+    vorm::OwnerPtr<vorm::IUiDocument> withoutDocument = vorm::IUiDocument::Create(nullptr);
+    struct Case {
+        const wchar_t* message;
+        bool view;
+        vorm::IUiDocument* uiDocument;
+    };
+    const Case cases[] = {
+        {L"pCurrentView为空", false, nullptr},
+        {L"pUiDocument为空", true, nullptr},
+        {L"pDocument为空", true, withoutDocument.get()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::fromWCharArray(c.message).toStdString());
+        BareView view(c.uiDocument);
+        vorm::ActionManager manager(c.view ? &view : nullptr);
+        picked.clear();
+        picked.push_back(vorm::IGraphicsNodeReference::CreateGraphicsElementShapeReference(b));
+        cancelled = false;
+        point = vorm::Vector3d(1, 2, 3);
+        // Without a document nothing is hit; the pick then ends with the point clicked.
+        vorm::Vector3d nullTarget;
+        option = vorm::PickNodeReferenceOption();
+        option.SetPickNullReturnPos(true, &nullTarget);
+        vorm::OwnerPtr<PickNodeReferenceByCategoryExchangeData> record(
+            new PickNodeReferenceByCategoryExchangeData(false, &picked, &cancelled, &point));
+        std::vector<vorm::ActionFinishStatus> ends;
+        manager.StartRootAction(
+            vorm::OwnerPtr<vorm::IAction>(new ActionPickRoadElement(nullptr, std::move(record), option, false)),
+            [&](const std::wstring&, const vorm::ActionOutput& out) { ends.push_back(out.FinishStatus); });
+        const int before = WarningCount(c.message);
+        manager.LButtonDown(vorm::Vector3d(5, 5, 0));
+        ASSERT_EQ(WarningCount(c.message), before + 1);
+        EXPECT_EQ(Warnings().back().function, "ActionPickNodeReferenceSpaceEndPick::OnChildActionFinished");
+        EXPECT_EQ(nullTarget, vorm::Vector3d(5, 5, 0));
+        // Not merged, not copied, no status, no next pick.
+        EXPECT_EQ(RefsOf(picked), Refs{Whole(b)});
+        EXPECT_EQ(point, vorm::Vector3d(1, 2, 3));
+        EXPECT_TRUE(ends.empty());
+        ASSERT_TRUE(manager.GetRootAction()->GetChildAction());
+        EXPECT_EQ(manager.GetRootAction()->GetChildAction()->GetChildAction(), nullptr);
+        manager.LButtonDown(vorm::Vector3d(5, 5, 0));
+        EXPECT_EQ(WarningCount(c.message), before + 1);
+        manager.KeyDown(vorm::VK_Space);
+        EXPECT_EQ(ends, std::vector<vorm::ActionFinishStatus>{vorm::ActionFinishStatus::Successful});
+        EXPECT_EQ(RefsOf(picked), Refs{Whole(b)});
     }
 }
 
