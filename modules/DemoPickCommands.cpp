@@ -11,6 +11,7 @@
 #include "DemoPickAction.h"
 #include "TrelBaseInteraction.h"
 #include "vorm/Command.h"
+#include "vorm/Services.h"
 
 namespace demo {
 namespace {
@@ -25,7 +26,9 @@ public:
     vorm::OwnerPtr<vorm::IAction> ExecuteCommand(const vorm::CommandParameters& params) override {
         auto it = params.find(L"multi");
         const bool multiple = it != params.end() && it->second.AsWString() == L"1";
-        const std::wstring prompt = m_prompt + (multiple ? L"<空格或回车结束>:" : L":");
+        vorm::TranslatorManager* tr = vorm::TranslatorManager::Get();
+        const std::wstring prompt = tr->Translate(L"TrelBaseInteraction", m_prompt) +
+                                    tr->Translate(L"TrelBaseInteraction", multiple ? L"<空格或回车结束>:" : L":");
         return vorm::OwnerPtr<vorm::IAction>(new DemoPickAction(multiple, prompt, m_factory));
     }
 
