@@ -201,17 +201,17 @@ private:
         return true;
     }
 
-    bool AddRoad(const RoadSpec& spec) {
+    bool AddRoad(const RoadSpec& roadSpec) {
         std::shared_ptr<AxisDbObject> axis;
         for (const AxisRecord& a : m_axes)
-            if (a.name == spec.alignment) { axis = a.axis; break; }
-        if (!axis) return Fail(spec.path + ".alignment", QStringLiteral("no alignment \"%1\" in %2").arg(spec.alignment, m_landxml));
-        RoadRecord rec{spec.name, axis, {}, {}, {}};
-        auto road = std::make_shared<CRBRoadObj>(vorm::GuidUtils::Create(), axis->GetGUID(), spec.name);
+            if (a.name == roadSpec.alignment) { axis = a.axis; break; }
+        if (!axis) return Fail(roadSpec.path + ".alignment", QStringLiteral("no alignment \"%1\" in %2").arg(roadSpec.alignment, m_landxml));
+        RoadRecord rec{roadSpec.name, axis, {}, {}, {}};
+        auto road = std::make_shared<CRBRoadObj>(vorm::GuidUtils::Create(), axis->GetGUID(), roadSpec.name);
         std::vector<Vector3d> leftEdge, rightEdge;
         std::vector<OwnerPtr<vorm::IElement>> parts;
-        for (size_t i = 0; i < spec.segments.size(); ++i) {
-            const SegmentSpec& s = spec.segments[i];
+        for (size_t i = 0; i < roadSpec.segments.size(); ++i) {
+            const SegmentSpec& s = roadSpec.segments[i];
             double from = 0, to = 0;
             if (!ToStake(*axis, s.from, s.path + ".from", from) || !ToStake(*axis, s.to, s.path + ".to", to)) return false;
             auto seg = std::make_shared<CRBRoadSegmentObj>(vorm::GuidUtils::Create(), road->GetGUID(), from, to);
@@ -219,7 +219,7 @@ private:
             seg->SetSide(false, s.right);
             road->AddSegment(seg->GetGUID());
             m_out.database.AddObject(seg);
-            const QString segName = QStringLiteral("%1 segment %2").arg(spec.name).arg(i + 1);
+            const QString segName = QStringLiteral("%1 segment %2").arg(roadSpec.name).arg(i + 1);
             rec.leftBands.push_back(AddBands(*axis, *road, *seg, true, segName, parts));
             rec.rightBands.push_back(AddBands(*axis, *road, *seg, false, segName, parts));
             const auto l = OffsetLine(*axis, from, to, -seg->SideWidth(true));
@@ -238,7 +238,7 @@ private:
         auto shape = vorm::IGraphicsElementShape::Create(0);
         shape->AddChild(vorm::IGraphicsCurve3d::Create(*vorm::IPolyline3d::Create(leftEdge)));
         shape->AddChild(vorm::IGraphicsCurve3d::Create(*vorm::IPolyline3d::Create(rightEdge)));
-        Add(Generic(Road_CATEGORY, vorm::NewObject<TrelEntity>(road->GetGUID()), std::move(shape), spec.name));
+        Add(Generic(Road_CATEGORY, vorm::NewObject<TrelEntity>(road->GetGUID()), std::move(shape), roadSpec.name));
         for (auto& p : parts) Add(std::move(p));
         m_roads.push_back(std::move(rec));
         return true;
