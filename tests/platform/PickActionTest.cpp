@@ -312,6 +312,27 @@ TEST_F(PickActionTest, EquallyNearElementsGoToTheSmallerId) {
     (void)second;
 }
 
+TEST_F(PickActionTest, InsideNestedFillsTheSmallerOneWinsAndALineBeatsAFillAtTheSameDistance) {
+    const ElementId band = AddRect(kCat, -50, -10, 50, 10);
+    const ElementId mark = AddRect(kCat, -1, -1, 1, 1);  // a later, smaller element lying on the band
+    vorm::PickTarget target;
+    vorm::PickHit hit = vorm::IPickNodeReferenceAction::HitTest(Doc(), {0.5, 0.5, 0}, 5.0, nullptr, target);
+    ASSERT_TRUE(hit.node);
+    EXPECT_EQ(hit.node->GetElementId(), mark);
+    hit = vorm::IPickNodeReferenceAction::HitTest(Doc(), {20, 0, 0}, 5.0, nullptr, target);
+    ASSERT_TRUE(hit.node);
+    EXPECT_EQ(hit.node->GetElementId(), band);
+    // A line through the band, exactly under the cursor, beats the band's inside; a line a little
+    // away does not.
+    const ElementId line = AddLine(kCat, {30, -20, 0}, {30, 20, 0});
+    hit = vorm::IPickNodeReferenceAction::HitTest(Doc(), {30, 0, 0}, 5.0, nullptr, target);
+    ASSERT_TRUE(hit.node);
+    EXPECT_EQ(hit.node->GetElementId(), line);
+    hit = vorm::IPickNodeReferenceAction::HitTest(Doc(), {31, 0, 0}, 5.0, nullptr, target);
+    ASSERT_TRUE(hit.node);
+    EXPECT_EQ(hit.node->GetElementId(), band);
+}
+
 struct ZoomCase {
     double pixelsPerUnit;
     double distance;  // world units from the cursor to the line

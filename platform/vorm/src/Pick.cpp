@@ -22,6 +22,25 @@ int PickNodeReferenceOption::DefaultPixelTolerance() {
 
 PickNodeReferenceOption::PickNodeReferenceOption() : m_tolerance(DefaultPixelTolerance()) {}
 
+namespace {
+
+/// How good a hit is; smaller is better. Nearest wins; at the same distance a line beats the
+/// inside of a fill, and of two fills the smaller one wins, so a mark lying on a band can be picked.
+struct HitRank {
+    double distance = 1e300;
+    bool inside = false;
+    double area = 0;
+    bool operator<(const HitRank& o) const {
+        if (distance != o.distance) return distance < o.distance;
+        if (inside != o.inside) return !inside;
+        return inside && area < o.area;
+    }
+};
+
+double Area(const Box2d& b) { return b.IsEmpty() ? 0.0 : (b.maxX - b.minX) * (b.maxY - b.minY); }
+
+}  // namespace
+
 PickHit IPickNodeReferenceAction::HitTest(const IDocument* document, const Vector3d& pos, double tol,
                                           const IPickFilter* filter, const IPickTarget& target,
                                           const std::vector<ElementId>* excluded) {
@@ -33,7 +52,7 @@ PickHit IPickNodeReferenceAction::HitTest(const IDocument* document, const Vecto
     document->QueryElements(box.Inflated(tol), candidates);
     const bool curves = target.IsCurveEnabled();
     const bool shapes = target.IsGraphicsElementShapeEnabled();
-    double bestDistance = tol;
+    HitRank bestRank;
     bool found = false;
     for (const ElementId& id : candidates) {
         if (excluded && std::find(excluded->begin(), excluded->end(), id) != excluded->end()) continue;
@@ -41,8 +60,9 @@ PickHit IPickNodeReferenceAction::HitTest(const IDocument* document, const Vecto
         const IGraphicsElementShape* shape = element ? element->GetElementShape() : nullptr;
         if (!shape || !shape->IsSelectable()) continue;
         if (filter && !filter->AllowElement(id)) continue;
-        // The nearest pickable node of this element.
-        double elementBest = 1e300;
+        // The best pickable node of this element.
+        HitRank elementRank;
+        double elementDistance = 0;
         std::vector<int> path;
         bool any = false;
         for (int i = 0; i < shape->GetChildCount(); ++i) {
@@ -50,21 +70,27 @@ PickHit IPickNodeReferenceAction::HitTest(const IDocument* document, const Vecto
             const bool isCurve = node->QueryObject(IGraphicsCurve3d::ClassType()) != nullptr;
             if (!(isCurve ? (curves || shapes) : shapes || target.IsAllEnabled())) continue;
             const double d = node->DistanceInPlan(pos);
-            if (d < elementBest) {
-                elementBest = d;
+            if (d > tol) continue;
+            HitRank rank;
+            rank.distance = d;
+            rank.inside = !isCurve && d == 0.0;
+            if (rank.inside) rank.area = Area(node->GetBounds());
+            if (!any || rank < elementRank) {
+                elementRank = rank;
+                elementDistance = d;
                 any = true;
                 // Curves are their own nodes when curves may be picked; everything else is the whole shape.
                 path = isCurve && curves ? std::vector<int>{i} : std::vector<int>{};
             }
         }
-        if (!any || elementBest > tol) continue;
-        // Nearest wins; on a tie the earlier element (smaller id) keeps it.
-        if (found && !(elementBest < bestDistance)) continue;
+        if (!any) continue;
+        // Candidates come in id order: on a tie the earlier element (smaller id) keeps it.
+        if (found && !(elementRank < bestRank)) continue;
         OwnerPtr<IGraphicsNodeReference> ref = IGraphicsNodeReference::Create(id, path);
         if (filter && !filter->AllowGraphicsNode(*ref)) continue;
         best.node = std::move(ref);
-        best.distance = elementBest;
-        bestDistance = elementBest;
+        best.distance = elementDistance;
+        bestRank = elementRank;
         found = true;
     }
     return best;
