@@ -30,6 +30,16 @@ const vorm::UniIdentity* PickFilterBase::ReadCategory(const vorm::ElementId& id)
     return info ? &info->GetCategoryUid() : nullptr;
 }
 
+bool PickFilterBase::PickOnly(vorm::IPickTarget* target, bool curves) {
+    if (!target) return false;
+    target->DisableAll();
+    if (curves)
+        target->EnableCurve();
+    else
+        target->EnableGraphicsElementShape();
+    return true;
+}
+
 bool PickFilterBase::IsCurveOfType(const vorm::IElement& element, CurveType curveType) {
     // Looked up once per process: the filters run on every candidate under the cursor.
     static const vorm::UniqueString* const s_line = vorm::UniqueString::Find("vorm::ILine3d", true);

@@ -37,6 +37,8 @@ protected:
     const vorm::UniIdentity* ReadCategory(const vorm::ElementId& id) const;
     /// The element in the document, or null.
     const vorm::IElement* FindElement(const vorm::ElementId& id) const;
+    /// Makes no kind pickable, then only whole element shapes, or only curves; false for a null target.
+    static bool PickOnly(vorm::IPickTarget* target, bool curves);
     /// Whether a generic element's external object is a model line or multi-segment line of `curveType`.
     static bool IsCurveOfType(const vorm::IElement& element, CurveType curveType);
 

@@ -17,10 +17,7 @@ bool PickFilterByElementCategory::AllowGraphicsNode(const vorm::IGraphicsNodeRef
 }
 
 bool PickFilterByElementCategory::SetPickTargetOption(vorm::IPickTarget* target) {
-    if (!target) return false;
-    target->DisableAll();
-    target->EnableGraphicsElementShape();
-    return true;
+    return PickOnly(target, false);
 }
 
 vorm::OwnerPtr<PickFilterBase> PickFilterByElementCategory::clone() {

@@ -18,10 +18,7 @@ bool PickFilterByElementCategoryArr::AllowGraphicsNode(const vorm::IGraphicsNode
 }
 
 bool PickFilterByElementCategoryArr::SetPickTargetOption(vorm::IPickTarget* target) {
-    if (!target) return false;
-    target->DisableAll();
-    target->EnableGraphicsElementShape();
-    return true;
+    return PickOnly(target, false);
 }
 
 vorm::OwnerPtr<PickFilterBase> PickFilterByElementCategoryArr::clone() {

@@ -18,10 +18,7 @@ bool PickFilterCADCurve::AllowGraphicsNode(const vorm::IGraphicsNodeReference& n
 }
 
 bool PickFilterCADCurve::SetPickTargetOption(vorm::IPickTarget* target) {
-    if (!target) return false;
-    target->DisableAll();
-    target->EnableCurve();
-    return true;
+    return PickOnly(target, true);
 }
 
 vorm::OwnerPtr<PickFilterBase> PickFilterCADCurve::clone() {

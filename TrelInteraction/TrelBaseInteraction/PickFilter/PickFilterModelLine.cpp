@@ -20,10 +20,7 @@ bool PickFilterModelLine::AllowGraphicsNode(const vorm::IGraphicsNodeReference& 
 }
 
 bool PickFilterModelLine::SetPickTargetOption(vorm::IPickTarget* target) {
-    if (!target) return false;
-    target->DisableAll();
-    target->EnableCurve();
-    return true;
+    return PickOnly(target, true);
 }
 
 vorm::OwnerPtr<PickFilterBase> PickFilterModelLine::clone() {

@@ -30,10 +30,7 @@ bool PickFilterModelLineOrCADCurve::AllowGraphicsNode(const vorm::IGraphicsNodeR
 }
 
 bool PickFilterModelLineOrCADCurve::SetPickTargetOption(vorm::IPickTarget* target) {
-    if (!target) return false;
-    target->DisableAll();
-    target->EnableCurve();
-    return true;
+    return PickOnly(target, true);
 }
 
 vorm::OwnerPtr<PickFilterBase> PickFilterModelLineOrCADCurve::clone() {
