@@ -9,6 +9,7 @@ namespace {
 struct Record {
     struct Call {
         vorm::Vector3d point;
+        vorm::Vector3d second;
         int kind;
         double value;
     };
@@ -19,12 +20,15 @@ struct Record {
 /// Runs one stake input.
 class StakeRoot : public vorm::ActionBase {
 public:
-    StakeRoot(StakeInputExchangeData* data, Record* record) : m_data(data), m_record(record) {}
+    StakeRoot(StakeInputExchangeData* data, Record* record, bool number)
+        : m_data(data), m_record(record), m_number(number) {}
     void InitAction(vorm::IUiView*) override {
-        StartChildAction(IStakeInputAction::Create(m_data, [this](vorm::IUiView*, const vorm::Vector3d& p, const vorm::Vector3d&) {
-            m_record->calls.push_back({p, m_data->m_nInputType, m_data->m_dValue});
+        auto callback = [this](vorm::IUiView*, const vorm::Vector3d& p, const vorm::Vector3d& second) {
+            m_record->calls.push_back({p, second, m_data->m_nInputType, m_data->m_dValue});
             return p.X();
-        }));
+        };
+        StartChildAction(m_number ? kest::IDoubleInputAction::Create(m_data, callback)
+                                  : IStakeInputAction::Create(m_data, callback));
     }
     void OnChildActionFinished(vorm::IUiView*, const vorm::ActionOutput& out) override {
         m_record->childStatus = out.FinishStatus;
@@ -34,16 +38,17 @@ public:
 private:
     StakeInputExchangeData* m_data;
     Record* m_record;
+    bool m_number;
 };
 
 }  // namespace
 
 class StakeInputTest : public RoadFixture {
 protected:
-    Record* Start() {
+    Record* Start(bool number = false) {
         data.m_wstrPrompt = L"桩号";
         record = Record();
-        StartRoot(vorm::OwnerPtr<vorm::IAction>(new StakeRoot(&data, &record)));
+        StartRoot(vorm::OwnerPtr<vorm::IAction>(new StakeRoot(&data, &record, number)));
         return &record;
     }
     void Digits(const char* text) {
@@ -114,4 +119,47 @@ TEST_F(StakeInputTest, EscapeAndRightClickCancel) {
         EXPECT_EQ(root->childStatus, vorm::ActionFinishStatus::Cancelled);
         EXPECT_TRUE(data.m_bCancelled);
     }
+}
+
+// Both inputs tell the caller of every cursor move (the cursor as both positions) and of every
+// change of the typed text (kind 0 and the value so far), so a typed stake can be shown at once.
+TEST_F(StakeInputTest, EveryMoveAndEveryTypedChangeReachTheCallback) {
+    for (bool number : {false, true}) {
+        SCOPED_TRACE(number ? "number input" : "stake input");
+        rootEnds.clear();
+        data = StakeInputExchangeData();
+        Record* root = Start(number);
+        Move(7, -3);
+        ASSERT_EQ(root->calls.size(), 1u);
+        EXPECT_NEAR(root->calls[0].second.X(), 7, 1e-9);
+        EXPECT_NEAR(root->calls[0].second.Y(), -3, 1e-9);
+        Digits("12.5");
+        ASSERT_EQ(root->calls.size(), 5u);
+        const double expected[] = {1, 12, 12, 12.5};
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(root->calls[1 + i].kind, 0) << i;
+            EXPECT_DOUBLE_EQ(root->calls[1 + i].value, expected[i]) << i;
+            EXPECT_NEAR(root->calls[1 + i].point.X(), 7, 1e-9) << "typing keeps the cursor position";
+        }
+        // A lone sign is no number yet: the cursor counts again.
+        for (int i = 0; i < 4; ++i) Key(Qt::Key_Backspace);
+        Key(Qt::Key_Minus);
+        EXPECT_EQ(root->calls.back().kind, -1);
+        Key(Qt::Key_Escape);
+    }
+}
+
+// A line from the command line while the input runs is a typed value, confirmed at once; text that
+// is no number is refused and the input keeps running.
+TEST_F(StakeInputTest, CommandLineTextIsATypedValue) {
+    Record* root = Start();
+    EXPECT_FALSE(Manager()->ViewInput(vorm::ActionViewInput{L"abc"}));
+    EXPECT_TRUE(rootEnds.empty());
+    EXPECT_TRUE(Manager()->ViewInput(vorm::ActionViewInput{L"1250.5"}));
+    ASSERT_EQ(rootEnds.size(), 1u);
+    EXPECT_EQ(root->childStatus, vorm::ActionFinishStatus::Successful);
+    EXPECT_EQ(data.m_nInputType, 0);
+    EXPECT_DOUBLE_EQ(data.m_dValue, 1250.5);
+    ASSERT_FALSE(root->calls.empty());
+    EXPECT_EQ(root->calls.back().kind, 0);
 }

@@ -54,9 +54,11 @@ bool FloatingInputField::HandleKey(int key) {
 
 void FloatingInputField::SetText(const std::wstring& text) { m_text = text; Refresh(); }
 
-bool FloatingInputField::GetNumber(double& value) const {
+bool FloatingInputField::GetNumber(double& value) const { return ReadNumber(m_text, value); }
+
+bool FloatingInputField::ReadNumber(const std::wstring& text, double& value) {
     bool ok = false;
-    const double v = QString::fromStdWString(m_text).toDouble(&ok);
+    const double v = QString::fromStdWString(text).toDouble(&ok);
     if (ok) value = v;
     return ok;
 }

@@ -54,22 +54,40 @@ bool ValueInputAction::OnKeyDown(vorm::IUiView* view, int key) {
     if (key == vorm::VK_Enter) {
         double v = 0.0;
         // Enter on an empty or unreadable field waits for a proper number.
-        if (!m_field.GetNumber(v)) return true;
+        if (!ReadTypedValue(m_field.GetText(), v)) return true;
         m_data->m_nInputType = 0;
         m_data->m_dValue = v;
         Finish(vorm::ActionFinishStatus::Successful);
         return true;
     }
     if (!m_field.HandleKey(key)) return false;
+    TypedTextChanged(view);
+    return true;
+}
+
+bool ValueInputAction::OnReceiveViewInputData(vorm::IUiView* view, const vorm::ActionViewInput& input) {
+    if (!m_data) return false;
     double v = 0.0;
-    if (m_field.GetNumber(v)) {
+    if (!ReadTypedValue(input.Text, v)) return false;
+    m_field.SetText(input.Text);
+    TypedTextChanged(view);
+    Finish(vorm::ActionFinishStatus::Successful);
+    return true;
+}
+
+bool ValueInputAction::ReadTypedValue(const std::wstring& text, double& value) const {
+    return FloatingInputField::ReadNumber(text, value);
+}
+
+void ValueInputAction::TypedTextChanged(vorm::IUiView* view) {
+    double v = 0.0;
+    if (ReadTypedValue(m_field.GetText(), v)) {
         m_data->m_nInputType = 0;
         m_data->m_dValue = v;
     } else {
         m_data->m_nInputType = -1;
     }
     if (m_callback) m_callback(view, m_cursor, m_cursor);
-    return true;
 }
 
 void ValueInputAction::Finish(vorm::ActionFinishStatus status) {

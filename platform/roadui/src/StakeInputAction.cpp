@@ -1,11 +1,19 @@
-#include "kest/ValueInputAction.h"
-#include "trel/StakeInput.h"
+#include "StakeInputAction.h"
+
+#include "kest/FloatingInputField.h"
 
 namespace trel {
 
+StakeInputAction::StakeInputAction(StakeInputExchangeData* data, StakePointCallback callback)
+    : kest::ValueInputAction(data, std::move(callback)) {}
+
+bool StakeInputAction::ReadTypedValue(const std::wstring& text, double& value) const {
+    // A plain number is a stake on the axis's own scale.
+    return kest::FloatingInputField::ReadNumber(text, value);
+}
+
 vorm::OwnerPtr<vorm::IAction> IStakeInputAction::Create(StakeInputExchangeData* data, StakePointCallback callback) {
-    // The stake input takes and reports values exactly as the number input does.
-    return vorm::OwnerPtr<vorm::IAction>(new kest::ValueInputAction(data, std::move(callback)));
+    return vorm::OwnerPtr<vorm::IAction>(new StakeInputAction(data, std::move(callback)));
 }
 
 }  // namespace trel

@@ -24,6 +24,8 @@ public:
     void SetText(const std::wstring& text);
     /// The typed number; false when the text is empty or not a number.
     bool GetNumber(double& value) const;
+    /// `text` as a plain number; false when it is empty or not a number.
+    static bool ReadNumber(const std::wstring& text, double& value);
 
 private:
     void Refresh();

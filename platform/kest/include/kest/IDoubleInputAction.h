@@ -23,7 +23,9 @@ struct DoubleInputExchangeData {
     vorm::Vector3d m_ptSecondPosition;
 };
 
-/// Called with (view, cursor position, second position) on every move; returns the current value.
+/// Called with (view, cursor position, second position) on every cursor move and every change of the
+/// typed text; returns the current value. The second position is where a snapped point would go;
+/// there is no snapping in this platform, so both are the cursor's world point.
 using PointCallback = std::function<double(vorm::IUiView*, const vorm::Vector3d&, const vorm::Vector3d&)>;
 
 /// A child action that takes a typed number (Enter confirms) or a clicked position; Escape cancels.

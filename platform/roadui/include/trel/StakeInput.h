@@ -17,12 +17,13 @@ struct StakeInputExchangeData : kest::DoubleInputExchangeData {
     AxisAdapter* m_pAxisAdapter = nullptr;
 };
 
-/// Called with (view, cursor position, second position); returns the current stake.
+/// Called with (view, cursor position, second position); returns the current stake. No snapping
+/// here: both positions are the cursor's world point (the second is where a snapped one would go).
 using StakePointCallback = kest::PointCallback;
 
-/// Creates the stake input. On every cursor move the callback is called; while digits are typed the
-/// record reads input kind 0 with the typed value and the callback is called again so the caller can
-/// show it. A click finishes with input kind 1 and the position; Enter on a typed number finishes
+/// Creates the stake input. On every cursor move the callback is called; on every change of the typed
+/// text too, the record then reading input kind 0 with the typed value (-1 while the text is no
+/// number yet) so the caller can show it. A click finishes with input kind 1 and the position; Enter on a typed number finishes
 /// with input kind 0; Backspace edits; Escape or a right click cancels.
 class IStakeInputAction {
 public:
