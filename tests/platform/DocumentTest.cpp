@@ -1,5 +1,6 @@
 // The document: user transactions with rollback and undo, and the spatial index behind picking.
 #include <algorithm>
+#include <cmath>
 #include <random>
 #include <set>
 
@@ -141,6 +142,25 @@ TEST_F(DocumentTest, SpatialIndexAgreesWithAScanThroughEveryKindOfChange) {
             std::vector<ElementId> got = Query(x, y, x + w, y + w);
             std::sort(got.begin(), got.end());
             ASSERT_EQ(got, expected) << stage << " query " << q;
+            // The nearest-first walk: exactly the bounds within the distance, never farther after nearer.
+            std::vector<ElementId> near;
+            for (const ElementId& id : Doc()->GetElementIds()) {
+                const vorm::Box2d b = Doc()->GetElement(id)->GetElementShape()->GetBounds();
+                const double dx = std::max({b.minX - x, 0.0, x - b.maxX}), dy = std::max({b.minY - y, 0.0, y - b.maxY});
+                if (std::hypot(dx, dy) <= w) near.push_back(id);
+            }
+            std::vector<ElementId> walked;
+            double last = 0;
+            bool ordered = true;
+            Doc()->VisitElementsNearest({x, y, 0}, w, [&](const ElementId& id, double d) {
+                ordered = ordered && d >= last - 1e-12;
+                last = d;
+                walked.push_back(id);
+                return true;
+            });
+            EXPECT_TRUE(ordered) << stage << " walk " << q;
+            std::sort(walked.begin(), walked.end());
+            ASSERT_EQ(walked, near) << stage << " walk " << q;
         }
     };
     std::vector<ElementId> ids;

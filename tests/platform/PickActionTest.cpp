@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <random>
 
 #include "PlatformFixture.h"
 #include "vorm/Pick.h"
@@ -312,25 +313,80 @@ TEST_F(PickActionTest, EquallyNearElementsGoToTheSmallerId) {
     (void)second;
 }
 
-TEST_F(PickActionTest, InsideNestedFillsTheSmallerOneWinsAndALineBeatsAFillAtTheSameDistance) {
+TEST_F(PickActionTest, InsideNestedFillsTheSmallerOneWinsAndALineWithinTheToleranceBeatsAFill) {
     const ElementId band = AddRect(kCat, -50, -10, 50, 10);
     const ElementId mark = AddRect(kCat, -1, -1, 1, 1);  // a later, smaller element lying on the band
     vorm::PickTarget target;
-    vorm::PickHit hit = vorm::IPickNodeReferenceAction::HitTest(Doc(), {0.5, 0.5, 0}, 5.0, nullptr, target);
-    ASSERT_TRUE(hit.node);
-    EXPECT_EQ(hit.node->GetElementId(), mark);
-    hit = vorm::IPickNodeReferenceAction::HitTest(Doc(), {20, 0, 0}, 5.0, nullptr, target);
-    ASSERT_TRUE(hit.node);
-    EXPECT_EQ(hit.node->GetElementId(), band);
-    // A line through the band, exactly under the cursor, beats the band's inside; a line a little
-    // away does not.
-    const ElementId line = AddLine(kCat, {30, -20, 0}, {30, 20, 0});
-    hit = vorm::IPickNodeReferenceAction::HitTest(Doc(), {30, 0, 0}, 5.0, nullptr, target);
-    ASSERT_TRUE(hit.node);
-    EXPECT_EQ(hit.node->GetElementId(), line);
-    hit = vorm::IPickNodeReferenceAction::HitTest(Doc(), {31, 0, 0}, 5.0, nullptr, target);
-    ASSERT_TRUE(hit.node);
-    EXPECT_EQ(hit.node->GetElementId(), band);
+    auto hitAt = [&](double x, double y, double tol) {
+        const vorm::PickHit hit = vorm::IPickNodeReferenceAction::HitTest(Doc(), {x, y, 0}, tol, nullptr, target);
+        return hit.node ? hit.node->GetElementId() : ElementId();
+    };
+    EXPECT_EQ(hitAt(0.5, 0.5, 1.0), mark);
+    EXPECT_EQ(hitAt(20, 0, 5.0), band);
+    // An axis drawn over the band: anywhere within the tolerance it beats the band's inside,
+    // nearest first among lines.
+    const ElementId axis = AddLine(kCat, {30, -20, 0}, {30, 20, 0});
+    const ElementId other = AddLine(kCat, {33, -20, 0}, {33, 20, 0});
+    EXPECT_EQ(hitAt(30, 0, 5.0), axis);
+    EXPECT_EQ(hitAt(31, 0, 5.0), axis);
+    EXPECT_EQ(hitAt(32, 0, 5.0), other);
+    EXPECT_EQ(hitAt(25, 0, 5.0), axis);
+    EXPECT_EQ(hitAt(25, 0, 5.0 - 1e-9), band);  // just out of reach
+    // A fill no larger than the tolerance is a point: near it, it beats the band it lies on.
+    const ElementId joint = AddRect(kCat, -20.5, -0.5, -19.5, 0.5);
+    EXPECT_EQ(hitAt(-18, 0, 3.0), joint);
+    EXPECT_EQ(hitAt(-18, 0, 0.5), band);  // larger than the tolerance now: the band's inside wins
+    // Outside every fill the nearest wins, a fill's edge included.
+    EXPECT_EQ(hitAt(0, 11, 5.0), band);
+    EXPECT_EQ(hitAt(31, 12, 5.0), axis);
+    EXPECT_EQ(hitAt(31.5, 10.5, 5.0), band);
+}
+
+// The hit test stops early; it must still give what evaluating every element gives, at every zoom
+// (tolerances of a few to hundreds of candidates), for lines, fills and point-sized fills.
+TEST_F(PickActionTest, EarlyStoppingHitTestAgreesWithEvaluatingEveryElement) {
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> u(0, 1);
+    for (int i = 0; i < 1500; ++i) {
+        const double x = u(rng) * 400, y = u(rng) * 400;
+        if (i % 3 == 0) {
+            const double w = u(rng) < 0.3 ? 0.8 : 2 + 30 * u(rng), h = u(rng) < 0.3 ? 0.8 : 2 + 30 * u(rng);
+            AddRect(kCat, x, y, x + w, y + h);
+        } else {
+            const double a = u(rng) * 6.283185307179586, len = 1 + 10 * u(rng);
+            AddLine(kCat, {x, y, 0}, {x + len * std::cos(a), y + len * std::sin(a), 0});
+        }
+    }
+    // The rule written out plainly over all elements.
+    auto reference = [&](const Vector3d& p, double tol) {
+        struct Best { bool found = false; double key = 0, d = 0; ElementId id; };
+        Best onTop, inside, edge;
+        auto offer = [](Best& b, double key, double d, const ElementId& id) {
+            if (!b.found || key < b.key || (key == b.key && id < b.id)) b = {true, key, d, id};
+        };
+        for (const ElementId& id : Doc()->GetElementIds()) {
+            const vorm::IGraphicsNode* node = Doc()->GetElement(id)->GetElementShape()->GetChild(0);
+            const double d = node->DistanceInPlan(p);
+            if (d > tol) continue;
+            const vorm::Box2d b = node->GetBounds();
+            const bool fill = node->QueryObject(vorm::IGraphicsPolygon::ClassType()) != nullptr;
+            if (!fill || std::max(b.maxX - b.minX, b.maxY - b.minY) <= tol) offer(onTop, d, d, id);
+            else if (d == 0) offer(inside, (b.maxX - b.minX) * (b.maxY - b.minY), 0, id);
+            else offer(edge, d, d, id);
+        }
+        if (inside.found) return onTop.found ? onTop.id : inside.id;
+        if (onTop.found && edge.found) return edge.d < onTop.d ? edge.id : onTop.id;
+        return onTop.found ? onTop.id : edge.found ? edge.id : ElementId();
+    };
+    vorm::PickTarget target;
+    for (double tol : {0.5, 3.0, 20.0, 150.0}) {
+        for (int q = 0; q < 150; ++q) {
+            const Vector3d p(u(rng) * 420 - 10, u(rng) * 420 - 10, 0);
+            const vorm::PickHit hit = vorm::IPickNodeReferenceAction::HitTest(Doc(), p, tol, nullptr, target);
+            ASSERT_EQ(hit.node ? hit.node->GetElementId() : ElementId(), reference(p, tol))
+                << "tolerance " << tol << " at " << p.X() << ", " << p.Y();
+        }
+    }
 }
 
 struct ZoomCase {

@@ -150,6 +150,20 @@ public:
         for (const auto& h : hits) out.push_back(ElementId(h.second));
     }
 
+    void VisitElementsNearest(const Vector3d& p, double maxDistance,
+                              const std::function<bool(const ElementId&, double)>& visit) const override {
+        Flush();
+        if (!(maxDistance >= 0)) return;
+        const BPoint at(p.X(), p.Y());
+        // The incremental nearest query hands out boxes by distance, so a caller that stops early
+        // never pays for the boxes it did not need.
+        for (auto it = m_tree.qbegin(bgi::nearest(at, static_cast<unsigned>(std::max<size_t>(m_tree.size(), 1))));
+             it != m_tree.qend(); ++it) {
+            const double d = bg::distance(at, it->first);
+            if (d > maxDistance || !visit(ElementId(it->second), d)) return;
+        }
+    }
+
     Box2d GetExtents() const override {
         Box2d b;
         for (const auto& e : m_bounds) b.Add(e.second);

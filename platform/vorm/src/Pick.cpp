@@ -24,20 +24,29 @@ PickNodeReferenceOption::PickNodeReferenceOption() : m_tolerance(DefaultPixelTol
 
 namespace {
 
-/// How good a hit is; smaller is better. Nearest wins; at the same distance a line beats the
-/// inside of a fill, and of two fills the smaller one wins, so a mark lying on a band can be picked.
-struct HitRank {
-    double distance = 1e300;
-    bool inside = false;
-    double area = 0;
-    bool operator<(const HitRank& o) const {
-        if (distance != o.distance) return distance < o.distance;
-        if (inside != o.inside) return !inside;
-        return inside && area < o.area;
-    }
+double Area(const Box2d& b) { return b.IsEmpty() ? 0.0 : (b.maxX - b.minX) * (b.maxY - b.minY); }
+
+/// The best hit of one kind so far. Lines, curves and point-sized fills (what is drawn on top)
+/// beat the inside of a fill; among insides the smallest fill wins, so a mark lying on a band can
+/// be picked; the edges of fills the cursor is not inside come last. Equal keys go to the smaller id.
+struct KindBest {
+    bool found = false;
+    double key = 0;  // distance, or area for insides
+    double distance = 0;
+    int64_t id = 0;
+    OwnerPtr<IGraphicsNodeReference> node;
+    bool Beats(double k, int64_t i) const { return !found || k < key || (k == key && i < id); }
 };
 
-double Area(const Box2d& b) { return b.IsEmpty() ? 0.0 : (b.maxX - b.minX) * (b.maxY - b.minY); }
+enum HitKind { kDrawnOnTop, kInsideFill, kFillEdge, kKinds };
+
+/// One element's best node of each kind.
+struct ElementHits {
+    bool found[kKinds] = {false, false, false};
+    double key[kKinds] = {0, 0, 0};
+    double distance[kKinds] = {0, 0, 0};
+    std::vector<int> path[kKinds];
+};
 
 }  // namespace
 
@@ -45,53 +54,80 @@ PickHit IPickNodeReferenceAction::HitTest(const IDocument* document, const Vecto
                                           const IPickFilter* filter, const IPickTarget& target,
                                           const std::vector<ElementId>* excluded) {
     PickHit best;
-    if (!document) return best;
-    Box2d box;
-    box.Add(pos);
-    std::vector<ElementId> candidates;
-    document->QueryElements(box.Inflated(tol), candidates);
+    if (!document || !(tol >= 0) || !std::isfinite(pos.X()) || !std::isfinite(pos.Y())) return best;
     const bool curves = target.IsCurveEnabled();
     const bool shapes = target.IsGraphicsElementShapeEnabled();
-    HitRank bestRank;
-    bool found = false;
-    for (const ElementId& id : candidates) {
-        if (excluded && std::find(excluded->begin(), excluded->end(), id) != excluded->end()) continue;
+    KindBest kinds[kKinds];
+    // Candidates come nearest bounds first: an element is never nearer than its bounds, so the
+    // search stops as soon as no later element could change the answer.
+    document->VisitElementsNearest(pos, tol, [&](const ElementId& id, double boundsDistance) {
+        if (boundsDistance > 0) {
+            // Every element whose bounds hold the cursor has been seen, so any inside hit is known.
+            double limit = tol;
+            if (kinds[kInsideFill].found) {
+                if (kinds[kDrawnOnTop].found) limit = kinds[kDrawnOnTop].key;
+            } else {
+                if (kinds[kDrawnOnTop].found) limit = std::min(limit, kinds[kDrawnOnTop].key);
+                if (kinds[kFillEdge].found) limit = std::min(limit, kinds[kFillEdge].key);
+            }
+            if (boundsDistance > limit) return false;
+        }
+        if (excluded && std::find(excluded->begin(), excluded->end(), id) != excluded->end()) return true;
         const IElement* element = document->GetElement(id);
         const IGraphicsElementShape* shape = element ? element->GetElementShape() : nullptr;
-        if (!shape || !shape->IsSelectable()) continue;
-        if (filter && !filter->AllowElement(id)) continue;
-        // The best pickable node of this element.
-        HitRank elementRank;
-        double elementDistance = 0;
-        std::vector<int> path;
-        bool any = false;
+        if (!shape || !shape->IsSelectable()) return true;
+        if (filter && !filter->AllowElement(id)) return true;
+        ElementHits hits;
         for (int i = 0; i < shape->GetChildCount(); ++i) {
             const IGraphicsNode* node = shape->GetChild(i);
             const bool isCurve = node->QueryObject(IGraphicsCurve3d::ClassType()) != nullptr;
             if (!(isCurve ? (curves || shapes) : shapes || target.IsAllEnabled())) continue;
             const double d = node->DistanceInPlan(pos);
-            if (d > tol) continue;
-            HitRank rank;
-            rank.distance = d;
-            rank.inside = !isCurve && d == 0.0;
-            if (rank.inside) rank.area = Area(node->GetBounds());
-            if (!any || rank < elementRank) {
-                elementRank = rank;
-                elementDistance = d;
-                any = true;
-                // Curves are their own nodes when curves may be picked; everything else is the whole shape.
-                path = isCurve && curves ? std::vector<int>{i} : std::vector<int>{};
+            if (!(d <= tol)) continue;
+            int kind = kDrawnOnTop;
+            double key = d;
+            if (!isCurve) {
+                // A fill no larger than the tolerance is a point on the screen.
+                const Box2d b = node->GetBounds();
+                const bool pointSized = !b.IsEmpty() && std::max(b.maxX - b.minX, b.maxY - b.minY) <= tol;
+                if (!pointSized) {
+                    kind = d == 0.0 ? kInsideFill : kFillEdge;
+                    if (kind == kInsideFill) key = Area(b);
+                }
             }
+            if (hits.found[kind] && !(key < hits.key[kind])) continue;
+            hits.found[kind] = true;
+            hits.key[kind] = key;
+            hits.distance[kind] = d;
+            // Curves are their own nodes when curves may be picked; everything else is the whole shape.
+            hits.path[kind] = isCurve && curves ? std::vector<int>{i} : std::vector<int>{};
         }
-        if (!any) continue;
-        // Candidates come in id order: on a tie the earlier element (smaller id) keeps it.
-        if (found && !(elementRank < bestRank)) continue;
-        OwnerPtr<IGraphicsNodeReference> ref = IGraphicsNodeReference::Create(id, path);
-        if (filter && !filter->AllowGraphicsNode(*ref)) continue;
-        best.node = std::move(ref);
-        best.distance = elementDistance;
-        bestRank = elementRank;
-        found = true;
+        for (int k = 0; k < kKinds; ++k) {
+            if (!hits.found[k] || !kinds[k].Beats(hits.key[k], id.AsInt64())) continue;
+            OwnerPtr<IGraphicsNodeReference> ref = IGraphicsNodeReference::Create(id, hits.path[k]);
+            if (filter && !filter->AllowGraphicsNode(*ref)) continue;
+            kinds[k].found = true;
+            kinds[k].key = hits.key[k];
+            kinds[k].distance = hits.distance[k];
+            kinds[k].id = id.AsInt64();
+            kinds[k].node = std::move(ref);
+        }
+        return true;
+    });
+    KindBest* winner = nullptr;
+    if (kinds[kInsideFill].found) {
+        winner = kinds[kDrawnOnTop].found ? &kinds[kDrawnOnTop] : &kinds[kInsideFill];
+    } else {
+        // Outside every fill the nearest wins; at the same distance a line beats a fill's edge.
+        const KindBest& a = kinds[kDrawnOnTop];
+        const KindBest& c = kinds[kFillEdge];
+        if (a.found && c.found) winner = c.distance < a.distance ? &kinds[kFillEdge] : &kinds[kDrawnOnTop];
+        else if (a.found) winner = &kinds[kDrawnOnTop];
+        else if (c.found) winner = &kinds[kFillEdge];
+    }
+    if (winner) {
+        best.node = std::move(winner->node);
+        best.distance = winner->distance;
     }
     return best;
 }
@@ -123,7 +159,8 @@ public:
             if (hit.node) pre->Add(std::move(hit.node));
         }
         if (const auto& cb = m_option.GetMoveCallback()) cb(view, pos);
-        if (view) view->RefreshDisplay(false);
+        // A move that leaves the pre-highlight as it was has nothing new to show.
+        if (view && !same) view->RefreshDisplay(false);
         return true;
     }
 

@@ -91,6 +91,10 @@ public:
     virtual std::vector<ElementId> GetElementIds() const = 0;
     /// Elements whose plan bounds meet the box; O(log n) through the spatial index.
     virtual void QueryElements(const Box2d& box, std::vector<ElementId>& out) const = 0;
+    /// Elements whose plan bounds lie within `maxDistance` of `p`, nearest bounds first, handed to
+    /// `visit` with that distance until it returns false. Bounds at equal distance come in no set order.
+    virtual void VisitElementsNearest(const Vector3d& p, double maxDistance,
+                                      const std::function<bool(const ElementId&, double)>& visit) const = 0;
     virtual Box2d GetExtents() const = 0;
     /// Call after an element's shape changed, so the index follows.
     virtual void UpdateElementBounds(const ElementId& id) = 0;
