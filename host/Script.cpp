@@ -8,7 +8,8 @@
 //   key NAME [ctrl] [shift]        press and release a key: Escape, Enter, Space, Backspace,
 //                                  Tab, Delete, Left, Right, Up, Down, F1..F12, 0..9, A..Z,
 //                                  Minus, Period
-//   type TEXT                      type the rest of the line (a "quoted" text keeps its spaces)
+//   type TEXT                      type the rest of the line (a "quoted" text keeps its spaces;
+//                                  other quotes are typed as they stand)
 //   dialog accept|reject           answer the next modal dialog when it opens
 //   dialog button TEXT             click the button with this text or object name in it
 //   view CX CY SCALE               centre the view on (CX, CY), SCALE pixels per world unit
@@ -24,6 +25,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QStringList>
 #include <cmath>
 
@@ -174,8 +176,12 @@ bool Script::ReadFile(const QString& path, QString* text, QString* error) {
         *error = QStringLiteral("cannot read script %1: %2").arg(path, f.errorString());
         return false;
     }
-    if (f.size() > kMaxScriptBytes) { *error = QStringLiteral("script too large (over 16 MB): %1").arg(path); return false; }
-    const QByteArray bytes = f.readAll();
+    // A device or pipe reports no size: read one byte past the cap to tell.
+    const QByteArray bytes = f.read(kMaxScriptBytes + 1);
+    if (f.size() > kMaxScriptBytes || bytes.size() > kMaxScriptBytes) {
+        *error = QStringLiteral("script too large (over 16 MB): %1").arg(path);
+        return false;
+    }
     if (bytes.contains('\0')) { *error = QStringLiteral("script is not a text file: %1").arg(path); return false; }
     *text = QString::fromUtf8(bytes);
     return true;
@@ -191,6 +197,22 @@ bool Script::Parse(const QString& text, std::vector<ScriptStep>* steps, std::vec
         const QString trimmed = line.trimmed();
         if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#'))) continue;
         auto fail = [&](const QString& message) { errors->push_back({lineNo, message}); };
+
+        // Typed text is the rest of the line as it stands, stray quotes included; only one
+        // whole quoted text is unquoted.
+        const QString first = trimmed.section(QRegularExpression(QStringLiteral("\\s")), 0, 0);
+        if (first.compare(QLatin1String("type"), Qt::CaseInsensitive) == 0) {
+            ScriptStep s;
+            s.line = lineNo;
+            s.kind = ScriptStep::Kind::Type;
+            s.text = trimmed.mid(first.size()).trimmed();
+            std::vector<Token> quoted;
+            if (s.text.startsWith(QLatin1Char('"')) && Tokenize(s.text, &quoted) && quoted.size() == 1)
+                s.text = quoted.front().text;
+            if (s.text.isEmpty()) { fail(QStringLiteral("expected 'type TEXT'")); continue; }
+            steps->push_back(s);
+            continue;
+        }
 
         std::vector<Token> t;
         if (!Tokenize(trimmed, &t)) { fail(QStringLiteral("unclosed quote")); continue; }
@@ -225,9 +247,6 @@ bool Script::Parse(const QString& text, std::vector<ScriptStep>* steps, std::vec
                                     "F1..F12, a digit or a letter").arg(t[1].text));
                 continue;
             }
-        } else if (word == QLatin1String("type")) {
-            s.kind = ScriptStep::Kind::Type;
-            if (!RestOfLine(trimmed, t[0].text, &s.text) || s.text.isEmpty()) { fail(QStringLiteral("expected 'type TEXT'")); continue; }
         } else if (word == QLatin1String("dialog")) {
             s.kind = ScriptStep::Kind::Dialog;
             const QString how = t.size() >= 2 ? t[1].text.toLower() : QString();

@@ -45,6 +45,10 @@ TEST_F(DemoModule, RegistersAtLoadAndAsksForANumberBesideTheCursor) {
     auto* field = form->findChild<QLineEdit*>(QStringLiteral("lineEdit_value"));
     QTest::keyClick(field, Qt::Key_Return);
     EXPECT_TRUE(ends.empty()) << "an empty field is no answer";
+    QTest::keyClicks(field, QStringLiteral("1e309"));
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_TRUE(ends.empty()) << "nor is a number beyond the range of a double";
+    field->clear();
     QTest::keyClicks(field, QStringLiteral("12.5"));
     QTest::keyClick(field, Qt::Key_Return);
     ASSERT_EQ(ends.size(), 1u);

@@ -113,10 +113,13 @@ TEST_F(Form, ValueFieldReadsWhatIsTyped) {
         const char* typed;
         bool ok;
         double value;
-    } cases[] = {{"", false, 0.0}, {"12.5", true, 12.5}, {"-", true, 0.0}, {"-3", true, -3.0}};
+    } cases[] = {{"", false, 0.0},       {"12.5", true, 12.5},   {"-", true, 0.0}, {"-3", true, -3.0},
+                 // Beyond the range of a double: refused, never infinity.
+                 {"1e309", false, 0.0},  {"-1e309", false, 0.0}, {"1e308", true, 1e308}};
     for (const auto& c : cases) {
         InteractiveForm form(View());
         QTest::keyClicks(Field(form, "lineEdit_value"), QString::fromLatin1(c.typed));
+        ASSERT_EQ(Field(form, "lineEdit_value")->text(), QString::fromLatin1(c.typed)) << "the validator lets it be typed";
         double value = 99;
         EXPECT_EQ(form.GetValue(value), c.ok) << c.typed;
         EXPECT_EQ(value, c.value) << c.typed;

@@ -222,7 +222,7 @@ TEST_F(HostCopy, BadInputStopsBeforeAnythingRunsAndNamesThePath) {
                                         "# fine\n"
                                         "move 1\n"             // 5
                                         "key Hyper\n"          // 6
-                                        "type \"open quote\n"  // 7
+                                        "command X \"open\n"   // 7
                                         "wait 999999\n");      // 8
     QDir(m_dir.path()).mkdir(QStringLiteral("folder"));
     struct Case {

@@ -43,6 +43,15 @@ TEST(ScriptParse, LinesBecomeStepsWithTheirArguments) {
     // Typed text keeps inner blanks; quotes keep outer ones and protect a leading '#'.
     EXPECT_EQ(One("type 12.5  m").text, QStringLiteral("12.5  m"));
     EXPECT_EQ(One("type \" # x \"").text, QStringLiteral(" # x "));
+    // Any other quotes are part of the text, an odd number of them too.
+    const std::pair<const char*, const char*> typed[] = {
+        {"type 5\" pipe", "5\" pipe"}, {"type \"abc", "\"abc"}, {"type \"a\" b", "\"a\" b"}, {"TYPE a\"\"\"", "a\"\"\""},
+    };
+    for (const auto& c : typed) {
+        s = One(c.first);
+        EXPECT_EQ(s.kind, ScriptStep::Kind::Type) << c.first;
+        EXPECT_EQ(s.text, QString::fromUtf8(c.second)) << c.first;
+    }
     s = One("dialog button 确 定");
     EXPECT_EQ(s.answer, ScriptStep::Answer::Button);
     EXPECT_EQ(s.text, QStringLiteral("确 定"));
@@ -74,6 +83,15 @@ TEST(ScriptParse, EveryBadLineIsReportedWithItsNumberAndNothingElseIsLost) {
     EXPECT_EQ(steps[0].line, 2);
     EXPECT_EQ(steps[1].line, static_cast<int>(errors.size()) + 3);
     EXPECT_EQ(steps[1].ms, 10);
+}
+
+// A device has no size and no end: reading stops at the cap instead of filling memory.
+TEST(ScriptParse, ScriptFromADeviceIsCutAtTheCapWithTheCapInTheMessage) {
+    QString text, error;
+    EXPECT_FALSE(Script::ReadFile(QStringLiteral("/dev/zero"), &text, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("16 MB"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("/dev/zero"))) << error.toStdString();
+    EXPECT_TRUE(text.isEmpty());
 }
 
 }  // namespace

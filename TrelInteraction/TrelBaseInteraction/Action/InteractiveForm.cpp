@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 #include <climits>
 #include <cmath>
 
@@ -115,6 +116,11 @@ bool InteractiveForm::GetValue(double& value) {
         return false;
     }
     value = text.toDouble();
+    // Text beyond the range of a double converts to infinity: no answer, like an empty field.
+    if (!std::isfinite(value)) {
+        value = 0;
+        return false;
+    }
     return true;
 }
 

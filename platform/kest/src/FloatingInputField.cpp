@@ -1,6 +1,7 @@
 #include "kest/FloatingInputField.h"
 
 #include <QWidget>
+#include <cmath>
 
 #include "vorm/ActionManager.h"
 #include "vorm/Ui.h"
@@ -59,6 +60,8 @@ bool FloatingInputField::GetNumber(double& value) const { return ReadNumber(m_te
 bool FloatingInputField::ReadNumber(const std::wstring& text, double& value) {
     bool ok = false;
     const double v = QString::fromStdWString(text).toDouble(&ok);
+    // Qt reads "inf" and "nan" as numbers, and gives infinity for "1e309"; none is a value to hand on.
+    ok = ok && std::isfinite(v);
     if (ok) value = v;
     return ok;
 }
