@@ -153,8 +153,11 @@ TEST_F(StakeInputTest, EveryMoveAndEveryTypedChangeReachTheCallback) {
 // is no number is refused and the input keeps running.
 TEST_F(StakeInputTest, CommandLineTextIsATypedValue) {
     Record* root = Start();
-    EXPECT_FALSE(Manager()->ViewInput(vorm::ActionViewInput{L"abc"}));
-    EXPECT_TRUE(rootEnds.empty());
+    // Numbers that are not finite are refused like any other bad text.
+    for (const wchar_t* bad : {L"abc", L"inf", L"-inf", L"nan", L"1e309", L"-1e309"}) {
+        EXPECT_FALSE(Manager()->ViewInput(vorm::ActionViewInput{bad}));
+        EXPECT_TRUE(rootEnds.empty());
+    }
     EXPECT_TRUE(Manager()->ViewInput(vorm::ActionViewInput{L"1250.5"}));
     ASSERT_EQ(rootEnds.size(), 1u);
     EXPECT_EQ(root->childStatus, vorm::ActionFinishStatus::Successful);
