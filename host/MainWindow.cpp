@@ -24,6 +24,7 @@
 #include "vorm/ModelViewWidget.h"
 #include "vorm/Panels.h"
 #include "vorm/Pick.h"
+#include "vorm/PickCycle.h"
 #include "vorm/Services.h"
 
 #if __has_include("trel/RoadUi.h")
@@ -66,6 +67,8 @@ MainWindow::MainWindow(vorm::IUiDocument* uiDocument, QWidget* parent)
     vorm::DebugMessageMgr::GetDebugMessageMgr()->SetListener([this](const vorm::DebugMessageRecord& r) { OnWarning(r); });
     SetPrompt(QString());
     RebuildCommands();
+    // Tab through candidates under the cursor says which one it is on ("2 of 3: ...").
+    vorm::PickCycle::SetStatusListener([](const std::wstring& text) { StatusSink::Show(QString::fromStdWString(text)); });
 #ifdef TRELHOST_ROAD_UI
     // Road tools report to the status line and parent their dialogs on this window.
     trel::SetStatusInfoSink([](const QString& text) { StatusSink::Show(text); });
@@ -82,6 +85,7 @@ MainWindow::~MainWindow() {
     trel::SetStatusInfoSink(nullptr);
     trel::SetMainWidget(nullptr);
 #endif
+    vorm::PickCycle::SetStatusListener(nullptr);
     vorm::DebugMessageMgr::GetDebugMessageMgr()->SetListener(nullptr);
     m_view->GetActionManager()->SetPromptListener(nullptr);
     m_view->GetActionManager()->CancelAll();

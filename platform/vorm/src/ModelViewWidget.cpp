@@ -106,7 +106,8 @@ void ModelViewWidget::Pan(double dx, double dy) {
 int ModelViewWidget::ToVirtualKey(int key, const QString& text) {
     switch (key) {
     case Qt::Key_Backspace: return VK_Backspace;
-    case Qt::Key_Tab: return VK_Tab;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return VK_Tab;
     case Qt::Key_Return:
     case Qt::Key_Enter: return VK_Enter;
     case Qt::Key_Shift: return VK_Shift;
@@ -285,6 +286,11 @@ void ModelViewWidget::keyReleaseEvent(QKeyEvent* e) {
 }
 
 void ModelViewWidget::resizeEvent(QResizeEvent* e) { QWidget::resizeEvent(e); }
+
+bool ModelViewWidget::focusNextPrevChild(bool next) {
+    if (m_manager->IsRunning()) return false;
+    return QWidget::focusNextPrevChild(next);
+}
 
 void ModelViewWidget::ApplyCursor() {}
 

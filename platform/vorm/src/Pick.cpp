@@ -8,6 +8,8 @@
 #include "vorm/ActionManager.h"
 #include "vorm/Document.h"
 #include "vorm/Highlights.h"
+#include "vorm/ModelViewWidget.h"
+#include "vorm/PickCycle.h"
 #include "vorm/Ui.h"
 
 namespace vorm {
@@ -132,6 +134,58 @@ PickHit IPickNodeReferenceAction::HitTest(const IDocument* document, const Vecto
     return best;
 }
 
+std::vector<PickHit> IPickNodeReferenceAction::HitCandidates(const IDocument* document, const Vector3d& pos, double tol,
+                                                             const IPickFilter* filter, const IPickTarget& target,
+                                                             const std::vector<ElementId>* excluded) {
+    std::vector<std::pair<HitRank, PickHit>> ranked;
+    if (!document) return {};
+    Box2d box;
+    box.Add(pos);
+    std::vector<ElementId> ids;
+    document->QueryElements(box.Inflated(tol), ids);
+    const bool curves = target.IsCurveEnabled();
+    const bool shapes = target.IsGraphicsElementShapeEnabled();
+    for (const ElementId& id : ids) {
+        if (excluded && std::find(excluded->begin(), excluded->end(), id) != excluded->end()) continue;
+        const IElement* element = document->GetElement(id);
+        const IGraphicsElementShape* shape = element ? element->GetElementShape() : nullptr;
+        if (!shape || !shape->IsSelectable()) continue;
+        if (filter && !filter->AllowElement(id)) continue;
+        HitRank best;
+        std::vector<int> path;
+        bool any = false;
+        for (int i = 0; i < shape->GetChildCount(); ++i) {
+            const IGraphicsNode* node = shape->GetChild(i);
+            const bool isCurve = node->QueryObject(IGraphicsCurve3d::ClassType()) != nullptr;
+            if (!(isCurve ? (curves || shapes) : shapes || target.IsAllEnabled())) continue;
+            const double d = node->DistanceInPlan(pos);
+            if (d > tol) continue;
+            HitRank rank;
+            rank.distance = d;
+            rank.inside = !isCurve && d == 0.0;
+            if (rank.inside) rank.area = Area(node->GetBounds());
+            if (!any || rank < best) {
+                best = rank;
+                any = true;
+                path = isCurve && curves ? std::vector<int>{i} : std::vector<int>{};
+            }
+        }
+        if (!any) continue;
+        OwnerPtr<IGraphicsNodeReference> ref = IGraphicsNodeReference::Create(id, path);
+        if (filter && !filter->AllowGraphicsNode(*ref)) continue;
+        PickHit hit;
+        hit.node = std::move(ref);
+        hit.distance = best.distance;
+        ranked.emplace_back(best, std::move(hit));
+    }
+    // Stable: on a tie the earlier element (smaller id) comes first, as in HitTest.
+    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<PickHit> out;
+    out.reserve(ranked.size());
+    for (auto& r : ranked) out.push_back(std::move(r.second));
+    return out;
+}
+
 namespace {
 
 class PickNodeReferenceAction final : public ActionBase {
@@ -145,18 +199,24 @@ public:
 
     void InitAction(IUiView* view) override {
         m_view = view;
+        // Tab before any move cycles at the view's cursor.
+        if (auto* widget = dynamic_cast<ModelViewWidget*>(view)) m_cursor = widget->GetCursorWorld();
         SetCursorType(m_option.GetCursorType());
     }
 
     bool OnMovePoint(IUiView* view, const Vector3d& pos) override {
+        m_cursor = pos;
         if (!m_option.IsMoveAllowed()) return false;
-        PickHit hit = Hit(view, pos);
-        IPreHighlights* pre = IPreHighlights::Get();
-        const auto& current = pre->GetGraphicsNodeReferences();
-        const bool same = hit.node ? current.size() == 1 && current[0]->IsEqual(*hit.node) : current.empty();
-        if (!same) {
-            pre->Clear();
-            if (hit.node) pre->Add(std::move(hit.node));
+        // While the cursor stays on the spot, the candidate Tab chose stays pre-highlighted.
+        if (!m_cycle.Follow(pos, Tolerance(view))) {
+            PickHit hit = Hit(view, pos);
+            IPreHighlights* pre = IPreHighlights::Get();
+            const auto& current = pre->GetGraphicsNodeReferences();
+            const bool same = hit.node ? current.size() == 1 && current[0]->IsEqual(*hit.node) : current.empty();
+            if (!same) {
+                pre->Clear();
+                if (hit.node) pre->Add(std::move(hit.node));
+            }
         }
         if (const auto& cb = m_option.GetMoveCallback()) cb(view, pos);
         // A move that leaves the pre-highlight as it was has nothing new to show.
@@ -173,24 +233,52 @@ public:
         return true;
     }
     bool OnRButtonDown(IUiView*, const Vector3d&) override { Cancel(); return true; }
-    bool OnKeyDown(IUiView*, int key) override {
+    bool OnKeyDown(IUiView* view, int key) override {
+        if (key == VK_Tab) {
+            Cycle(view, !KeyboardState::Get().shift);
+            return true;
+        }
         if (key != VK_Escape) return false;
         Cancel();
         return true;
     }
 
 private:
+    static IDocument* DocumentOf(IUiView* view) {
+        return view && view->GetUiDocument() ? view->GetUiDocument()->GetDbDocument() : nullptr;
+    }
+
+    double Tolerance(IUiView* view) const { return m_option.GetPickPixelTolerance() * (view ? view->GetWorldPerPixel() : 1.0); }
+
     PickHit Hit(IUiView* view, const Vector3d& pos) const {
-        IDocument* doc = view && view->GetUiDocument() ? view->GetUiDocument()->GetDbDocument() : nullptr;
-        const double tol = m_option.GetPickPixelTolerance() * (view ? view->GetWorldPerPixel() : 1.0);
-        PickHit hit = IPickNodeReferenceAction::HitTest(doc, pos, tol, m_filter.get(), m_target, m_data.ExcludedElements);
+        PickHit hit = IPickNodeReferenceAction::HitTest(DocumentOf(view), pos, Tolerance(view), m_filter.get(), m_target,
+                                                        m_data.ExcludedElements);
         if (hit.node && m_option.IsPickingHighlightOnlyGraphicsNodeAllowed() && !IHighlights::Get()->Contains(*hit.node))
             hit.node = nullptr;
         return hit;
     }
 
+    // One Tab: one candidate query at the spot the cycle began, then a step through it.
+    void Cycle(IUiView* view, bool forward) {
+        const Vector3d at = m_cycle.IsActive() ? m_cycle.Anchor() : m_cursor;
+        std::vector<PickHit> candidates = IPickNodeReferenceAction::HitCandidates(
+            DocumentOf(view), at, Tolerance(view), m_filter.get(), m_target, m_data.ExcludedElements);
+        if (m_option.IsPickingHighlightOnlyGraphicsNodeAllowed())
+            candidates.erase(std::remove_if(candidates.begin(), candidates.end(),
+                                            [](const PickHit& h) { return !IHighlights::Get()->Contains(*h.node); }),
+                             candidates.end());
+        IPreHighlights* pre = IPreHighlights::Get();
+        pre->Clear();
+        if (const IGraphicsNodeReference* chosen = m_cycle.Step(std::move(candidates), at, forward)) pre->Add(chosen->Clone());
+        PickCycle::Report(m_cycle.Describe(DocumentOf(view)));
+        if (view) view->RefreshDisplay(false);
+    }
+
     void Pick(IUiView* view, const Vector3d& pos) {
-        PickHit hit = Hit(view, pos);
+        // A click on the spot takes the candidate Tab chose.
+        PickHit hit;
+        if (m_cycle.Follow(pos, Tolerance(view)) && m_cycle.Current()) hit.node = m_cycle.Current()->Clone();
+        else hit = Hit(view, pos);
         if (!hit.node) {
             if (!m_option.IsPickNullReturnPos()) return;
             if (Vector3d* target = m_option.GetPickNullReturnPos()) *target = pos;
@@ -224,8 +312,10 @@ private:
     OwnerPtr<IPickFilter> m_filter;
     PickNodeReferenceOption m_option;
     PickTarget m_target;
+    PickCycle m_cycle;
     bool m_highlightOnFinish;
     IUiView* m_view = nullptr;
+    Vector3d m_cursor;
 };
 
 }  // namespace

@@ -64,6 +64,8 @@ protected:
     void keyPressEvent(QKeyEvent*) override;
     void keyReleaseEvent(QKeyEvent*) override;
     void resizeEvent(QResizeEvent*) override;
+    /// While an action runs, Tab belongs to it (a pick steps through candidates), not to focus.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void ApplyCursor();

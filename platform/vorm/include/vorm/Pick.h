@@ -152,6 +152,11 @@ public:
     static PickHit HitTest(const IDocument* document, const Vector3d& pos, double worldTolerance,
                            const IPickFilter* filter, const IPickTarget& target,
                            const std::vector<ElementId>* excluded = nullptr);
+    /// Every element's best node within `worldTolerance` that the filter allows, best first in
+    /// the order HitTest ranks them (its answer is the first); what Tab steps through.
+    static std::vector<PickHit> HitCandidates(const IDocument* document, const Vector3d& pos, double worldTolerance,
+                                              const IPickFilter* filter, const IPickTarget& target,
+                                              const std::vector<ElementId>* excluded = nullptr);
 };
 
 }  // namespace vorm
