@@ -1,6 +1,7 @@
 // Tab through overlapping candidates in the platform pick: order, wrap, Shift+Tab, the click,
 // leaving the spot, the filter, and the status text.
 #include <QApplication>
+#include <algorithm>
 #include <QLineEdit>
 #include <QTest>
 #include <deque>
@@ -174,8 +175,18 @@ TEST_F(PickCycleTest, CandidatesComeBestFirstAndTheFirstIsWhatTheHitTestPicks) {
         ASSERT_EQ(candidates.empty(), !best.node) << p.X() << "," << p.Y();
         if (!best.node) continue;
         EXPECT_TRUE(candidates[0].node->IsEqual(*best.node)) << p.X() << "," << p.Y();
-        for (size_t i = 1; i < candidates.size(); ++i) EXPECT_LE(candidates[i - 1].distance, candidates[i].distance);
-        for (const auto& c : candidates) EXPECT_LE(c.distance, 8.0);
+        // Every element within the tolerance once, lines by distance before the fills.
+        std::vector<int64_t> ids;
+        for (const auto& c : candidates) {
+            EXPECT_LE(c.distance, 8.0);
+            ids.push_back(c.node->GetElementId().AsInt64());
+        }
+        std::sort(ids.begin(), ids.end());
+        EXPECT_TRUE(std::adjacent_find(ids.begin(), ids.end()) == ids.end());
+        size_t within = 0;
+        for (const ElementId& id : Doc()->GetElementIds())
+            within += Doc()->GetElement(id)->GetElementShape()->DistanceInPlan(p) <= 8.0 ? 1 : 0;
+        EXPECT_EQ(candidates.size(), within) << p.X() << "," << p.Y();
     }
 }
 

@@ -137,49 +137,82 @@ PickHit IPickNodeReferenceAction::HitTest(const IDocument* document, const Vecto
 std::vector<PickHit> IPickNodeReferenceAction::HitCandidates(const IDocument* document, const Vector3d& pos, double tol,
                                                              const IPickFilter* filter, const IPickTarget& target,
                                                              const std::vector<ElementId>* excluded) {
-    std::vector<std::pair<HitRank, PickHit>> ranked;
-    if (!document) return {};
-    Box2d box;
-    box.Add(pos);
-    std::vector<ElementId> ids;
-    document->QueryElements(box.Inflated(tol), ids);
+    if (!document || !(tol >= 0) || !std::isfinite(pos.X()) || !std::isfinite(pos.Y())) return {};
     const bool curves = target.IsCurveEnabled();
     const bool shapes = target.IsGraphicsElementShapeEnabled();
-    for (const ElementId& id : ids) {
-        if (excluded && std::find(excluded->begin(), excluded->end(), id) != excluded->end()) continue;
+    // Each element's best node of each kind the filter allows, sorted below the way HitTest ranks.
+    struct Entry {
+        int64_t id;
+        ElementHits hits;
+    };
+    std::vector<Entry> entries;
+    bool anyInside = false;
+    document->VisitElementsNearest(pos, tol, [&](const ElementId& id, double) {
+        if (excluded && std::find(excluded->begin(), excluded->end(), id) != excluded->end()) return true;
         const IElement* element = document->GetElement(id);
         const IGraphicsElementShape* shape = element ? element->GetElementShape() : nullptr;
-        if (!shape || !shape->IsSelectable()) continue;
-        if (filter && !filter->AllowElement(id)) continue;
-        HitRank best;
-        std::vector<int> path;
-        bool any = false;
+        if (!shape || !shape->IsSelectable()) return true;
+        if (filter && !filter->AllowElement(id)) return true;
+        Entry e{id.AsInt64(), {}};
         for (int i = 0; i < shape->GetChildCount(); ++i) {
             const IGraphicsNode* node = shape->GetChild(i);
             const bool isCurve = node->QueryObject(IGraphicsCurve3d::ClassType()) != nullptr;
             if (!(isCurve ? (curves || shapes) : shapes || target.IsAllEnabled())) continue;
             const double d = node->DistanceInPlan(pos);
-            if (d > tol) continue;
-            HitRank rank;
-            rank.distance = d;
-            rank.inside = !isCurve && d == 0.0;
-            if (rank.inside) rank.area = Area(node->GetBounds());
-            if (!any || rank < best) {
-                best = rank;
-                any = true;
-                path = isCurve && curves ? std::vector<int>{i} : std::vector<int>{};
+            if (!(d <= tol)) continue;
+            int kind = kDrawnOnTop;
+            double key = d;
+            if (!isCurve) {
+                const Box2d b = node->GetBounds();
+                const bool pointSized = !b.IsEmpty() && std::max(b.maxX - b.minX, b.maxY - b.minY) <= tol;
+                if (!pointSized) {
+                    kind = d == 0.0 ? kInsideFill : kFillEdge;
+                    if (kind == kInsideFill) key = Area(b);
+                }
             }
+            if (e.hits.found[kind] && !(e.hits.key[kind] > key)) continue;
+            e.hits.found[kind] = true;
+            e.hits.key[kind] = key;
+            e.hits.distance[kind] = d;
+            e.hits.path[kind] = isCurve && curves ? std::vector<int>{i} : std::vector<int>{};
         }
-        if (!any) continue;
-        OwnerPtr<IGraphicsNodeReference> ref = IGraphicsNodeReference::Create(id, path);
-        if (filter && !filter->AllowGraphicsNode(*ref)) continue;
+        for (int k = 0; k < kKinds; ++k)
+            if (e.hits.found[k] && filter && !filter->AllowGraphicsNode(*IGraphicsNodeReference::Create(id, e.hits.path[k])))
+                e.hits.found[k] = false;
+        if (!e.hits.found[kDrawnOnTop] && !e.hits.found[kInsideFill] && !e.hits.found[kFillEdge]) return true;
+        anyInside = anyInside || e.hits.found[kInsideFill];
+        entries.push_back(std::move(e));
+        return true;
+    });
+    // Inside some fill: what is drawn on top by distance, then the fills by size, then the edges
+    // of the others. Outside every fill: nearest first, a line before a fill's edge at a tie.
+    struct Rank {
+        int group;
+        double key;
+        int kind;
+        int64_t id;
+        bool operator<(const Rank& o) const {
+            if (group != o.group) return group < o.group;
+            if (key != o.key) return key < o.key;
+            if (kind != o.kind) return kind < o.kind;
+            return id < o.id;
+        }
+    };
+    auto rankOf = [&](const Entry& e, int k) {
+        const int group = !anyInside ? 0 : k == kDrawnOnTop ? 0 : k == kInsideFill ? 1 : 2;
+        return Rank{group, e.hits.key[k], k, e.id};
+    };
+    std::vector<std::pair<Rank, PickHit>> ranked;
+    for (Entry& e : entries) {
+        int bestKind = -1;
+        for (int k = 0; k < kKinds; ++k)
+            if (e.hits.found[k] && (bestKind < 0 || rankOf(e, k) < rankOf(e, bestKind))) bestKind = k;
         PickHit hit;
-        hit.node = std::move(ref);
-        hit.distance = best.distance;
-        ranked.emplace_back(best, std::move(hit));
+        hit.node = IGraphicsNodeReference::Create(ElementId(e.id), e.hits.path[bestKind]);
+        hit.distance = e.hits.distance[bestKind];
+        ranked.emplace_back(rankOf(e, bestKind), std::move(hit));
     }
-    // Stable: on a tie the earlier element (smaller id) comes first, as in HitTest.
-    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<PickHit> out;
     out.reserve(ranked.size());
     for (auto& r : ranked) out.push_back(std::move(r.second));
@@ -208,11 +241,12 @@ public:
         m_cursor = pos;
         if (!m_option.IsMoveAllowed()) return false;
         // While the cursor stays on the spot, the candidate Tab chose stays pre-highlighted.
+        bool same = true;
         if (!m_cycle.Follow(pos, Tolerance(view))) {
             PickHit hit = Hit(view, pos);
             IPreHighlights* pre = IPreHighlights::Get();
             const auto& current = pre->GetGraphicsNodeReferences();
-            const bool same = hit.node ? current.size() == 1 && current[0]->IsEqual(*hit.node) : current.empty();
+            same = hit.node ? current.size() == 1 && current[0]->IsEqual(*hit.node) : current.empty();
             if (!same) {
                 pre->Clear();
                 if (hit.node) pre->Add(std::move(hit.node));
