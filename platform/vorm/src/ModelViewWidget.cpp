@@ -11,6 +11,7 @@
 
 #include "vorm/Document.h"
 #include "vorm/Highlights.h"
+#include "vorm/KeyboardCursor.h"
 
 namespace vorm {
 namespace {
@@ -217,6 +218,12 @@ void ModelViewWidget::paintEvent(QPaintEvent*) {
     for (ActionBase* act = m_manager->GetRootAction(); act; act = act->GetChildAction())
         for (const auto& shape : act->GetTempGraphics())
             PaintNode(painter, *this, shape.get(), QPen(QColor(220, 0, 80), 1.5, Qt::DashLine), QBrush(Qt::NoBrush));
+    if (m_keyCursorShown) {
+        const QPointF c = ToScreen(*this, m_cursor);
+        painter.setPen(QPen(QColor(20, 20, 20), 1.0));
+        painter.drawLine(c - QPointF(8, 0), c + QPointF(8, 0));
+        painter.drawLine(c - QPointF(0, 8), c + QPointF(0, 8));
+    }
     for (const ITemporaryDimensionContext* dim : ITemporaryDimensionContext::LiveContexts()) {
         const QPointF s = ToScreen(*this, dim->GetStart()), e = ToScreen(*this, dim->GetEnd());
         painter.setPen(QPen(QColor(0, 120, 60), 1.2));
@@ -234,6 +241,10 @@ void ModelViewWidget::mouseMoveEvent(QMouseEvent* e) {
         return;
     }
     m_cursor = ScreenToWorld(e->localPos().x(), e->localPos().y());
+    // The pointer does not follow the keyboard's cursor, so the view marks where it is.
+    const bool fromKey = KeyboardCursor::IsFromKey(e);
+    if (fromKey || m_keyCursorShown) update();
+    m_keyCursorShown = fromKey;
     emit cursorMoved(m_cursor.X(), m_cursor.Y());
     m_manager->MouseMove(m_cursor, e->modifiers() & Qt::ControlModifier, e->modifiers() & Qt::ShiftModifier);
 }
@@ -275,8 +286,9 @@ void ModelViewWidget::wheelEvent(QWheelEvent* e) {
 void ModelViewWidget::keyPressEvent(QKeyEvent* e) {
     const int vk = ToVirtualKey(e->key(), e->text());
     if (vk < 0) { QWidget::keyPressEvent(e); return; }
-    if (!m_manager->KeyDown(vk, e->modifiers() & Qt::ControlModifier, e->modifiers() & Qt::ShiftModifier))
-        QWidget::keyPressEvent(e);
+    if (m_manager->KeyDown(vk, e->modifiers() & Qt::ControlModifier, e->modifiers() & Qt::ShiftModifier)) return;
+    // Keys the action left alone: arrows move the cursor, Enter and Space click there.
+    if (!KeyboardCursor::HandleKey(this, e)) QWidget::keyPressEvent(e);
 }
 
 void ModelViewWidget::keyReleaseEvent(QKeyEvent* e) {

@@ -78,6 +78,7 @@ private:
     bool m_panning = false;
     QPoint m_panLast;
     int m_paintCount = 0;
+    bool m_keyCursorShown = false;
     int m_docListener = -1;
 };
 
