@@ -1,0 +1,49 @@
+#include "ActionComponents/RoadPickSteps.h"
+
+#include <QCursor>
+#include <QPoint>
+
+#include "Action/InteractiveForm.h"
+#include "ActionComponents/ToolUtils.h"
+#include "vorm/Services.h"
+#include "vorm/Ui.h"
+
+namespace trel::detail {
+
+std::wstring TrText(const wchar_t* text) {
+    return vorm::TranslatorManager::Get()->Translate(std::wstring(L"TrelBaseInteraction"), std::wstring(text));
+}
+
+void ShowTip(const std::shared_ptr<InteractiveForm>& form, const std::wstring& tip) {
+    form->SetMode(InteractiveForm::TipOnly);
+    form->SetTipMsg(QString::fromStdWString(tip));
+    form->show();
+}
+
+void FollowCursor(const std::shared_ptr<InteractiveForm>& form) {
+    if (!form) return;
+    form->move(QCursor::pos() + QPoint(10, 10));
+    form->activateWindow();
+}
+
+vorm::IDocument* DocumentOfView(vorm::IUiView* view) {
+    vorm::IUiDocument* uiDocument = view ? view->GetUiDocument() : nullptr;
+    return uiDocument ? uiDocument->GetDbDocument() : nullptr;
+}
+
+bool ResolvePickedRoad(vorm::IDocument* pDocument, const vorm::ElementId& id, GUID& roadId, GUID& axisId) {
+    GUID guid{};
+    if (ToolUtils::GetRoadObjGUID(pDocument, id, guid)) {
+        roadId = guid;
+        axisId = ToolUtils::GetAxisIdByRoadId(guid);
+        return true;
+    }
+    if (ToolUtils::GetAxisObjGUID(pDocument, id, guid)) {
+        axisId = guid;
+        roadId = ToolUtils::GetRoadIdByAxisId(guid);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace trel::detail

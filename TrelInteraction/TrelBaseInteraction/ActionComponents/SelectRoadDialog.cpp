@@ -1,0 +1,167 @@
+#include "ActionComponents/SelectRoadDialog.h"
+
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpacerItem>
+#include <QToolButton>
+#include <QUuid>
+#include <QVBoxLayout>
+#include <QVariant>
+
+#include "ActionComponents/RoadDatabaseAccess.h"
+#include "trel/AxisAdapter.h"
+#include "vorm/Services.h"
+
+namespace Ui {
+
+// The dialog's widget tree, built in code with the names a designer form would give it.
+class SelectRoadDialog {
+public:
+    QVBoxLayout* verticalLayout_2 = nullptr;
+    QHBoxLayout* horizontalLayout = nullptr;
+    QListWidget* listWidget = nullptr;
+    QVBoxLayout* verticalLayout = nullptr;
+    QToolButton* toolButton_pick = nullptr;
+    QSpacerItem* verticalSpacer = nullptr;
+    QHBoxLayout* horizontalLayout_2 = nullptr;
+    QSpacerItem* horizontalSpacer = nullptr;
+    QPushButton* pushButton_ok = nullptr;
+    QPushButton* pushButton_cancle = nullptr;
+
+    void setupUi(QDialog* dialog) {
+        if (dialog->objectName().isEmpty()) dialog->setObjectName(QStringLiteral("SelectRoadDialog"));
+        dialog->resize(289, 244);
+        verticalLayout_2 = new QVBoxLayout(dialog);
+        verticalLayout_2->setObjectName(QStringLiteral("verticalLayout_2"));
+        horizontalLayout = new QHBoxLayout();
+        horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
+        listWidget = new QListWidget(dialog);
+        listWidget->setObjectName(QStringLiteral("listWidget"));
+        horizontalLayout->addWidget(listWidget);
+        verticalLayout = new QVBoxLayout();
+        verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
+        toolButton_pick = new QToolButton(dialog);
+        toolButton_pick->setObjectName(QStringLiteral("toolButton_pick"));
+        toolButton_pick->setMinimumSize(QSize(25, 25));
+        toolButton_pick->setMaximumSize(QSize(25, 25));
+        toolButton_pick->setIconSize(QSize(20, 20));
+        verticalLayout->addWidget(toolButton_pick);
+        verticalSpacer = new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding);
+        verticalLayout->addItem(verticalSpacer);
+        horizontalLayout->addLayout(verticalLayout);
+        verticalLayout_2->addLayout(horizontalLayout);
+        horizontalLayout_2 = new QHBoxLayout();
+        horizontalLayout_2->setObjectName(QStringLiteral("horizontalLayout_2"));
+        horizontalSpacer = new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum);
+        horizontalLayout_2->addItem(horizontalSpacer);
+        pushButton_ok = new QPushButton(dialog);
+        pushButton_ok->setObjectName(QStringLiteral("pushButton_ok"));
+        QSizePolicy fixed(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        fixed.setHorizontalStretch(0);
+        fixed.setVerticalStretch(0);
+        fixed.setHeightForWidth(pushButton_ok->sizePolicy().hasHeightForWidth());
+        pushButton_ok->setSizePolicy(fixed);
+        horizontalLayout_2->addWidget(pushButton_ok);
+        pushButton_cancle = new QPushButton(dialog);
+        pushButton_cancle->setObjectName(QStringLiteral("pushButton_cancle"));
+        fixed.setHeightForWidth(pushButton_cancle->sizePolicy().hasHeightForWidth());
+        pushButton_cancle->setSizePolicy(fixed);
+        horizontalLayout_2->addWidget(pushButton_cancle);
+        verticalLayout_2->addLayout(horizontalLayout_2);
+        retranslateUi(dialog);
+        QMetaObject::connectSlotsByName(dialog);
+    }
+
+    void retranslateUi(QDialog* dialog) {
+        vorm::TranslatorManager* tr = vorm::TranslatorManager::Get();
+        const QString module = QStringLiteral("TrelBaseInteraction");
+        dialog->setWindowTitle(tr->Translate(module, QStringLiteral("选择路线")));
+        toolButton_pick->setText(QString());
+        pushButton_ok->setText(tr->Translate(module, QStringLiteral("确定")));
+        pushButton_cancle->setText(tr->Translate(module, QStringLiteral("取消")));
+    }
+};
+
+}  // namespace Ui
+
+namespace {
+
+GUID GuidOf(const QListWidgetItem* item) { return vorm::GuidUtils::FromQUuid(item->data(Qt::UserRole).toUuid()); }
+
+}  // namespace
+
+SelectRoadDialog::SelectRoadDialog(QWidget* parent) : QDialog(parent), m_pUi(new Ui::SelectRoadDialog) {
+    m_pUi->setupUi(this);
+    // The application registers this icon; without it the button shows none.
+    m_pUi->toolButton_pick->setIcon(QIcon(QStringLiteral(":/images/pointer.png")));
+    FillList();
+    connect(m_pUi->pushButton_ok, &QPushButton::clicked, this, &SelectRoadDialog::OnOkButtonClicked);
+    connect(m_pUi->pushButton_cancle, &QPushButton::clicked, this, &SelectRoadDialog::OnCancleButtonClicked);
+    connect(m_pUi->toolButton_pick, &QToolButton::clicked, this, &SelectRoadDialog::OnPickButtonClicked);
+    connect(m_pUi->listWidget, &QListWidget::itemClicked, this, &SelectRoadDialog::OnListWidgetClicked);
+    connect(m_pUi->listWidget, &QListWidget::itemDoubleClicked, this, &SelectRoadDialog::OnListWidgetDbClicked);
+}
+
+SelectRoadDialog::~SelectRoadDialog() { delete m_pUi; }
+
+bool SelectRoadDialog::IsPickClicked() { return m_bPickClicked; }
+
+GUID SelectRoadDialog::GetSelectedAxisId() { return m_selectedAxisId; }
+
+void SelectRoadDialog::FillList() {
+    trel::AxisAdapterManager* manager = trel::AxisAdapterManager::GetInstance();
+    if (!manager) return;
+    bool first = true;
+    for (int i = 0; i < manager->Count(); ++i) {
+        trel::AxisAdapter* adapter = manager->Item(i);
+        if (!adapter) continue;
+        const GUID axisId = adapter->GetAxisGUID();
+        auto* item = new QListWidgetItem(QString::fromStdWString(adapter->GetName()));
+        item->setData(Qt::UserRole, QVariant::fromValue(vorm::GuidUtils::ToQUuid(axisId)));
+        m_pUi->listWidget->addItem(item);
+        if (first) {
+            m_pUi->listWidget->setCurrentRow(0);
+            m_selectedAxisId = axisId;
+            first = false;
+        }
+    }
+}
+
+void SelectRoadDialog::OnOkButtonClicked() {
+    trel::IqDatabase* database = trel::detail::RoadDatabase();
+    if (database && database->GetObject(m_selectedAxisId, 0))
+        accept();
+    else
+        reject();
+}
+
+void SelectRoadDialog::OnCancleButtonClicked() { reject(); }
+
+void SelectRoadDialog::OnPickButtonClicked() {
+    m_bPickClicked = true;
+    reject();
+}
+
+void SelectRoadDialog::OnListWidgetClicked(QListWidgetItem* item) {
+    if (item) m_selectedAxisId = GuidOf(item);
+}
+
+void SelectRoadDialog::OnListWidgetDbClicked(QListWidgetItem* item) {
+    if (item) m_selectedAxisId = GuidOf(item);
+    OnOkButtonClicked();
+}
+
+void SelectRoadDialog::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Enter || event->key() == Qt::Key_Return) {
+        // Enter takes the current route as it stands, without asking the database.
+        if (QListWidgetItem* item = m_pUi->listWidget->currentItem()) {
+            m_selectedAxisId = GuidOf(item);
+            accept();
+        }
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
