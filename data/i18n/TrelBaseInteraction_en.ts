@@ -16,5 +16,11 @@
     <message><source>选择任意元素</source><translation>Pick any element</translation></message>
     <message><source>&lt;空格或回车结束&gt;:</source><translation> &lt;Space or Enter to finish&gt;:</translation></message>
     <message><source>:</source><translation>:</translation></message>
+    <message><source>确定</source><translation>OK</translation></message>
+    <message><source>取消</source><translation>Cancel</translation></message>
+    <message><source>从列表中选择路线:</source><translation>Choose an alignment from the list:</translation></message>
+    <message><source>选择路线:</source><translation>Pick an alignment:</translation></message>
+    <message><source>选择道路或路线&lt;回车从列表中选择&gt;:</source><translation>Pick a road or an alignment &lt;Enter to choose from the list&gt;:</translation></message>
+    <message><source>选择道路或路线:</source><translation>Pick a road or an alignment:</translation></message>
 </context>
 </TS>

@@ -172,7 +172,7 @@ TEST_F(FilterTable, SampleHoldsEveryCategoryAndShapeTheTableNeeds) {
           &trel::SOILSHOULDER_MODEL_CATEGORY, &trel::GREENBAND_MODEL_CATEGORY, &trel::VER_CURB_CATEGORY,
           &trel::FLUSH_CURB_CATEGORY, &trel::BANDGRIPPT_CATEGORY, &trel::INTERSECTION_CATEGORY,
           &trel::INTERCHANGE_NOSE_CATEGORY, &trel::INTERCHANGE_CONNECTIONLANE_CATEGORY,
-          &trel::INTERCHANGE_AUXILIARYLANE_CATEGORY, &trel::SEPARATOR_MODEL_CATEGORY, &trel::CYCLEPATH_MODEL_CATEGORY,
+          &trel::INTERCHANGE_AUXILIARYLANE_CATEGORY,
           &trel::IMPORT_CAD_CURVE_CATEGORY, &ML})
         EXPECT_FALSE(OfCategory(*c).empty()) << QString::fromStdWString(c->GetName()).toStdString();
     for (Shape s : {Shape::Line, Shape::Arc, Shape::MultiSegments, Shape::Cad, Shape::OtherGeneric})

@@ -109,7 +109,7 @@ TEST_F(SampleModelTest, EveryCategoryHasElements) {
           &SLOW_MODEL_CATEGORY, &SIDEWALK_MODEL_CATEGORY, &SOILSHOULDER_MODEL_CATEGORY, &GREENBAND_MODEL_CATEGORY,
           &VER_CURB_CATEGORY, &FLUSH_CURB_CATEGORY, &BANDGRIPPT_CATEGORY, &INTERSECTION_CATEGORY,
           &INTERCHANGE_NOSE_CATEGORY, &INTERCHANGE_CONNECTIONLANE_CATEGORY, &INTERCHANGE_AUXILIARYLANE_CATEGORY,
-          &SEPARATOR_MODEL_CATEGORY, &CYCLEPATH_MODEL_CATEGORY, &ROADMODEL_IMPORT_CAD_CATEGORY,
+          &ROADMODEL_IMPORT_CAD_CATEGORY,
           &vorm::BuiltInCategoryUniIdentities::BICU_MODEL_LINE})
         EXPECT_GT(n.count(c->GetGuid()) ? n.at(c->GetGuid()) : 0, 0) << vorm::StringUtil::ToUtf8(c->GetName());
     EXPECT_EQ(n.at(Axis_CATEGORY.GetGuid()), 3);
@@ -163,10 +163,10 @@ TEST_F(SampleModelTest, EveryRoadEntityLeadsToItsRoad) {
         {TrelEntitySection::ClassType(), {SEGMENT_CATEGORY.GetGuid()}},
         {TrelEntityXarriageWay::ClassType(),
          {FAST_MODEL_CATEGORY.GetGuid(), SLOW_MODEL_CATEGORY.GetGuid(), GREENBAND_MODEL_CATEGORY.GetGuid()}},
-        {TrelEntityCyclePath::ClassType(), {CYCLEPATH_MODEL_CATEGORY.GetGuid()}},
+        {TrelEntityCyclePath::ClassType(), {SLOW_MODEL_CATEGORY.GetGuid()}},
         {TrelEntitySideWalk::ClassType(), {SIDEWALK_MODEL_CATEGORY.GetGuid()}},
         {TrelEntitySoilShoulder::ClassType(), {SOILSHOULDER_MODEL_CATEGORY.GetGuid()}},
-        {TrelEntitySeparator::ClassType(), {SEPARATOR_MODEL_CATEGORY.GetGuid()}},
+        {TrelEntitySeparator::ClassType(), {GREENBAND_MODEL_CATEGORY.GetGuid()}},
         {TrelEntityVerCurb::ClassType(), {VER_CURB_CATEGORY.GetGuid()}},
         {TrelEntityFlushCurb::ClassType(), {FLUSH_CURB_CATEGORY.GetGuid()}},
     };

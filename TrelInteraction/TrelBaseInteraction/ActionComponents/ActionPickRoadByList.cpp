@@ -100,6 +100,8 @@ void ActionPickRoadByList::EnterPickingRoad(vorm::IUiView*) {
     vorm::OwnerPtr<PickNodeReferenceByCategoryExchangeData> record(
         new PickNodeReferenceByCategoryExchangeData(true, &m_pickedNodes, &m_pExchangeData->m_bCancel, &m_pickPoint));
     vorm::PickNodeReferenceOption option;
+    // The pick shows the option's text as the prompt; without it the prompt line would go blank.
+    option.SetMouseTooltipMessage(prompt);
     option.SetMoveCallback([this](vorm::IUiView* v, const vorm::Vector3d& p) { OnMousePosUpData(v, p); });
     vorm::OwnerPtr<vorm::IAction> child(new ActionPickRoadElement(nullptr, std::move(record), option, false));
     SetCursorType(vorm::CursorType(17));

@@ -25,7 +25,7 @@ protected:
     void OnRoadSelect(GUID axisId, vorm::IUiView* view) override;
     void OnSelectCancel() override;
 
-private:
+    /// The form's own record; derived classes read the outcome here.
     SPickRoadExchangeData m_data;
 };
 

@@ -21,7 +21,7 @@ AxisAdapter* AxisAdapterManager::Item(int index) const {
 AxisAdapter* AxisAdapterManager::Item(const GUID& axisId) const {
     if (vorm::GuidUtils::IsNull(axisId)) return nullptr;
     for (const auto& a : m_adapters)
-        if (a->GetAxisGUID() == axisId) return a.get();
+        if (a && a->GetAxisGUID() == axisId) return a.get();
     return nullptr;
 }
 

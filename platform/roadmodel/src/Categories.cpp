@@ -30,8 +30,6 @@ const vorm::UniIdentity INTERCHANGE_AUXILIARYLANE_CATEGORY =
     Make(L"{6A1D2C40-3B71-4E0A-9F01-000000000010}", L"Interchange_AuxiliaryLane");
 const vorm::UniIdentity TREL_SELECTED_ELEMENT_STYLE_CATEGORY =
     Make(L"{6A1D2C40-3B71-4E0A-9F01-000000000011}", L"Trel_SelectedElementStyle");
-const vorm::UniIdentity SEPARATOR_MODEL_CATEGORY = Make(L"{6A1D2C40-3B71-4E0A-9F01-000000000012}", L"Band_Separator");
-const vorm::UniIdentity CYCLEPATH_MODEL_CATEGORY = Make(L"{6A1D2C40-3B71-4E0A-9F01-000000000013}", L"Band_CyclePath");
 const vorm::UniIdentity ROADMODEL_IMPORT_CAD_CATEGORY =
     Make(L"{CBCEA826-36F2-4254-9909-DDA96FFC6D03}", L"Import_CAD_Curve");
 

@@ -25,11 +25,9 @@ void RoadModel::RegisterCategoryStyles() {
         vorm::CategoryStyles::Set(c, s);
     };
     // Bands first (filled), then their outlines, then axes and points on top.
-    set(SEPARATOR_MODEL_CATEGORY, QColor(120, 120, 120), QColor(200, 200, 200), 1.0, 10);
     set(FAST_MODEL_CATEGORY, QColor(70, 70, 80), QColor(110, 110, 125), 1.0, 10);
     set(SLOW_MODEL_CATEGORY, QColor(80, 80, 90), QColor(150, 150, 160), 1.0, 10);
     set(GREENBAND_MODEL_CATEGORY, QColor(40, 120, 40), QColor(120, 190, 110), 1.0, 10);
-    set(CYCLEPATH_MODEL_CATEGORY, QColor(150, 60, 50), QColor(205, 120, 100), 1.0, 10);
     set(SIDEWALK_MODEL_CATEGORY, QColor(140, 120, 90), QColor(225, 210, 170), 1.0, 10);
     set(SOILSHOULDER_MODEL_CATEGORY, QColor(120, 90, 50), QColor(180, 150, 100), 1.0, 10);
     set(VER_CURB_CATEGORY, QColor(40, 40, 40), QColor(240, 240, 240), 1.0, 11);

@@ -96,13 +96,15 @@ struct BandKindInfo {
     const char* label;
 };
 
+// Separators and cycle paths have no category of their own: they show as green bands and as the
+// non-motorised lane, so that every part of a cross-section is one a road pick offers.
 BandKindInfo InfoOf(BandKind kind) {
     switch (kind) {
-    case BandKind::Separator: return {&SEPARATOR_MODEL_CATEGORY, "separator"};
+    case BandKind::Separator: return {&GREENBAND_MODEL_CATEGORY, "separator"};
     case BandKind::FastLane: return {&FAST_MODEL_CATEGORY, "fast lane"};
     case BandKind::SlowLane: return {&SLOW_MODEL_CATEGORY, "slow lane"};
     case BandKind::GreenBand: return {&GREENBAND_MODEL_CATEGORY, "green band"};
-    case BandKind::CyclePath: return {&CYCLEPATH_MODEL_CATEGORY, "cycle path"};
+    case BandKind::CyclePath: return {&SLOW_MODEL_CATEGORY, "cycle path"};
     case BandKind::SideWalk: return {&SIDEWALK_MODEL_CATEGORY, "side walk"};
     case BandKind::SoilShoulder: return {&SOILSHOULDER_MODEL_CATEGORY, "soil shoulder"};
     case BandKind::VerCurb: return {&VER_CURB_CATEGORY, "vertical curb"};

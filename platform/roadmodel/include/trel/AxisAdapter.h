@@ -59,6 +59,8 @@ public:
     AxisAdapter* Item(const GUID& axisId) const;
 
     void Add(std::shared_ptr<AxisDbObject> axis);
+    /// An entry without an adapter, as a manager shows an axis it has lost: Item(index) is null there.
+    void AddEmpty() { m_adapters.emplace_back(); }
     void Clear() { m_adapters.clear(); }
     void Swap(AxisAdapterManager& other) { m_adapters.swap(other.m_adapters); }
 

@@ -22,9 +22,6 @@ extern const vorm::UniIdentity INTERCHANGE_NOSE_CATEGORY;
 extern const vorm::UniIdentity INTERCHANGE_CONNECTIONLANE_CATEGORY;
 extern const vorm::UniIdentity INTERCHANGE_AUXILIARYLANE_CATEGORY;
 extern const vorm::UniIdentity TREL_SELECTED_ELEMENT_STYLE_CATEGORY;
-// Bands that have no category of their own elsewhere.
-extern const vorm::UniIdentity SEPARATOR_MODEL_CATEGORY;
-extern const vorm::UniIdentity CYCLEPATH_MODEL_CATEGORY;
 /// The category of imported CAD drawings (the same identity the interaction library exports).
 extern const vorm::UniIdentity ROADMODEL_IMPORT_CAD_CATEGORY;
 

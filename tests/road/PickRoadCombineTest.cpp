@@ -1,0 +1,272 @@
+// Choosing a road by click or from the list, on the sample through the real pick and the real
+// route list: what each click resolves to, the list step, keys, and the Qt form's heard.
+#include <QLineEdit>
+#include <QPointer>
+
+#include "ActionComponents/ActionPickRoadCombine.h"
+#include "ActionComponents/QActionPickRoadCombine.h"
+#include "RoadSelectionFixture.h"
+#include "trel/AxisDbObject.h"
+
+namespace road_test {
+namespace {
+
+using vorm::ActionFinishStatus;
+
+class PickRoadCombine : public RoadSelectionFixture {
+protected:
+    trel::ActionPickRoadCombine* Start() {
+        auto* action = new trel::ActionPickRoadCombine(&record);
+        StartRoot(vorm::OwnerPtr<vorm::IAction>(action));
+        return action;
+    }
+    ActionFinishStatus LastEnd() const {
+        return rootEnds.empty() ? ActionFinishStatus::Unfinished : rootEnds.back().status;
+    }
+    trel::SPickRoadExchangeData record;
+};
+
+TEST_F(PickRoadCombine, ClickingAnyPartOfARoadOrAnAxisGivesItsRoadAndAxis) {
+    struct Case {
+        QString element;
+        const char* road;
+        const char* axis;
+    };
+    const Case cases[] = {
+        {Band("Main Avenue West", 1, "left", "separator"), "Main Avenue West", "Main Avenue"},
+        {Band("Main Avenue West", 1, "right", "fast lane"), "Main Avenue West", "Main Avenue"},
+        {Band("Main Avenue West", 2, "right", "green band"), "Main Avenue West", "Main Avenue"},
+        {Band("Ring Road", 2, "left", "slow lane"), "Ring Road", "Ring Road"},
+        {Band("Main Avenue West", 1, "left", "cycle path"), "Main Avenue West", "Main Avenue"},
+        {Band("Main Avenue West", 2, "left", "side walk"), "Main Avenue West", "Main Avenue"},
+        {Band("Main Avenue East", 1, "right", "soil shoulder"), "Main Avenue East", "Main Avenue"},
+        {Band("Main Avenue West", 1, "right", "vertical curb"), "Main Avenue West", "Main Avenue"},
+        {Band("Ring Road", 2, "right", "flush curb"), "Ring Road", "Ring Road"},
+        {QStringLiteral("Main Avenue East segment 1"), "Main Avenue East", "Main Avenue"},
+        {QStringLiteral("Ring Road"), "Ring Road", "Ring Road"},
+        // An axis with two roads gives the one the database lists first, one with none no road.
+        {QStringLiteral("Main Avenue"), "Main Avenue West", "Main Avenue"},
+        {QStringLiteral("Survey Line"), "", "Survey Line"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.element.toStdString());
+        record = trel::SPickRoadExchangeData();
+        record.m_bCancel = true;
+        record.m_dStartStake = 12.0;
+        record.m_dEndStake = 34.0;
+        rootEnds.clear();
+        Start();
+        EXPECT_EQ(Prompt(), L"选择道路或路线<回车从列表中选择>:");
+        ClickElement(Element(c.element));
+        EXPECT_EQ(LastEnd(), ActionFinishStatus::Successful);
+        EXPECT_FALSE(record.m_bCancel);
+        EXPECT_EQ(RoadName(record.m_RoadId), c.road);
+        EXPECT_EQ(AxisName(record.m_AxisId), c.axis);
+        EXPECT_EQ(record.m_RoadId, RoadId(QString::fromLatin1(c.road)));
+        // The road selection never touches the stakes.
+        EXPECT_EQ(record.m_dStartStake, 12.0);
+        EXPECT_EQ(record.m_dEndStake, 34.0);
+    }
+    EXPECT_TRUE(Warnings().empty());
+}
+
+TEST_F(PickRoadCombine, TheFloatingFormShowsThePromptDuringThePickAndClosesAfterIt) {
+    trel::ActionPickRoadCombine* action = Start();
+    InteractiveForm* form = VisibleForm();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->GetMode(), InteractiveForm::TipOnly);
+    EXPECT_EQ(form->findChild<QLineEdit*>(QStringLiteral("lineEdit_tip"))->text(),
+              QStringLiteral("选择道路或路线<回车从列表中选择>:"));
+    EXPECT_EQ(Manager()->GetRootAction(), action);
+    EXPECT_EQ(Manager()->GetInnermostAction()->GetCursorType(), vorm::CT_Pick);
+    ClickElement(Element(QStringLiteral("Ring Road")));
+    EXPECT_EQ(LastEnd(), ActionFinishStatus::Successful);
+    EXPECT_FALSE(Manager()->IsRunning());
+    EXPECT_EQ(VisibleForm(), nullptr);
+}
+
+TEST_F(PickRoadCombine, CancellingThePickCancelsAndKeepsTheRecord) {
+    record.m_RoadId = RoadId(QStringLiteral("Ring Road"));
+    Start();
+    Key(Qt::Key_Escape);
+    EXPECT_EQ(LastEnd(), ActionFinishStatus::Cancelled);
+    EXPECT_TRUE(record.m_bCancel);
+    EXPECT_EQ(RoadName(record.m_RoadId), "Ring Road");
+    EXPECT_TRUE(vorm::GuidUtils::IsNull(record.m_AxisId));
+}
+
+TEST_F(PickRoadCombine, KeysOtherThanEnterReachThePickUnconsumed) {
+    Start();
+    // The pick ignores Space and digits, so an unconsumed key comes back false from the dispatch.
+    EXPECT_FALSE(Manager()->KeyDown(vorm::VK_Space));
+    EXPECT_FALSE(Manager()->KeyDown('5'));
+    EXPECT_TRUE(Manager()->IsRunning());
+    EXPECT_EQ(dialogsOpened, 0);
+}
+
+TEST_F(PickRoadCombine, EnterDuringThePickOpensTheListAndOkGivesTheRouteAndItsFirstRoad) {
+    trel::ActionPickRoadCombine* action = Start();
+    QPointer<InteractiveForm> form = VisibleForm();
+    ASSERT_TRUE(form);
+    bool formVisibleInDialog = true;
+    std::wstring promptInDialog;
+    AnswerList([&](QWidget* dialog) {
+        formVisibleInDialog = form && form->isVisible();
+        promptInDialog = Prompt();
+        ASSERT_TRUE(trel_test::ClickDialogButton(dialog, QStringLiteral("确定")));
+    });
+    Key(Qt::Key_Return);
+    EXPECT_EQ(dialogsOpened, 1);
+    EXPECT_EQ(dialogTitle, QStringLiteral("选择路线"));
+    EXPECT_EQ(dialogItems, (QStringList{"Main Avenue", "Ring Road", "Survey Line"}));
+    EXPECT_FALSE(formVisibleInDialog);
+    EXPECT_EQ(promptInDialog, L"从列表中选择路线:");
+    EXPECT_EQ(LastEnd(), ActionFinishStatus::Successful);
+    EXPECT_FALSE(record.m_bCancel);
+    EXPECT_EQ(AxisName(record.m_AxisId), "Main Avenue");
+    EXPECT_EQ(RoadName(record.m_RoadId), "Main Avenue West");
+    (void)action;
+}
+
+TEST_F(PickRoadCombine, ARouteWithoutRoadGivesTheNullRoad) {
+    record.m_RoadId = RoadId(QStringLiteral("Ring Road"));
+    Start();
+    AnswerList([](QWidget* dialog) { ASSERT_TRUE(trel_test::ClickListItem(dialog, "Survey Line", true)); });
+    Key(Qt::Key_Return);
+    EXPECT_EQ(LastEnd(), ActionFinishStatus::Successful);
+    EXPECT_EQ(AxisName(record.m_AxisId), "Survey Line");
+    EXPECT_TRUE(vorm::GuidUtils::IsNull(record.m_RoadId));
+}
+
+TEST_F(PickRoadCombine, EscapeInTheListCancels) {
+    Start();
+    AnswerList([](QWidget* dialog) { trel_test::KeyToDialog(dialog, Qt::Key_Escape); });
+    Key(Qt::Key_Return);
+    EXPECT_EQ(dialogsOpened, 1);
+    EXPECT_EQ(LastEnd(), ActionFinishStatus::Cancelled);
+    EXPECT_TRUE(record.m_bCancel);
+    EXPECT_FALSE(Manager()->IsRunning());
+}
+
+// The list's pick button hands over to a road pick; a pick on the second road of an axis ends,
+// in the base action, with the first road on that axis, as the road is found again from the axis.
+TEST_F(PickRoadCombine, ThePickButtonLeadsToARoadPickAndTheBaseRecomputesTheRoadFromTheAxis) {
+    Start();
+    AnswerList([](QWidget* dialog) { ASSERT_TRUE(trel_test::ClickDialogButton(dialog, QStringLiteral("toolButton_pick"))); });
+    Key(Qt::Key_Return);
+    ASSERT_TRUE(Manager()->IsRunning());
+    EXPECT_EQ(Prompt(), L"选择路线:");
+    EXPECT_EQ(Manager()->GetInnermostAction()->GetCursorType(), vorm::CT_Pick);
+    ClickElement(Element(Band("Main Avenue East", 1, "left", "fast lane")));
+    EXPECT_EQ(LastEnd(), ActionFinishStatus::Successful);
+    EXPECT_FALSE(record.m_bCancel);
+    EXPECT_EQ(AxisName(record.m_AxisId), "Main Avenue");
+    EXPECT_EQ(RoadName(record.m_RoadId), "Main Avenue West");
+}
+
+TEST_F(PickRoadCombine, EnterDuringTheListsRoadPickCancelsTheSelection) {
+    Start();
+    AnswerList([](QWidget* dialog) { trel_test::ClickDialogButton(dialog, QStringLiteral("toolButton_pick")); });
+    Key(Qt::Key_Return);
+    ASSERT_TRUE(Manager()->IsRunning());
+    Key(Qt::Key_Return);
+    EXPECT_EQ(dialogsOpened, 1);
+    EXPECT_EQ(LastEnd(), ActionFinishStatus::Cancelled);
+    EXPECT_TRUE(record.m_bCancel);
+}
+
+TEST_F(PickRoadCombine, WithoutARecordItEndsCancelledAndIgnoresKeys) {
+    auto* action = new trel::ActionPickRoadCombine(nullptr);
+    StartRoot(vorm::OwnerPtr<vorm::IAction>(action));
+    EXPECT_EQ(LastEnd(), ActionFinishStatus::Cancelled);
+    EXPECT_EQ(dialogsOpened, 0);
+}
+
+// The Qt form: one signal per outcome, with the axis of the choice; its own record keeps the
+// road that was picked, also after the list's pick button.
+class QPickRoadCombine : public PickRoadCombine {
+protected:
+    trel::QActionPickRoadCombine* StartQ() {
+        auto* action = new trel::QActionPickRoadCombine;
+        QObject::connect(action, &trel::QActionPickRoadCombine::signalOnSelectRoad,
+                         [this](vorm::IUiView* view, trel::AxisDbObject* axis, bool& isContinue, bool& isMark) {
+                             EXPECT_FALSE(isContinue);
+                             EXPECT_FALSE(isMark);
+                             EXPECT_EQ(view, View());
+                             heard << QStringLiteral("selectRoad:") + (axis ? axis->Name() : QStringLiteral("null"));
+                         });
+        QObject::connect(action, &trel::QActionPickRoadCombine::signalOnSelectCancel,
+                         [this] { heard << QStringLiteral("selectCancel"); });
+        StartRoot(vorm::OwnerPtr<vorm::IAction>(action));
+        return action;
+    }
+    QStringList heard;
+};
+
+TEST_F(QPickRoadCombine, SignalsOnceForEachOutcomeWithTheChosenAxis) {
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"click a side walk", [&] { ClickElement(Element(Band("Main Avenue West", 2, "right", "side walk"))); },
+         {"selectRoad:Main Avenue"}},
+        {"click an axis", [&] { ClickElement(Element(QStringLiteral("Ring Road"))); }, {"selectRoad:Ring Road"}},
+        {"escape", [&] { Key(Qt::Key_Escape); }, {"selectCancel"}},
+        {"list and ok",
+         [&] {
+             AnswerList([](QWidget* d) {
+                 trel_test::ClickListItem(d, "Ring Road");
+                 trel_test::ClickDialogButton(d, QStringLiteral("确定"));
+             });
+             Key(Qt::Key_Return);
+         },
+         {"selectRoad:Ring Road"}},
+        {"list and escape",
+         [&] {
+             AnswerList([](QWidget* d) { trel_test::KeyToDialog(d, Qt::Key_Escape); });
+             Key(Qt::Key_Return);
+         },
+         {"selectCancel"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        heard.clear();
+        StartQ();
+        c.act();
+        EXPECT_FALSE(Manager()->IsRunning());
+        EXPECT_EQ(heard, c.expected);
+    }
+}
+
+// Keeps what the form's own record held when the form went.
+class RecordingQPickRoadCombine : public trel::QActionPickRoadCombine {
+public:
+    explicit RecordingQPickRoadCombine(trel::SPickRoadExchangeData& sink) : m_sink(sink) {}
+    ~RecordingQPickRoadCombine() override { m_sink = m_data; }
+
+private:
+    trel::SPickRoadExchangeData& m_sink;
+};
+
+TEST_F(QPickRoadCombine, AfterThePickButtonTheQtFormKeepsThePickedRoadAndSignalsItsAxis) {
+    trel::SPickRoadExchangeData own;
+    auto* action = new RecordingQPickRoadCombine(own);
+    QObject::connect(action, &trel::QActionPickRoadCombine::signalOnSelectRoad,
+                     [this](vorm::IUiView*, trel::AxisDbObject* axis, bool&, bool&) {
+                         heard << QStringLiteral("selectRoad:") + (axis ? axis->Name() : QStringLiteral("null"));
+                     });
+    StartRoot(vorm::OwnerPtr<vorm::IAction>(action));
+    AnswerList([](QWidget* d) { trel_test::ClickDialogButton(d, QStringLiteral("toolButton_pick")); });
+    Key(Qt::Key_Return);
+    ClickElement(Element(Band("Main Avenue East", 1, "left", "fast lane")));
+    EXPECT_EQ(LastEnd(), ActionFinishStatus::Successful);
+    EXPECT_EQ(heard, QStringList{"selectRoad:Main Avenue"});
+    EXPECT_FALSE(own.m_bCancel);
+    EXPECT_EQ(RoadName(own.m_RoadId), "Main Avenue East");
+    EXPECT_EQ(AxisName(own.m_AxisId), "Main Avenue");
+}
+
+}  // namespace
+}  // namespace road_test

@@ -1,0 +1,183 @@
+// The route list as the designer meets it, opened with Enter from the road selection and answered
+// with real clicks and keys: what each way of closing it gives, and its widgets.
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPushButton>
+#include <QUuid>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "ActionComponents/ActionPickRoadCombine.h"
+#include "RoadSelectionFixture.h"
+#include "trel/AxisAdapter.h"
+#include "trel/AxisDbObject.h"
+#include "trel/Database.h"
+
+namespace road_test {
+namespace {
+
+using vorm::ActionFinishStatus;
+using Steps = std::function<void(QWidget*)>;
+
+class RouteList : public RoadSelectionFixture {
+protected:
+    /// Opens the list from a road selection, answers it with `steps`, and says how the selection ended.
+    ActionFinishStatus Choose(Steps steps) {
+        record = trel::SPickRoadExchangeData();
+        rootEnds.clear();
+        StartRoot(vorm::OwnerPtr<vorm::IAction>(new trel::ActionPickRoadCombine(&record)));
+        AnswerList(std::move(steps));
+        Key(Qt::Key_Return);
+        if (rootEnds.empty()) return ActionFinishStatus::Unfinished;
+        return rootEnds.back().status;
+    }
+    trel::SPickRoadExchangeData record;
+};
+
+Steps Select(const char* text) {
+    return [text](QWidget* d) { EXPECT_TRUE(trel_test::ClickListItem(d, text)) << text; };
+}
+Steps DoubleClick(const char* text) {
+    return [text](QWidget* d) { EXPECT_TRUE(trel_test::ClickListItem(d, text, true)) << text; };
+}
+Steps Press(int key) {
+    return [key](QWidget* d) { trel_test::KeyToDialog(d, key); };
+}
+Steps Button(const char* textOrName) {
+    return [textOrName](QWidget* d) { EXPECT_TRUE(trel_test::ClickDialogButton(d, textOrName)) << textOrName; };
+}
+Steps Close() {
+    return [](QWidget* d) { d->close(); };
+}
+Steps Then(std::initializer_list<Steps> steps) {
+    std::vector<Steps> all(steps);
+    return [all](QWidget* d) {
+        for (const Steps& s : all) s(d);
+    };
+}
+
+TEST_F(RouteList, EachWayOfClosingTheListGivesItsOutcome) {
+    struct Case {
+        const char* name;
+        Steps steps;
+        ActionFinishStatus status;
+        const char* axis;  // the route in the record when the selection finished
+    };
+    const Case cases[] = {
+        {"ok at once takes the preselected first route", Button("确定"), ActionFinishStatus::Successful, "Main Avenue"},
+        {"ok after a click takes the clicked route", Then({Select("Ring Road"), Button("确定")}),
+         ActionFinishStatus::Successful, "Ring Road"},
+        {"arrow keys move the current row, not the choice", Then({Select("Ring Road"), Press(Qt::Key_Down), Button("确定")}),
+         ActionFinishStatus::Successful, "Ring Road"},
+        {"enter takes the current row", Then({Select("Ring Road"), Press(Qt::Key_Down), Press(Qt::Key_Return)}),
+         ActionFinishStatus::Successful, "Survey Line"},
+        {"enter on the keypad likewise", Then({Press(Qt::Key_Down), Press(Qt::Key_Enter)}), ActionFinishStatus::Successful,
+         "Ring Road"},
+        {"double click", DoubleClick("Survey Line"), ActionFinishStatus::Successful, "Survey Line"},
+        {"cancel", Then({Select("Ring Road"), Button("取消")}), ActionFinishStatus::Cancelled, ""},
+        {"escape", Press(Qt::Key_Escape), ActionFinishStatus::Cancelled, ""},
+        {"closing the window", Close(), ActionFinishStatus::Cancelled, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Choose(c.steps), c.status);
+        EXPECT_EQ(record.m_bCancel, c.status == ActionFinishStatus::Cancelled);
+        EXPECT_EQ(AxisName(record.m_AxisId), c.axis);
+        EXPECT_FALSE(Manager()->IsRunning());
+    }
+    EXPECT_EQ(dialogsOpened, static_cast<int>(std::size(cases)));
+    EXPECT_TRUE(Warnings().empty());
+}
+
+TEST_F(RouteList, HasTheWidgetsAndTextsOfTheRouteList) {
+    QString names, texts;
+    QSize pickMin, pickMax, iconSize;
+    QSizePolicy okPolicy;
+    bool pickIconSet = true;
+    bool guidOk = false;
+    QWidget* parent = nullptr;
+    Choose([&](QWidget* d) {
+        parent = d->parentWidget();
+        for (const char* n : {"verticalLayout_2", "horizontalLayout", "listWidget", "verticalLayout", "toolButton_pick",
+                              "horizontalLayout_2", "pushButton_ok", "pushButton_cancle"})
+            if (!d->findChild<QObject*>(QLatin1String(n))) names += QLatin1String(n) + QLatin1Char(' ');
+        auto* pick = d->findChild<QToolButton*>(QStringLiteral("toolButton_pick"));
+        auto* ok = d->findChild<QPushButton*>(QStringLiteral("pushButton_ok"));
+        auto* cancel = d->findChild<QPushButton*>(QStringLiteral("pushButton_cancle"));
+        auto* list = d->findChild<QListWidget*>(QStringLiteral("listWidget"));
+        if (pick && ok && cancel && list) {
+            pickMin = pick->minimumSize();
+            pickMax = pick->maximumSize();
+            iconSize = pick->iconSize();
+            pickIconSet = !pick->icon().pixmap(20, 20).isNull();
+            okPolicy = ok->sizePolicy();
+            texts = d->objectName() + "|" + pick->text() + "|" + ok->text() + "|" + cancel->text() + "|" +
+                    list->currentItem()->text();
+            guidOk = vorm::GuidUtils::FromQUuid(list->item(1)->data(Qt::UserRole).toUuid()) ==
+                     AxisId(QStringLiteral("Ring Road"));
+        }
+        d->close();
+    });
+    EXPECT_EQ(names, QString());
+    EXPECT_EQ(parent, View());
+    EXPECT_EQ(pickMin, QSize(25, 25));
+    EXPECT_EQ(pickMax, QSize(25, 25));
+    EXPECT_EQ(iconSize, QSize(20, 20));
+    EXPECT_EQ(okPolicy.horizontalPolicy(), QSizePolicy::Fixed);
+    EXPECT_EQ(okPolicy.verticalPolicy(), QSizePolicy::Fixed);
+    EXPECT_EQ(dialogTitle, QStringLiteral("选择路线"));
+    // The library does not carry the pointer icon; the application registers it.
+    EXPECT_FALSE(pickIconSet);
+    EXPECT_EQ(texts, QStringLiteral("SelectRoadDialog||确定|取消|Main Avenue"));
+    EXPECT_TRUE(guidOk);
+}
+
+TEST_F(RouteList, ANullAdapterEntryIsLeftOutAndTheFirstRealOneIsPreselected) {
+    trel::AxisAdapterManager& manager = trel::AxisAdapterManager::Storage();
+    std::vector<std::shared_ptr<trel::AxisDbObject>> axes;
+    for (int i = 0; i < manager.Count(); ++i)
+        axes.push_back(std::dynamic_pointer_cast<trel::AxisDbObject>(
+            trel::IqSys::GetDatabase()->GetObject(manager.Item(i)->GetAxisGUID())));
+    manager.Clear();
+    manager.AddEmpty();
+    for (const auto& a : axes) manager.Add(a);
+    EXPECT_EQ(Choose(Button("确定")), ActionFinishStatus::Successful);
+    EXPECT_EQ(dialogItems, (QStringList{"Main Avenue", "Ring Road", "Survey Line"}));
+    EXPECT_EQ(AxisName(record.m_AxisId), "Main Avenue");
+}
+
+TEST_F(RouteList, WithoutAnAdapterManagerTheListIsEmptyAndOnlyCancelling) {
+    trel::AxisAdapterManager::SetInstanceAvailable(false);
+    // Enter has no current route to take, so the list stays open for the Escape after it.
+    EXPECT_EQ(Choose(Then({Press(Qt::Key_Return), Press(Qt::Key_Escape)})), ActionFinishStatus::Cancelled);
+    EXPECT_TRUE(dialogItems.isEmpty());
+    EXPECT_EQ(Choose(Button("确定")), ActionFinishStatus::Cancelled);
+    EXPECT_EQ(dialogsOpened, 2);
+    EXPECT_TRUE(Warnings().empty());
+}
+
+TEST_F(RouteList, OkOnARouteTheDatabaseNoLongerKnowsCancels) {
+    ASSERT_TRUE(trel::IqSys::GetDatabase()->RemoveObject(AxisId(QStringLiteral("Survey Line"))));
+    EXPECT_EQ(Choose(Then({Select("Survey Line"), Button("确定")})), ActionFinishStatus::Cancelled);
+    EXPECT_TRUE(record.m_bCancel);
+    // Enter takes the current route without asking the database.
+    EXPECT_EQ(Choose(Then({Select("Survey Line"), Press(Qt::Key_Return)})), ActionFinishStatus::Successful);
+    EXPECT_EQ(record.m_AxisId, AxisId(QStringLiteral("Survey Line")));
+}
+
+TEST_F(RouteList, ThePickButtonStartsARoadPickThatOffersNoAxis) {
+    EXPECT_EQ(Choose(Button("toolButton_pick")), ActionFinishStatus::Unfinished);
+    ASSERT_TRUE(Manager()->IsRunning());
+    EXPECT_EQ(Prompt(), L"选择路线:");
+    // The axis without a road is the one place where only an axis lies.
+    ClickAt(PointOn(Element(QStringLiteral("Survey Line"))));
+    EXPECT_TRUE(Manager()->IsRunning());
+    Key(Qt::Key_Escape);
+    ASSERT_FALSE(rootEnds.empty());
+    EXPECT_EQ(rootEnds.back().status, ActionFinishStatus::Cancelled);
+    EXPECT_TRUE(record.m_bCancel);
+    EXPECT_EQ(dialogsOpened, 1);
+}
+
+}  // namespace
+}  // namespace road_test
