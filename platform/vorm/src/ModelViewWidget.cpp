@@ -1,14 +1,18 @@
 #include "vorm/ModelViewWidget.h"
 
 #include <QKeyEvent>
+#include <cstring>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cmath>
 #include <map>
+#include <unordered_set>
 #include <unordered_map>
 
+#include "ViewPainter.h"
 #include "vorm/Document.h"
 #include "vorm/Highlights.h"
 #include "vorm/KeyboardCursor.h"
@@ -17,6 +21,22 @@ namespace vorm {
 namespace {
 
 std::unordered_map<GUID, CategoryStyle>& Styles() { static std::unordered_map<GUID, CategoryStyle> s; return s; }
+std::unordered_set<GUID>& Hidden() { static std::unordered_set<GUID> s; return s; }
+int& StylesRevision() { static int r = 0; return r; }
+
+// Mixes one value into a running hash (64-bit FNV-1a over the value's bytes).
+void Mix(uint64_t& h, uint64_t v) {
+    for (int i = 0; i < 8; ++i) {
+        h ^= (v >> (i * 8)) & 0xff;
+        h *= 1099511628211ull;
+    }
+}
+void MixDouble(uint64_t& h, double d) {
+    uint64_t v = 0;
+    static_assert(sizeof v == sizeof d, "64-bit doubles");
+    std::memcpy(&v, &d, sizeof v);
+    Mix(h, v);
+}
 
 class ModelView final : public IModelView {
 public:
@@ -29,7 +49,20 @@ private:
 
 }  // namespace
 
-void CategoryStyles::Set(const UniIdentity& category, const CategoryStyle& style) { Styles()[category.GetGuid()] = style; }
+void CategoryStyles::Set(const UniIdentity& category, const CategoryStyle& style) {
+    Styles()[category.GetGuid()] = style;
+    ++StylesRevision();
+}
+
+void CategoryStyles::SetVisible(const UniIdentity& category, bool visible) {
+    if (visible) Hidden().erase(category.GetGuid());
+    else Hidden().insert(category.GetGuid());
+    ++StylesRevision();
+}
+
+bool CategoryStyles::IsVisible(const UniIdentity& category) { return !Hidden().count(category.GetGuid()); }
+
+int CategoryStyles::GetRevision() { return StylesRevision(); }
 
 CategoryStyle CategoryStyles::Find(const UniIdentity& category) {
     auto it = Styles().find(category.GetGuid());
@@ -45,7 +78,7 @@ ModelViewWidget::ModelViewWidget(IUiDocument* uiDocument, QWidget* parent)
     if (m_uiDocument) {
         m_uiDocument->AddView(this);
         if (IDocument* doc = m_uiDocument->GetDbDocument())
-            m_docListener = doc->AddChangeListener([this] { update(); });
+            m_docListener = doc->AddChangeListener([this] { InvalidateModel(); });
     }
 }
 
@@ -70,14 +103,38 @@ void ModelViewWidget::WorldToScreen(const Vector3d& p, double& x, double& y) con
 }
 
 void ModelViewWidget::RefreshDisplay(bool immediately) {
-    if (immediately) repaint();
-    else update();
+    if (immediately) {
+        repaint();
+        return;
+    }
+    // Actions ask after every event; only a change of what is shown is worth a repaint.
+    if (!CacheCurrent() || OverlayKey() != m_overlayPainted) update();
 }
 
-void ModelViewWidget::SetTransform(const Vector3d& center, double pixelsPerUnit) {
-    m_center = Vector3d(center.X(), center.Y(), 0);
-    if (pixelsPerUnit > 0) m_scale = pixelsPerUnit;
+void ModelViewWidget::InvalidateModel() {
+    m_modelDirty = true;
     update();
+}
+
+void ModelViewWidget::SetCacheEnabled(bool on) {
+    if (on == m_cacheEnabled) return;
+    m_cacheEnabled = on;
+    m_modelCache = QImage();
+    m_sceneCache = QImage();
+    InvalidateModel();
+}
+
+namespace {
+
+double ClampCoordinate(double v) { return std::clamp(v, -ModelViewWidget::kMaxCoordinate, ModelViewWidget::kMaxCoordinate); }
+
+}  // namespace
+
+void ModelViewWidget::SetTransform(const Vector3d& center, double pixelsPerUnit) {
+    if (!std::isfinite(center.X()) || !std::isfinite(center.Y())) return;
+    m_center = Vector3d(ClampCoordinate(center.X()), ClampCoordinate(center.Y()), 0);
+    if (pixelsPerUnit > 0 && std::isfinite(pixelsPerUnit)) m_scale = std::clamp(pixelsPerUnit, kMinScale, kMaxScale);
+    InvalidateModel();
 }
 
 void ModelViewWidget::ZoomExtents() {
@@ -91,17 +148,16 @@ void ModelViewWidget::ZoomExtents() {
 }
 
 void ModelViewWidget::ZoomAt(double sx, double sy, double factor) {
+    if (!std::isfinite(factor) || factor <= 0) return;
     // The world point under the cursor stays under the cursor.
     const Vector3d before = ScreenToWorld(sx, sy);
-    m_scale = std::clamp(m_scale * factor, 1e-6, 1e6);
+    m_scale = std::clamp(m_scale * factor, kMinScale, kMaxScale);
     const Vector3d after = ScreenToWorld(sx, sy);
-    m_center = m_center + (before - after);
-    update();
+    SetTransform(m_center + (before - after), m_scale);
 }
 
 void ModelViewWidget::Pan(double dx, double dy) {
-    m_center = m_center + Vector3d(-dx / m_scale, dy / m_scale, 0);
-    update();
+    SetTransform(m_center + Vector3d(-dx / m_scale, dy / m_scale, 0), m_scale);
 }
 
 int ModelViewWidget::ToVirtualKey(int key, const QString& text) {
@@ -132,105 +188,156 @@ int ModelViewWidget::ToVirtualKey(int key, const QString& text) {
     return -1;
 }
 
-namespace {
-
-QPointF ToScreen(const ModelViewWidget& v, const Vector3d& p) {
-    double x, y;
-    v.WorldToScreen(p, x, y);
-    return {x, y};
+bool ModelViewWidget::CacheCurrent() const {
+    const QSize pixels = size() * devicePixelRatioF();
+    return !m_modelDirty && m_stylesSeen == CategoryStyles::GetRevision() &&
+           m_highlightsSeen == IHighlights::Get()->GetChangeCount() &&
+           (!m_cacheEnabled || m_sceneCache.size() == pixels);
 }
 
-void PaintNode(QPainter& painter, const ModelViewWidget& view, const IGraphicsNode* node, const QPen& pen,
-               const QBrush& brush) {
-    if (auto* shape = static_cast<const IGraphicsElementShape*>(node->QueryObject(IGraphicsElementShape::ClassType()))) {
-        for (int i = 0; i < shape->GetChildCount(); ++i) PaintNode(painter, view, shape->GetChild(i), pen, brush);
-        return;
+uint64_t ModelViewWidget::OverlayKey() const {
+    uint64_t h = 1469598103934665603ull;
+    for (const auto& ref : IPreHighlights::Get()->GetGraphicsNodeReferences()) {
+        Mix(h, static_cast<uint64_t>(ref->GetElementId().AsInt64()));
+        for (int i : ref->GetPath()) Mix(h, static_cast<uint64_t>(i));
+        Mix(h, ~0ull);
     }
-    if (auto* curve = static_cast<const IGraphicsCurve3d*>(node->QueryObject(IGraphicsCurve3d::ClassType()))) {
-        const auto pts = curve->GetGeometry()->Tessellate(0.5 * view.GetWorldPerPixel());
-        QPolygonF poly;
-        for (const auto& p : pts) poly << ToScreen(view, p);
-        painter.setPen(pen);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPolyline(poly);
-        return;
+    Mix(h, 0x5eedull);
+    for (ActionBase* act = m_manager->GetRootAction(); act; act = act->GetChildAction())
+        for (const auto& shape : act->GetTempGraphics()) Mix(h, reinterpret_cast<uintptr_t>(shape.get()));
+    Mix(h, m_keyCursorShown ? 1 : 0);
+    if (m_keyCursorShown) {
+        MixDouble(h, m_cursor.X());
+        MixDouble(h, m_cursor.Y());
     }
-    if (auto* polygon = static_cast<const IGraphicsPolygon*>(node->QueryObject(IGraphicsPolygon::ClassType()))) {
-        QPolygonF poly;
-        for (const auto& p : polygon->GetRing()) poly << ToScreen(view, p);
-        painter.setPen(pen);
-        painter.setBrush(brush);
-        painter.drawPolygon(poly);
-        return;
+    Mix(h, 0xd1ull);
+    for (const ITemporaryDimensionContext* dim : ITemporaryDimensionContext::LiveContexts()) {
+        Mix(h, reinterpret_cast<uintptr_t>(dim));
+        for (const Vector3d* p : {&dim->GetStart(), &dim->GetEnd()}) {
+            MixDouble(h, p->X());
+            MixDouble(h, p->Y());
+        }
+        Mix(h, dim->IsTextShown() ? 1 : 0);
     }
-    if (auto* text = static_cast<const IGraphicsText*>(node->QueryObject(IGraphicsText::ClassType()))) {
-        painter.save();
-        painter.setPen(pen.color());
-        painter.translate(ToScreen(view, text->GetPosition()));
-        painter.rotate(-text->GetAngle() * 180.0 / 3.14159265358979323846);
-        painter.drawText(QPointF(2, -2), QString::fromStdWString(text->GetText()));
-        painter.restore();
+    return h;
+}
+
+void ModelViewWidget::DrawModel(QPainter& painter) {
+    ++m_modelDrawCount;
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillRect(rect(), QColor(250, 250, 247));
+    IDocument* doc = m_uiDocument ? m_uiDocument->GetDbDocument() : nullptr;
+    if (!doc) return;
+    ViewPainter vp(painter, m_center, m_scale, width(), height());
+    std::vector<ElementId> ids;
+    doc->QueryElements(vp.Clip(), ids);
+    // Draw by category order, then by id, so fills sit under lines.
+    struct Entry {
+        int order;
+        const IElement* element;
+        CategoryStyle style;
+    };
+    std::vector<Entry> order;
+    order.reserve(ids.size());
+    std::unordered_map<GUID, std::pair<bool, CategoryStyle>> styles;
+    for (const ElementId& id : ids) {
+        const IElement* e = doc->GetElement(id);
+        if (!e || !e->GetElementShape()) continue;
+        const UniIdentity& category = e->GetBasicInformation()->GetCategoryUid();
+        auto it = styles.find(category.GetGuid());
+        if (it == styles.end())
+            it = styles.emplace(category.GetGuid(), std::make_pair(CategoryStyles::IsVisible(category), CategoryStyles::Find(category))).first;
+        if (!it->second.first) continue;
+        order.push_back({it->second.second.order, e, it->second.second});
+    }
+    std::stable_sort(order.begin(), order.end(), [](const Entry& x, const Entry& y) { return x.order < y.order; });
+    for (const Entry& entry : order)
+        vp.PaintNode(entry.element->GetElementShape(), QPen(entry.style.pen, entry.style.penWidth), QBrush(entry.style.fill));
+}
+
+namespace {
+
+void PaintSet(ViewPainter& vp, const IDocument* doc, const NodeReferenceSet& set, const QColor& color, double width) {
+    for (const auto& ref : set.GetGraphicsNodeReferences()) {
+        const IElement* e = doc->GetElement(ref->GetElementId());
+        const IGraphicsElementShape* shape = e ? e->GetElementShape() : nullptr;
+        if (!shape) continue;
+        QColor fill = color;
+        fill.setAlpha(70);
+        const IGraphicsNode* node = shape;
+        if (!ref->GetPath().empty()) node = shape->GetChild(ref->GetPath().front());
+        if (node) vp.PaintNode(node, QPen(color, width), QBrush(fill));
     }
 }
 
 }  // namespace
 
+void ModelViewWidget::DrawHighlights(QPainter& painter) {
+    IDocument* doc = m_uiDocument ? m_uiDocument->GetDbDocument() : nullptr;
+    if (!doc) return;
+    painter.setRenderHint(QPainter::Antialiasing);
+    ViewPainter vp(painter, m_center, m_scale, width(), height());
+    PaintSet(vp, doc, *IHighlights::Get(), QColor(230, 120, 0), 3.0);
+}
+
+void ModelViewWidget::DrawOverlay(QPainter& painter) {
+    IDocument* doc = m_uiDocument ? m_uiDocument->GetDbDocument() : nullptr;
+    painter.setRenderHint(QPainter::Antialiasing);
+    ViewPainter vp(painter, m_center, m_scale, width(), height());
+    if (doc) PaintSet(vp, doc, *IPreHighlights::Get(), QColor(0, 150, 255), 2.5);
+    for (ActionBase* act = m_manager->GetRootAction(); act; act = act->GetChildAction())
+        for (const auto& shape : act->GetTempGraphics())
+            vp.PaintNode(shape.get(), QPen(QColor(220, 0, 80), 1.5, Qt::DashLine), QBrush(Qt::NoBrush));
+    if (m_keyCursorShown) {
+        const QPen crossPen(QColor(20, 20, 20), 1.0);
+        const double arm = 8.0 / m_scale;
+        vp.PaintSegment(m_cursor - Vector3d(arm, 0, 0), m_cursor + Vector3d(arm, 0, 0), crossPen);
+        vp.PaintSegment(m_cursor - Vector3d(0, arm, 0), m_cursor + Vector3d(0, arm, 0), crossPen);
+    }
+    const QPen dimPen(QColor(0, 120, 60), 1.2);
+    for (const ITemporaryDimensionContext* dim : ITemporaryDimensionContext::LiveContexts()) {
+        vp.PaintSegment(dim->GetStart(), dim->GetEnd(), dimPen);
+        if (dim->IsTextShown())
+            vp.PaintLabel((dim->GetStart() + dim->GetEnd()) * 0.5, QString::number(dim->GetStart().Distance(dim->GetEnd()), 'f', 3),
+                          dimPen);
+    }
+}
+
 void ModelViewWidget::paintEvent(QPaintEvent*) {
     ++m_paintCount;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(rect(), QColor(250, 250, 247));
-    IDocument* doc = m_uiDocument ? m_uiDocument->GetDbDocument() : nullptr;
-    if (!doc) return;
-    const Vector3d a = ScreenToWorld(0, height()), b = ScreenToWorld(width(), 0);
-    Box2d visible;
-    visible.Add(a);
-    visible.Add(b);
-    std::vector<ElementId> ids;
-    doc->QueryElements(visible, ids);
-    // Draw by category order, then by id, so fills sit under lines.
-    std::vector<std::pair<int, const IElement*>> order;
-    for (const ElementId& id : ids) {
-        const IElement* e = doc->GetElement(id);
-        if (!e || !e->GetElementShape()) continue;
-        const int o = CategoryStyles::Find(e->GetBasicInformation()->GetCategoryUid()).order;
-        order.emplace_back(o, e);
+    if (m_stylesSeen != CategoryStyles::GetRevision()) {
+        m_stylesSeen = CategoryStyles::GetRevision();
+        m_modelDirty = true;
     }
-    std::stable_sort(order.begin(), order.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
-    for (const auto& entry : order) {
-        const CategoryStyle st = CategoryStyles::Find(entry.second->GetBasicInformation()->GetCategoryUid());
-        PaintNode(painter, *this, entry.second->GetElementShape(), QPen(st.pen, st.penWidth), QBrush(st.fill));
-    }
-    auto paintSet = [&](const NodeReferenceSet& set, const QColor& color, double width) {
-        for (const auto& ref : set.GetGraphicsNodeReferences()) {
-            const IElement* e = doc->GetElement(ref->GetElementId());
-            const IGraphicsElementShape* shape = e ? e->GetElementShape() : nullptr;
-            if (!shape) continue;
-            QColor fill = color;
-            fill.setAlpha(70);
-            const IGraphicsNode* node = shape;
-            if (!ref->GetPath().empty()) node = shape->GetChild(ref->GetPath().front());
-            if (node) PaintNode(painter, *this, node, QPen(color, width), QBrush(fill));
+    const int highlights = IHighlights::Get()->GetChangeCount();
+    if (m_cacheEnabled) {
+        const qreal dpr = devicePixelRatioF();
+        const QSize pixels = size() * dpr;
+        bool sceneDirty = m_highlightsSeen != highlights || m_sceneCache.size() != pixels;
+        if (m_modelDirty || m_modelCache.size() != pixels) {
+            m_modelCache = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+            m_modelCache.setDevicePixelRatio(dpr);
+            QPainter cache(&m_modelCache);
+            DrawModel(cache);
+            m_modelDirty = false;
+            sceneDirty = true;
         }
-    };
-    paintSet(*IHighlights::Get(), QColor(230, 120, 0), 3.0);
-    paintSet(*IPreHighlights::Get(), QColor(0, 150, 255), 2.5);
-    for (ActionBase* act = m_manager->GetRootAction(); act; act = act->GetChildAction())
-        for (const auto& shape : act->GetTempGraphics())
-            PaintNode(painter, *this, shape.get(), QPen(QColor(220, 0, 80), 1.5, Qt::DashLine), QBrush(Qt::NoBrush));
-    if (m_keyCursorShown) {
-        const QPointF c = ToScreen(*this, m_cursor);
-        painter.setPen(QPen(QColor(20, 20, 20), 1.0));
-        painter.drawLine(c - QPointF(8, 0), c + QPointF(8, 0));
-        painter.drawLine(c - QPointF(0, 8), c + QPointF(0, 8));
+        if (sceneDirty) {
+            m_sceneCache = m_modelCache.copy();
+            m_sceneCache.setDevicePixelRatio(dpr);
+            QPainter scene(&m_sceneCache);
+            DrawHighlights(scene);
+        }
+        painter.drawImage(QPointF(0, 0), m_sceneCache);
+    } else {
+        DrawModel(painter);
+        m_modelDirty = false;
+        DrawHighlights(painter);
     }
-    for (const ITemporaryDimensionContext* dim : ITemporaryDimensionContext::LiveContexts()) {
-        const QPointF s = ToScreen(*this, dim->GetStart()), e = ToScreen(*this, dim->GetEnd());
-        painter.setPen(QPen(QColor(0, 120, 60), 1.2));
-        painter.drawLine(s, e);
-        if (dim->IsTextShown())
-            painter.drawText((s + e) / 2, QString::number(dim->GetStart().Distance(dim->GetEnd()), 'f', 3));
-    }
+    m_highlightsSeen = highlights;
+    DrawOverlay(painter);
+    m_overlayPainted = OverlayKey();
 }
 
 void ModelViewWidget::mouseMoveEvent(QMouseEvent* e) {
@@ -297,7 +404,10 @@ void ModelViewWidget::keyReleaseEvent(QKeyEvent* e) {
     m_manager->KeyUp(vk, e->modifiers() & Qt::ControlModifier, e->modifiers() & Qt::ShiftModifier);
 }
 
-void ModelViewWidget::resizeEvent(QResizeEvent* e) { QWidget::resizeEvent(e); }
+void ModelViewWidget::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    InvalidateModel();
+}
 
 bool ModelViewWidget::focusNextPrevChild(bool next) {
     if (m_manager->IsRunning()) return false;

@@ -1,7 +1,9 @@
 #pragma once
 /// The model view: a widget that draws the document and feeds its actions.
 #include <QColor>
+#include <QImage>
 #include <QWidget>
+#include <cstdint>
 #include <memory>
 
 #include "vorm/ActionManager.h"
@@ -22,6 +24,11 @@ class CategoryStyles {
 public:
     static void Set(const UniIdentity& category, const CategoryStyle& style);
     static CategoryStyle Find(const UniIdentity& category);
+    /// Hidden categories are not drawn.
+    static void SetVisible(const UniIdentity& category, bool visible);
+    static bool IsVisible(const UniIdentity& category);
+    /// Counts every change of a style or of visibility, so views know to redraw.
+    static int GetRevision();
 };
 
 class ModelViewWidget : public QWidget, public IUiView {
@@ -38,8 +45,13 @@ public:
     void WorldToScreen(const Vector3d& p, double& x, double& y) const override;
     void RefreshDisplay(bool immediately) override;
 
-    /// Centre at `center` with `pixelsPerUnit`.
+    /// Centre at `center` with `pixelsPerUnit`, kept within the zoom range; non-finite values are ignored.
     void SetTransform(const Vector3d& center, double pixelsPerUnit);
+    /// The zoom range in pixels per world unit.
+    static constexpr double kMinScale = 1e-6;
+    static constexpr double kMaxScale = 1e6;
+    /// Farthest a centre may lie from the origin, so world-to-screen stays exact enough to draw.
+    static constexpr double kMaxCoordinate = 1e12;
     void ZoomExtents();
     void ZoomAt(double sx, double sy, double factor);
     void Pan(double dx, double dy);
@@ -47,6 +59,11 @@ public:
     double GetScale() const { return m_scale; }
     const Vector3d& GetCursorWorld() const { return m_cursor; }
     int GetPaintCount() const { return m_paintCount; }
+    /// How often the model itself was drawn (into the cache, or directly without it).
+    int GetModelDrawCount() const { return m_modelDrawCount; }
+    /// Off, every paint draws the whole model again (to compare against the cached picture).
+    void SetCacheEnabled(bool on);
+    bool IsCacheEnabled() const { return m_cacheEnabled; }
 
     /// Translates a Qt key to the virtual-key code of the key slots; -1 for keys it does not know.
     static int ToVirtualKey(int qtKey, const QString& text);
@@ -69,6 +86,12 @@ protected:
 
 private:
     void ApplyCursor();
+    void InvalidateModel();
+    void DrawModel(QPainter& painter);
+    void DrawHighlights(QPainter& painter);
+    void DrawOverlay(QPainter& painter);
+    uint64_t OverlayKey() const;
+    bool CacheCurrent() const;
     IUiDocument* m_uiDocument;
     std::unique_ptr<IModelView> m_modelView;
     std::unique_ptr<ActionManager> m_manager;
@@ -79,7 +102,15 @@ private:
     QPoint m_panLast;
     int m_paintCount = 0;
     bool m_keyCursorShown = false;
+    int m_modelDrawCount = 0;
     int m_docListener = -1;
+    // The model drawn once, and the model with highlights over it; what moves is painted on top.
+    QImage m_modelCache, m_sceneCache;
+    bool m_cacheEnabled = true;
+    bool m_modelDirty = true;
+    int m_stylesSeen = -1;
+    int m_highlightsSeen = -1;
+    uint64_t m_overlayPainted = 0;
 };
 
 }  // namespace vorm

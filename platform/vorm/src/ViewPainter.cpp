@@ -1,0 +1,197 @@
+#include "ViewPainter.h"
+
+#include <QPainter>
+#include <QPolygonF>
+#include <algorithm>
+#include <cmath>
+
+namespace vorm {
+namespace {
+
+constexpr double kMarginPixels = 16.0;  // wider than any pen, so clipped ends and edges stay off screen
+constexpr double kSimplifyPixels = 0.35;
+
+// Liang-Barsky: the part of a to b inside the box, as parameters along it.
+bool ClipSegment(const Box2d& box, double ax, double ay, double bx, double by, double& t0, double& t1) {
+    t0 = 0.0;
+    t1 = 1.0;
+    const double dx = bx - ax, dy = by - ay;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {ax - box.minX, box.maxX - ax, ay - box.minY, box.maxY - ay};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0.0) {
+            if (q[i] < 0.0) return false;
+            continue;
+        }
+        const double r = q[i] / p[i];
+        if (p[i] < 0.0) t0 = std::max(t0, r);
+        else t1 = std::min(t1, r);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
+// Sutherland-Hodgman against one side of the box.
+template <class InsideFn, class CrossFn>
+std::vector<Vector3d> ClipSide(const std::vector<Vector3d>& in, InsideFn inside, CrossFn cross) {
+    std::vector<Vector3d> out;
+    if (in.empty()) return out;
+    out.reserve(in.size() + 4);
+    Vector3d prev = in.back();
+    bool prevIn = inside(prev);
+    for (const Vector3d& cur : in) {
+        const bool curIn = inside(cur);
+        if (curIn != prevIn) out.push_back(cross(prev, cur));
+        if (curIn) out.push_back(cur);
+        prev = cur;
+        prevIn = curIn;
+    }
+    return out;
+}
+
+std::vector<Vector3d> ClipRing(std::vector<Vector3d> ring, const Box2d& b) {
+    auto atX = [](const Vector3d& p, const Vector3d& q, double x) {
+        const double t = (x - p.X()) / (q.X() - p.X());
+        return Vector3d(x, p.Y() + (q.Y() - p.Y()) * t, 0);
+    };
+    auto atY = [](const Vector3d& p, const Vector3d& q, double y) {
+        const double t = (y - p.Y()) / (q.Y() - p.Y());
+        return Vector3d(p.X() + (q.X() - p.X()) * t, y, 0);
+    };
+    ring = ClipSide(ring, [&](const Vector3d& p) { return p.X() >= b.minX; },
+                    [&](const Vector3d& p, const Vector3d& q) { return atX(p, q, b.minX); });
+    ring = ClipSide(ring, [&](const Vector3d& p) { return p.X() <= b.maxX; },
+                    [&](const Vector3d& p, const Vector3d& q) { return atX(p, q, b.maxX); });
+    ring = ClipSide(ring, [&](const Vector3d& p) { return p.Y() >= b.minY; },
+                    [&](const Vector3d& p, const Vector3d& q) { return atY(p, q, b.minY); });
+    ring = ClipSide(ring, [&](const Vector3d& p) { return p.Y() <= b.maxY; },
+                    [&](const Vector3d& p, const Vector3d& q) { return atY(p, q, b.maxY); });
+    return ring;
+}
+
+}  // namespace
+
+ViewPainter::ViewPainter(QPainter& painter, const Vector3d& center, double scale, int width, int height)
+    : m_painter(painter), m_cx(center.X()), m_cy(center.Y()), m_scale(scale), m_halfW(width / 2.0),
+      m_halfH(height / 2.0) {
+    const double mx = (m_halfW + kMarginPixels) / m_scale, my = (m_halfH + kMarginPixels) / m_scale;
+    m_clip.Add(m_cx - mx, m_cy - my);
+    m_clip.Add(m_cx + mx, m_cy + my);
+}
+
+bool ViewPainter::Visible(const Box2d& b) const {
+    return !b.IsEmpty() && b.minX <= m_clip.maxX && b.maxX >= m_clip.minX && b.minY <= m_clip.maxY &&
+           b.maxY >= m_clip.minY;
+}
+
+bool ViewPainter::Inside(const Box2d& b) const {
+    return b.minX >= m_clip.minX && b.maxX <= m_clip.maxX && b.minY >= m_clip.minY && b.maxY <= m_clip.maxY;
+}
+
+bool ViewPainter::SubPixel(const Box2d& b) const {
+    return m_simplify && (b.maxX - b.minX) * m_scale < 1.0 && (b.maxY - b.minY) * m_scale < 1.0;
+}
+
+void ViewPainter::PaintDot(const Box2d& b, const QColor& color) {
+    // What a sub-pixel element leaves on the screen: one pixel of its colour.
+    const QPointF c = ToScreen((b.minX + b.maxX) / 2, (b.minY + b.maxY) / 2);
+    m_painter.fillRect(QRectF(std::floor(c.x()), std::floor(c.y()), 1.0, 1.0), color);
+}
+
+void ViewPainter::PaintPolyline(const std::vector<Vector3d>& pts, const QPen& pen) {
+    if (pts.size() < 2) return;
+    m_painter.setPen(pen);
+    m_painter.setBrush(Qt::NoBrush);
+    Box2d bounds;
+    for (const Vector3d& p : pts) bounds.Add(p);
+    if (!Visible(bounds)) return;
+    if (SubPixel(bounds)) { PaintDot(bounds, pen.color()); return; }
+    const bool whole = Inside(bounds);
+    QPolygonF run;
+    auto flush = [&] {
+        if (run.size() >= 2) m_painter.drawPolyline(run);
+        run.clear();
+    };
+    for (size_t i = 0; i + 1 < pts.size(); ++i) {
+        const Vector3d& a = pts[i];
+        const Vector3d& b = pts[i + 1];
+        double t0 = 0.0, t1 = 1.0;
+        if (!whole && !ClipSegment(m_clip, a.X(), a.Y(), b.X(), b.Y(), t0, t1)) { flush(); continue; }
+        const double dx = b.X() - a.X(), dy = b.Y() - a.Y();
+        if (run.isEmpty() || t0 > 0.0) {
+            flush();
+            run << ToScreen(a.X() + dx * t0, a.Y() + dy * t0);
+        }
+        const bool last = i + 2 == pts.size() || t1 < 1.0;
+        const QPointF end = ToScreen(a.X() + dx * t1, a.Y() + dy * t1);
+        // Vertices a fraction of a pixel apart draw the same picture; keep each run's ends.
+        if (!last && m_simplify && std::fabs(end.x() - run.back().x()) < kSimplifyPixels &&
+            std::fabs(end.y() - run.back().y()) < kSimplifyPixels)
+            continue;
+        run << end;
+        if (t1 < 1.0) flush();
+    }
+    flush();
+}
+
+void ViewPainter::PaintPolygon(const std::vector<Vector3d>& ring, const QPen& pen, const QBrush& brush) {
+    if (ring.size() < 3) return;
+    Box2d bounds;
+    for (const Vector3d& p : ring) bounds.Add(p);
+    if (!Visible(bounds)) return;
+    if (SubPixel(bounds)) { PaintDot(bounds, brush.style() != Qt::NoBrush && brush.color().alpha() > 0 ? brush.color() : pen.color()); return; }
+    QPolygonF poly;
+    if (Inside(bounds)) {
+        poly.reserve(static_cast<int>(ring.size()));
+        for (const Vector3d& p : ring) poly << ToScreen(p.X(), p.Y());
+    } else {
+        // Cut to the margin box: the new edges run outside the view, where their stroke is not seen.
+        for (const Vector3d& p : ClipRing(ring, m_clip)) poly << ToScreen(p.X(), p.Y());
+        if (poly.size() < 3) return;
+    }
+    m_painter.setPen(pen);
+    m_painter.setBrush(brush);
+    m_painter.drawPolygon(poly);
+}
+
+void ViewPainter::PaintSegment(const Vector3d& a, const Vector3d& b, const QPen& pen) { PaintPolyline({a, b}, pen); }
+
+void ViewPainter::PaintLabel(const Vector3d& at, const QString& text, const QPen& pen) {
+    Box2d b;
+    b.Add(at);
+    if (!Inside(b)) return;
+    m_painter.setPen(pen.color());
+    m_painter.drawText(ToScreen(at.X(), at.Y()), text);
+}
+
+void ViewPainter::PaintNode(const IGraphicsNode* node, const QPen& pen, const QBrush& brush) {
+    if (!node) return;
+    if (auto* shape = static_cast<const IGraphicsElementShape*>(node->QueryObject(IGraphicsElementShape::ClassType()))) {
+        if (!Visible(shape->GetBounds())) return;
+        for (int i = 0; i < shape->GetChildCount(); ++i) PaintNode(shape->GetChild(i), pen, brush);
+        return;
+    }
+    if (auto* curve = static_cast<const IGraphicsCurve3d*>(node->QueryObject(IGraphicsCurve3d::ClassType()))) {
+        const ICurve3d* geometry = curve->GetGeometry();
+        if (!geometry || !Visible(geometry->GetBounds())) return;
+        PaintPolyline(geometry->Tessellate(0.5 / m_scale), pen);
+        return;
+    }
+    if (auto* polygon = static_cast<const IGraphicsPolygon*>(node->QueryObject(IGraphicsPolygon::ClassType()))) {
+        PaintPolygon(polygon->GetRing(), pen, brush);
+        return;
+    }
+    if (auto* text = static_cast<const IGraphicsText*>(node->QueryObject(IGraphicsText::ClassType()))) {
+        Box2d b;
+        b.Add(text->GetPosition());
+        if (!Inside(b)) return;
+        m_painter.save();
+        m_painter.setPen(pen.color());
+        m_painter.translate(ToScreen(text->GetPosition().X(), text->GetPosition().Y()));
+        m_painter.rotate(-text->GetAngle() * 180.0 / 3.14159265358979323846);
+        m_painter.drawText(QPointF(2, -2), QString::fromStdWString(text->GetText()));
+        m_painter.restore();
+    }
+}
+
+}  // namespace vorm

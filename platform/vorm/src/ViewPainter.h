@@ -1,0 +1,47 @@
+#pragma once
+// Draws graphics nodes for a view: clipped to what the view shows before anything becomes a
+// screen coordinate, so far-away or huge geometry never reaches the painter, and simplified where
+// elements shrink under a pixel.
+#include <QBrush>
+#include <QPen>
+#include <QPointF>
+
+#include "vorm/Graphics.h"
+
+class QPainter;
+
+namespace vorm {
+
+/// A plan-to-screen transform with the world box worth drawing.
+class ViewPainter {
+public:
+    /// `center` and `scale` (pixels per unit) of a view `width` by `height` pixels.
+    ViewPainter(QPainter& painter, const Vector3d& center, double scale, int width, int height);
+
+    void PaintNode(const IGraphicsNode* node, const QPen& pen, const QBrush& brush);
+    /// A straight line, clipped like any curve.
+    void PaintSegment(const Vector3d& a, const Vector3d& b, const QPen& pen);
+    /// Text at a world point, only when the point is in view.
+    void PaintLabel(const Vector3d& at, const QString& text, const QPen& pen);
+    /// Drop vertices closer than a fraction of a pixel and draw sub-pixel elements as a dot.
+    void SetSimplify(bool on) { m_simplify = on; }
+    const Box2d& Clip() const { return m_clip; }
+
+private:
+    QPointF ToScreen(double x, double y) const {
+        return {(x - m_cx) * m_scale + m_halfW, m_halfH - (y - m_cy) * m_scale};
+    }
+    bool Visible(const Box2d& b) const;
+    bool Inside(const Box2d& b) const;
+    bool SubPixel(const Box2d& b) const;
+    void PaintDot(const Box2d& b, const QColor& color);
+    void PaintPolyline(const std::vector<Vector3d>& pts, const QPen& pen);
+    void PaintPolygon(const std::vector<Vector3d>& ring, const QPen& pen, const QBrush& brush);
+
+    QPainter& m_painter;
+    double m_cx, m_cy, m_scale, m_halfW, m_halfH;
+    Box2d m_clip;  // the view and a margin wider than any pen, in world units
+    bool m_simplify = true;
+};
+
+}  // namespace vorm

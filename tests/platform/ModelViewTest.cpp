@@ -1,0 +1,164 @@
+// The model view's drawing: the cached picture against a direct one, what a cursor move repaints,
+// and geometry far outside the view.
+#include <QApplication>
+#include <QImage>
+#include <cmath>
+
+#include "PlatformFixture.h"
+#include "vorm/Pick.h"
+
+using namespace trel_test;
+using vorm::ElementId;
+using vorm::Vector3d;
+
+namespace {
+
+const vorm::UniIdentity kLines(vorm::GuidUtils::FromStringOrNull(L"{71111111-2222-3333-4444-555555555501}"), L"lines");
+const vorm::UniIdentity kFills(vorm::GuidUtils::FromStringOrNull(L"{71111111-2222-3333-4444-555555555502}"), L"fills");
+const QColor kLinePen(200, 20, 20);
+const QColor kFill(20, 160, 40);
+
+class ModelViewTest : public PlatformFixture {
+protected:
+    void SetUp() override {
+        PlatformFixture::SetUp();
+        vorm::CategoryStyles::Set(kLines, vorm::CategoryStyle{kLinePen, QColor(0, 0, 0, 0), 1.0, 2});
+        vorm::CategoryStyles::Set(kFills, vorm::CategoryStyle{QColor(20, 100, 30), kFill, 1.0, 1});
+    }
+    void TearDown() override {
+        vorm::CategoryStyles::SetVisible(kLines, true);
+        vorm::CategoryStyles::SetVisible(kFills, true);
+        PlatformFixture::TearDown();
+    }
+    QImage Picture() {
+        Pump();
+        return View()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    // A root whose child is the platform pick, so moves pre-highlight.
+    class PickRoot : public vorm::ActionBase {
+    public:
+        explicit PickRoot(ModelViewTest* t) : m_t(t) {}
+        void InitAction(vorm::IUiView*) override {
+            StartChildAction(vorm::IPickNodeReferenceAction::Create(
+                vorm::PickNodeReferenceExchangeData(true, &m_t->picked, &m_t->cancelled, &m_t->point), nullptr,
+                vorm::PickNodeReferenceOption(), false));
+        }
+    private:
+        ModelViewTest* m_t;
+    };
+    void StartPick() { Manager()->StartRootAction(vorm::OwnerPtr<vorm::IAction>(new PickRoot(this))); }
+    // Fills, lines, an arc, a polyline and a label: every kind of node the view draws.
+    void AddScene() {
+        AddRect(kFills, -300, -200, 100, 50);
+        AddRect(kFills, 150, -100, 350, 250);
+        AddLine(kLines, {-390, -290, 0}, {390, 290, 0});
+        auto shape = vorm::IGraphicsElementShape::Create(0);
+        shape->AddChild(vorm::IGraphicsCurve3d::Create(*vorm::IArc3d::Create({0, 0, 0}, 120, 0.2, 4.0)));
+        std::vector<Vector3d> wave;
+        for (int i = 0; i <= 400; ++i) wave.emplace_back(-380 + i * 1.9, 200 + 30 * std::sin(i * 0.1), 0);
+        shape->AddChild(vorm::IGraphicsCurve3d::Create(*vorm::IPolyline3d::Create(wave)));
+        shape->AddChild(vorm::IGraphicsText::Create({-50, -250, 0}, L"K0+100", 0.3));
+        Doc()->AddElement(vorm::IPlainElement::Create(kLines, std::move(shape)));
+    }
+    std::vector<vorm::OwnerPtr<vorm::IGraphicsNodeReference>> picked;
+    bool cancelled = false;
+    Vector3d point;
+};
+
+int Differing(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) return a.width() * a.height();
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
+    return n;
+}
+
+TEST_F(ModelViewTest, CachedPictureIsTheDirectPictureWithHighlightsAndPreHighlights) {
+    AddScene();
+    vorm::IHighlights::Get()->Add(vorm::IGraphicsNodeReference::CreateGraphicsElementShapeReference(ElementId(1)));
+    vorm::IPreHighlights::Get()->Add(vorm::IGraphicsNodeReference::CreateGraphicsElementShapeReference(ElementId(3)));
+    // At drawing scale, zoomed in, and so far out that every element is under a pixel.
+    for (double scale : {1.0, 3.5, 0.001}) {
+        View()->SetTransform({10, 5, 0}, scale);
+        View()->SetCacheEnabled(true);
+        const QImage cached = Picture();
+        View()->SetCacheEnabled(false);
+        const QImage direct = Picture();
+        EXPECT_EQ(Differing(cached, direct), 0) << "scale " << scale;
+        // Something was drawn at all: the picture is not the bare background.
+        const QImage blank(cached.size(), cached.format());
+        QImage background = blank;
+        background.fill(cached.pixel(0, 0));
+        EXPECT_GT(Differing(cached, background), 0) << "scale " << scale;
+    }
+    View()->SetCacheEnabled(true);
+}
+
+TEST_F(ModelViewTest, MovesRepaintOnlyWhenThePreHighlightChangesAndNeverRedrawTheModel) {
+    AddLine(kLines, {-100, 0, 0}, {100, 0, 0});
+    AddRect(kFills, 200, 100, 300, 200);
+    StartPick();
+    Picture();
+    const int modelDraws = View()->GetModelDrawCount();
+    auto paintsFor = [&](double x, double y) {
+        const int before = View()->GetPaintCount();
+        Move(x, y);
+        Pump();
+        return View()->GetPaintCount() - before;
+    };
+    EXPECT_EQ(paintsFor(0, 150), 0);   // nothing under the cursor, nothing new to show
+    EXPECT_EQ(paintsFor(10, 150), 0);
+    EXPECT_EQ(paintsFor(0, 1), 1);     // the line lights up
+    EXPECT_EQ(paintsFor(5, 1), 0);     // still the same line
+    EXPECT_EQ(paintsFor(250, 150), 1); // the fill instead
+    EXPECT_EQ(paintsFor(0, 150), 1);   // and off again
+    EXPECT_EQ(View()->GetModelDrawCount(), modelDraws);
+    // A highlight redraws the highlight layer, not the model.
+    vorm::IHighlights::Get()->Add(vorm::IGraphicsNodeReference::CreateGraphicsElementShapeReference(ElementId(1)));
+    View()->RefreshDisplay(false);
+    Pump();
+    EXPECT_EQ(View()->GetModelDrawCount(), modelDraws);
+    // A change of view or model does.
+    View()->Pan(10, 0);
+    Pump();
+    EXPECT_EQ(View()->GetModelDrawCount(), modelDraws + 1);
+    AddLine(kLines, {0, -50, 0}, {0, 50, 0});
+    Pump();
+    EXPECT_EQ(View()->GetModelDrawCount(), modelDraws + 2);
+}
+
+TEST_F(ModelViewTest, HidingACategoryRedrawsWithoutIt) {
+    AddRect(kFills, -50, -50, 50, 50);
+    const QRgb shown = Picture().pixel(400, 300);
+    EXPECT_EQ(QColor(shown), kFill);
+    vorm::CategoryStyles::SetVisible(kFills, false);
+    EXPECT_NE(Picture().pixel(400, 300), shown);
+    vorm::CategoryStyles::SetVisible(kFills, true);
+    EXPECT_EQ(Picture().pixel(400, 300), shown);
+}
+
+// World coordinates far outside the view must neither overflow the conversion to the screen nor
+// lose what is in view: a line from -1e10 to 1e10, a fill reaching 1e10 past the view, an element
+// at 1e10, and a zoom of 1e9 pixels per unit clamped to the view's range.
+TEST_F(ModelViewTest, FarCoordinatesAreClippedBeforeTheyBecomeScreenCoordinates) {
+    AddLine(kLines, {-1e10, 100, 0}, {1e10, 100, 0});
+    AddRect(kFills, -1e10, -1e10, 1e10, -100);
+    AddRect(kFills, 1e10, 1e10, 1e10 + 5, 1e10 + 5);
+    const QImage image = Picture();
+    for (int x : {5, 200, 400, 600, 795}) {
+        // Antialiasing spreads the one-unit line over the rows beside y = 300 - 100.
+        bool line = false;
+        for (int y = 198; y <= 201; ++y) line = line || qRed(image.pixel(x, y)) > 150;
+        EXPECT_TRUE(line) << "line missing at x " << x;
+        EXPECT_EQ(QColor(image.pixel(x, 500)), kFill) << "fill missing at x " << x;
+    }
+    View()->SetTransform({0, 0, 0}, 1e9);
+    EXPECT_LE(View()->GetScale(), 1e6);
+    View()->SetTransform({1e10 + 2.5, 1e10 + 2.5, 0}, 1e9);
+    EXPECT_EQ(QColor(Picture().pixel(400, 300)), kFill);  // inside the far element
+    View()->SetTransform({1e300, 0, 0}, 1.0);
+    EXPECT_LE(std::fabs(View()->GetCenter().X()), 1e12);
+    Picture();
+}
+
+}  // namespace
