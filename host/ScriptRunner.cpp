@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QTimer>
+#include <cmath>
 
 #include "DialogAnswerer.h"
 #include "JsonLines.h"
@@ -109,15 +110,23 @@ QWidget* ScriptRunner::KeyTarget() const {
     return focus ? focus : m_window->View();
 }
 
-void ScriptRunner::SendMouse(int type, int button, double x, double y, bool ctrl, bool shift) {
+bool ScriptRunner::SendMouse(int type, int button, double x, double y, bool ctrl, bool shift) {
     vorm::ModelViewWidget* view = m_window->View();
     double sx, sy;
     view->WorldToScreen(vorm::Vector3d(x, y, 0), sx, sy);
+    // Mouse events also carry whole-pixel positions; a point this far off the view has none.
+    constexpr double kMaxPixels = 1e6;
+    if (!(std::fabs(sx) <= kMaxPixels && std::fabs(sy) <= kMaxPixels)) return false;
     const QPointF local(sx, sy);
     const auto b = static_cast<Qt::MouseButton>(button);
     const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::MouseButtons(b) : Qt::MouseButtons();
     QMouseEvent e(static_cast<QEvent::Type>(type), local, view->mapToGlobal(local.toPoint()), b, held, Mods(ctrl, shift));
     QApplication::sendEvent(view, &e);
+    return true;
+}
+
+void ScriptRunner::FailFarPoint(const ScriptStep& s) {
+    Fail(s.line, tr("the point %1, %2 lies too far outside the view").arg(s.x).arg(s.y));
 }
 
 void ScriptRunner::SendKey(int qtKey, const QString& text, bool ctrl, bool shift) {
@@ -153,15 +162,21 @@ void ScriptRunner::Execute(const ScriptStep& s) {
         break;
     }
     case K::Move:
-        SendMouse(QEvent::MouseMove, Qt::NoButton, s.x, s.y, s.ctrl, s.shift);
+        if (!SendMouse(QEvent::MouseMove, Qt::NoButton, s.x, s.y, s.ctrl, s.shift)) FailFarPoint(s);
         break;
     case K::Click:
-        SendMouse(QEvent::MouseMove, Qt::NoButton, s.x, s.y, s.ctrl, s.shift);
+        if (!SendMouse(QEvent::MouseMove, Qt::NoButton, s.x, s.y, s.ctrl, s.shift)) {
+            FailFarPoint(s);
+            break;
+        }
         SendMouse(QEvent::MouseButtonPress, Qt::LeftButton, s.x, s.y, s.ctrl, s.shift);
         SendMouse(QEvent::MouseButtonRelease, Qt::LeftButton, s.x, s.y, s.ctrl, s.shift);
         break;
     case K::RightClick:
-        SendMouse(QEvent::MouseButtonPress, Qt::RightButton, s.x, s.y, s.ctrl, s.shift);
+        if (!SendMouse(QEvent::MouseButtonPress, Qt::RightButton, s.x, s.y, s.ctrl, s.shift)) {
+            FailFarPoint(s);
+            break;
+        }
         SendMouse(QEvent::MouseButtonRelease, Qt::RightButton, s.x, s.y, s.ctrl, s.shift);
         break;
     case K::Key:

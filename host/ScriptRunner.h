@@ -31,7 +31,9 @@ public:
 private:
     void Execute(const ScriptStep& step);
     void Fail(int line, const QString& message);
-    void SendMouse(int type, int button, double x, double y, bool ctrl, bool shift);
+    /// False, sending nothing, when the point lies too far off the view to be a mouse position.
+    bool SendMouse(int type, int button, double x, double y, bool ctrl, bool shift);
+    void FailFarPoint(const ScriptStep& step);
     void SendKey(int qtKey, const QString& text, bool ctrl, bool shift);
     QWidget* KeyTarget() const;
     void OnPrompt(const QString& prompt);
