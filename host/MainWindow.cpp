@@ -258,29 +258,27 @@ bool MainWindow::RunCommand(const QString& id, const vorm::CommandParameters& pa
         AppendHistory(tr("Unknown or disabled command: %1").arg(id));
         return false;
     }
-    vorm::ActionManager* manager = m_view->GetActionManager();
-    // Starting a root action drops the running one without a report; say it ended.
-    if (manager->IsRunning()) {
-        const QString previous = m_running;
-        manager->CancelAll();
-        m_running.clear();
-        vorm::ActionOutput cancelled;
-        cancelled.FinishStatus = vorm::ActionFinishStatus::Cancelled;
-        if (!previous.isEmpty()) ReportEnd(previous, cancelled);
-    }
     if (cmd->ShouldClearSelectionBeforeExecution()) Select(vorm::ElementId::InvalidID);
     vorm::IUiDocumentViewManager::Get()->SetCurrentUiView(m_view);
     AppendHistory(QStringLiteral("> %1").arg(id));
+    // A command still running is replaced, and the platform reports it cancelled through its
+    // own callback; each run knows itself by number, since the same command may follow itself.
+    const int run = ++m_runCount;
+    const QString previous = m_running;
+    const int previousRun = m_runningRun;
     m_running = id;
+    m_runningRun = run;
     m_lastCommand = id;
     const bool started = vorm::ICommandManager::Get()->RunCommand(
-        id.toStdWString(), params, [this](const std::wstring& endedId, const vorm::ActionOutput& output) {
-            const QString ended = QString::fromStdWString(endedId);
-            if (m_running == ended) m_running.clear();
-            ReportEnd(ended, output);
+        id.toStdWString(), params, [this, run](const std::wstring& endedId, const vorm::ActionOutput& output) {
+            if (m_runningRun == run) m_running.clear();
+            ReportEnd(QString::fromStdWString(endedId), output);
         });
     if (!started) {
-        if (m_running == id) m_running.clear();
+        // Nothing started; the command before still runs unless the platform ended it.
+        const bool kept = m_view->GetActionManager()->IsRunning();
+        m_running = kept ? previous : QString();
+        m_runningRun = kept ? previousRun : 0;
         AppendHistory(tr("%1 gave nothing to do").arg(id));
         return false;
     }

@@ -88,6 +88,8 @@ private:
     QToolBar* m_commandBar = nullptr;
     std::map<QString, QAction*> m_commandActions;
     QString m_running;
+    int m_runCount = 0;
+    int m_runningRun = 0;
     QString m_lastCommand;
     QString m_documentDescription;
 };

@@ -40,10 +40,8 @@ TEST_F(ActionDialog, WithBaseActionStartsItsChildAndFinishesIt) {
     EXPECT_EQ(rootLog.childEnds, std::vector<vorm::ActionFinishStatus>{vorm::ActionFinishStatus::Successful});
     EXPECT_TRUE(rootLog.keys.empty()) << "keys go to the innermost action";
 
+    // Marked from outside any view event: the command ends at once.
     dialog.MarkFinishStatus(vorm::ActionFinishStatus::Cancelled);
-    EXPECT_EQ(base->GetFinishStatus(), vorm::ActionFinishStatus::Cancelled);
-    dialog.SetBaseAction(nullptr);  // the action goes at the next settle
-    Move(0, 0);
     ASSERT_EQ(rootEnds.size(), 1u);
     EXPECT_EQ(rootEnds[0].status, vorm::ActionFinishStatus::Cancelled);
 }

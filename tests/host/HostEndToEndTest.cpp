@@ -196,6 +196,13 @@ TEST_F(HostCopy, RunningCommandReplacedByAnotherIsReportedCancelled) {
     EXPECT_EQ(LineOf(results[0]), 2);
     EXPECT_EQ(results[1].value(QStringLiteral("status")).toString(), QStringLiteral("finished"));
     EXPECT_EQ(r.exitCode, 0);
+
+    // A command replaced by itself: one report for the first, and the second still runs.
+    const HostRun again = Replay("command HostTest.Keys\ncommand HostTest.Keys\n");
+    ASSERT_EQ(again.OfType(QStringLiteral("result")).size(), 1u) << again.out.toStdString();
+    EXPECT_EQ(again.OfType(QStringLiteral("result"))[0].value(QStringLiteral("status")).toString(), QStringLiteral("cancelled"));
+    ASSERT_EQ(again.OfType(QStringLiteral("done")).size(), 1u);
+    EXPECT_EQ(again.OfType(QStringLiteral("done"))[0].value(QStringLiteral("running")).toString(), QStringLiteral("HostTest.Keys"));
 }
 
 TEST_F(HostCopy, FailedStepsAreReportedWithTheirLinesAndTheReplayGoesOn) {

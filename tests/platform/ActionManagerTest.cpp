@@ -1,5 +1,9 @@
 // The action chain rules the library's actions stand on, driven through real view events.
 #include <QDialog>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <memory>
 
 #include "PlatformFixture.h"
 #include "ProbeAction.h"
@@ -298,7 +302,8 @@ TEST_F(ActionManagerTest, CancelChildActionEndsTheSubchainWithoutAnyReport) {
     ASSERT_EQ(Only(log, {"g.init.end"}).size(), 1u);
     log.clear();
     Key(Qt::Key_A);
-    EXPECT_EQ(Only(log, {"c.", "g.dtor", "root.child"}), (EventLog{"c.cancelled", "c.dtor", "g.dtor"}));
+    // Every action of the sub-chain hears it, innermost first, once; none is reported.
+    EXPECT_EQ(Only(log, {"c.", "g.", "root.child"}), (EventLog{"g.cancelled", "c.cancelled", "c.dtor", "g.dtor"}));
     EXPECT_TRUE(Manager()->IsRunning());
     EXPECT_EQ(Manager()->GetInnermostAction(), Manager()->GetRootAction());
     EXPECT_TRUE(rootEnds.empty());
@@ -307,6 +312,42 @@ TEST_F(ActionManagerTest, CancelChildActionEndsTheSubchainWithoutAnyReport) {
     Key(Qt::Key_B);
     ASSERT_NE(Manager()->GetInnermostAction(), Manager()->GetRootAction());
     EXPECT_EQ(static_cast<ProbeAction*>(Manager()->GetInnermostAction())->Name(), "d");
+}
+
+TEST_F(ActionManagerTest, RootReplacedByTheNextIsCancelledInsideOutAndReportedToItsStarter) {
+    StartProbeRoot("first", [](ProbeAction& r) {
+        r.SetCommandId(L"first");
+        r.onInit = [](ProbeAction& self) {
+            self.StartProbe("c", [](ProbeAction& c) { c.onInit = [](ProbeAction& me) { me.StartProbe("g"); }; });
+        };
+    });
+    log.clear();
+    ProbeAction* second = StartProbeRoot("second");
+    EXPECT_EQ(Only(log, {"first.cancelled", "c.cancelled", "g.cancelled", "second.init.end"}),
+              (EventLog{"g.cancelled", "c.cancelled", "first.cancelled", "second.init.end"}));
+    ASSERT_EQ(rootEnds.size(), 1u);
+    EXPECT_EQ(rootEnds[0].commandId, L"first");
+    EXPECT_EQ(rootEnds[0].status, ActionFinishStatus::Cancelled);
+    EXPECT_EQ(Manager()->GetRootAction(), second);
+
+    // Cancelling the running root on its own is reported the same way, once.
+    Manager()->CancelRootAction();
+    Manager()->CancelRootAction();
+    ASSERT_EQ(rootEnds.size(), 2u);
+    EXPECT_EQ(rootEnds[1].status, ActionFinishStatus::Cancelled);
+    EXPECT_FALSE(Manager()->IsRunning());
+}
+
+TEST_F(ActionManagerTest, TypedViewInputGoesToTheInnermostEvenPastAParentThatPreviewsKeys) {
+    StartProbeRoot("outer", [&](ProbeAction& o) {
+        o.previewKeys = true;
+        o.previewMouse = true;
+        o.previewCommands = true;
+        o.consumeInput = true;
+        o.onInit = [&](ProbeAction& self) { self.StartProbe("inner")->consumeInput = true; };
+    });
+    EXPECT_TRUE(Manager()->ViewInput(vorm::ActionViewInput{L"12"}));
+    EXPECT_EQ(Only(log, {"outer.input", "inner.input"}), (EventLog{"inner.input:12"}));
 }
 
 TEST_F(ActionManagerTest, StartingAChildWhileOneRunsCancelsTheOldOneWithoutReport) {
@@ -376,6 +417,131 @@ INSTANTIATE_TEST_SUITE_P(Answers, ModalDialogTest,
                                            DialogCase{false, false, ActionFinishStatus::Cancelled},
                                            DialogCase{true, true, ActionFinishStatus::Successful},
                                            DialogCase{false, true, ActionFinishStatus::Cancelled}));
+
+// A command that arrives while the running root is blocked in a modal dialog replaces it: the old
+// root is reported cancelled, the new ones settle as usual inside the loop, and when the loop
+// returns the old root's calls into the manager do nothing.
+TEST_F(ActionManagerTest, CommandInsideTheRootsModalLoopSettlesAtOnceAndTheOldRootIsInertAfterIt) {
+    std::vector<RootEnd> endsInLoop;
+    OnNextDialog([&](QWidget* w) {
+        StartProbeRoot("quick", [](ProbeAction& q) {
+            q.SetCommandId(L"quick");
+            q.onInit = [](ProbeAction& self) { self.Mark(ActionFinishStatus::Successful); };
+        });
+        StartProbeRoot("next", [](ProbeAction& n) {
+            n.SetCommandId(L"next");
+            n.onInit = [](ProbeAction& self) { self.SetPromptMessage(L"next"); };
+        });
+        endsInLoop = rootEnds;
+        qobject_cast<QDialog*>(w)->accept();
+    });
+    StartProbeRoot("old", [&](ProbeAction& r) {
+        r.SetCommandId(L"old");
+        r.onInit = [&](ProbeAction& self) {
+            QDialog dialog(View());
+            dialog.exec();
+            // Carries on after the loop, on a chain that is gone.
+            self.SetPromptMessage(L"stale");
+            self.StartProbe("late", [](ProbeAction& l) { l.onInit = [](ProbeAction& me) { me.SetPromptMessage(L"late"); }; });
+            self.SetCursorType(vorm::CT_Wait);
+            self.Mark(ActionFinishStatus::Successful);
+        };
+    });
+    ASSERT_EQ(endsInLoop.size(), 2u);
+    EXPECT_EQ(endsInLoop[0].commandId, L"old");
+    EXPECT_EQ(endsInLoop[0].status, ActionFinishStatus::Cancelled);
+    EXPECT_EQ(endsInLoop[1].commandId, L"quick");
+    EXPECT_EQ(endsInLoop[1].status, ActionFinishStatus::Successful);
+
+    EXPECT_EQ(rootEnds.size(), 2u) << "the old root is not reported again";
+    EXPECT_EQ(Only(log, {"old.cancelled", "late."}), (EventLog{"old.cancelled", "late.dtor"}));
+    EXPECT_EQ(Prompt(), L"next");
+    ASSERT_NE(Manager()->GetRootAction(), nullptr);
+    EXPECT_EQ(static_cast<ProbeAction*>(Manager()->GetRootAction())->Name(), "next");
+    EXPECT_EQ(Manager()->GetInnermostAction(), Manager()->GetRootAction());
+    Pump();
+    EXPECT_EQ(Only(log, {"old.dtor"}).size(), 1u);
+}
+
+// The root's key handler opens a modal dialog; inside it the grandchild ends. Its parent is not
+// blocked, so it hears of it inside the loop; the blocked root waits.
+TEST_F(ActionManagerTest, GrandchildEndingInsideTheRootsModalLoopIsHeardByItsParentInsideTheLoop) {
+    EventLog atAnswer;
+    OnNextDialog([&](QWidget* w) {
+        Key(Qt::Key_Escape);
+        atAnswer = Only(log, {"c.child", "root.child"});
+        qobject_cast<QDialog*>(w)->accept();
+    });
+    StartProbeRoot("root", [&](ProbeAction& r) {
+        r.previewKeys = true;
+        r.onKey = [&](ProbeAction&, int k) {
+            if (k != vorm::VK_F1) return false;
+            QDialog dialog(View());
+            dialog.exec();
+            return true;
+        };
+        r.onInit = [](ProbeAction& self) {
+            self.StartProbe("c", [](ProbeAction& c) {
+                c.onInit = [](ProbeAction& me) { EndsOnKey(*me.StartProbe("g"), kEsc, ActionFinishStatus::Cancelled); };
+            });
+        };
+    });
+    Key(Qt::Key_F1);
+    EXPECT_EQ(atAnswer, (EventLog{"c.child:2"}));
+    EXPECT_EQ(Only(log, {"c.child", "root.child", "g.dtor"}), (EventLog{"c.child:2", "g.dtor"}));
+    ASSERT_NE(Manager()->GetInnermostAction(), nullptr);
+    EXPECT_EQ(static_cast<ProbeAction*>(Manager()->GetInnermostAction())->Name(), "c");
+}
+
+/// An action that owns a modeless dialog, as action dialogs are owned.
+class DialogOwner : public ProbeAction {
+public:
+    using ProbeAction::ProbeAction;
+    std::unique_ptr<QDialog> dialog;
+};
+
+// A status marked outside any dispatch (a timer, a modeless dialog's button) settles at once. The
+// dialog that marked may belong to the action, so the action goes once the dialog's call is over.
+TEST_F(ActionManagerTest, StatusMarkedOutsideAnyDispatchSettlesAtOnceAndTheActionGoesAfterTheCaller) {
+    StartProbeRoot("root", [&](ProbeAction& r) {
+        r.onInit = [&](ProbeAction& self) {
+            ProbeAction* c = self.StartProbe("c");
+            QTimer::singleShot(0, View(), [c] { c->Mark(ActionFinishStatus::Successful); });
+        };
+    });
+    Pump();  // the timer
+    Pump();  // what it ended goes
+    EXPECT_EQ(Only(log, {"root.child", "c.dtor"}), (EventLog{"root.child:1", "c.dtor"}));
+    Manager()->CancelRootAction();
+
+    auto* owner = new DialogOwner("owner", &log);
+    QPushButton* ok = nullptr;
+    bool dialogAliveAfterMark = false;
+    owner->onInit = [&](ProbeAction& self) {
+        auto& o = static_cast<DialogOwner&>(self);
+        o.dialog = std::make_unique<QDialog>(View());
+        ok = new QPushButton(QStringLiteral("OK"), o.dialog.get());
+        QObject::connect(ok, &QPushButton::clicked, [&o, &dialogAliveAfterMark] {
+            QPointer<QDialog> dialog(o.dialog.get());
+            o.Mark(ActionFinishStatus::Successful);
+            dialogAliveAfterMark = !dialog.isNull();
+            if (dialog) dialog->hide();
+        });
+        o.dialog->show();
+    };
+    rootEnds.clear();
+    StartRoot(vorm::OwnerPtr<vorm::IAction>(owner));
+    ASSERT_NE(ok, nullptr);
+    QPointer<QPushButton> button(ok);
+    ok->click();
+    ASSERT_EQ(rootEnds.size(), 1u);
+    EXPECT_EQ(rootEnds[0].status, ActionFinishStatus::Successful);
+    EXPECT_FALSE(Manager()->IsRunning());
+    EXPECT_TRUE(dialogAliveAfterMark);
+    Pump();
+    EXPECT_TRUE(button.isNull()) << "the action and its dialog are gone after the call";
+    EXPECT_EQ(Only(log, {"owner.dtor"}).size(), 1u);
+}
 
 // Ctrl and Shift "at that moment" are the dispatched event's, also while the chain settles
 // after it (a parent reading them in OnChildActionFinished, as the multiple pick does).

@@ -26,6 +26,7 @@ public:
     bool previewMouse = false;
     bool previewCommands = false;
     bool consumeCommands = false;
+    bool consumeInput = false;
 
     void InitAction(vorm::IUiView* view) override {
         ActionBase::InitAction(view);
@@ -53,6 +54,10 @@ public:
     bool OnCommand(vorm::IUiView*, const std::wstring& id, const vorm::CommandParameters&) override {
         Write("command:" + std::string(id.begin(), id.end()));
         return consumeCommands;
+    }
+    bool OnReceiveViewInputData(vorm::IUiView*, const vorm::ActionViewInput& input) override {
+        Write("input:" + std::string(input.Text.begin(), input.Text.end()));
+        return consumeInput;
     }
     bool PreviewCommand() override { return previewCommands; }
     bool PreviewKeyEvent() override { return previewKeys; }

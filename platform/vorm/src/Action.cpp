@@ -34,16 +34,18 @@ void ActionBase::GetValidRangeOfAngle(double& minimum, double& maximum) const {
 
 void ActionBase::SetCursorType(CursorType type) {
     m_cursor = type;
-    if (m_manager) m_manager->OnCursorChanged(type);
+    if (m_manager && !m_detached) m_manager->OnCursorChanged(type);
 }
 
 void ActionBase::SetPromptMessage(const std::wstring& prompt) {
     m_prompt = prompt;
-    if (m_manager) m_manager->OnPromptChanged(prompt);
+    // An action whose chain is gone (it carried on after a modal loop) must not replace the
+    // prompt of the command running now.
+    if (m_manager && !m_detached) m_manager->OnPromptChanged(prompt);
 }
 
 void ActionBase::StartChildAction(OwnerPtr<IAction> child) {
-    if (!child) return;
+    if (!child || m_detached) return;
     if (m_manager) {
         m_manager->StartChild(this, std::move(child));
         return;
@@ -59,6 +61,7 @@ void ActionBase::StartChildAction(OwnerPtr<IAction> child) {
 }
 
 void ActionBase::CancelChildAction() {
+    if (m_detached) return;
     if (m_manager) {
         m_manager->CancelChild(this);
         return;
@@ -69,8 +72,10 @@ void ActionBase::CancelChildAction() {
 }
 
 void ActionBase::MarkFinishStatus(ActionFinishStatus status) {
+    if (m_detached) return;
     m_status = status;
     ++m_markCount;
+    if (m_manager) m_manager->OnStatusMarked(this);
 }
 
 void ActionBase::UpdateView() const {

@@ -1,6 +1,7 @@
 #include "vorm/ActionManager.h"
 
 #include <QGuiApplication>
+#include <QObject>
 #include <vector>
 
 #include "vorm/Ui.h"
@@ -26,20 +27,32 @@ KeyboardState KeyboardState::Get() {
 void KeyboardState::Push(bool ctrl, bool shift) { KeyStack().push_back({ctrl, shift}); }
 void KeyboardState::Pop() { if (!KeyStack().empty()) KeyStack().pop_back(); }
 
-ActionManager::ActionManager(IUiView* view) : m_view(view) {}
+// Marks an operation that came from outside any call (a dialog's button, a timer, a test):
+// what leaves the chain during it is destroyed from the event loop, not under its caller.
+class ActionManager::Scope {
+public:
+    explicit Scope(ActionManager* m) : m_manager(m), m_was(m->m_outside) {
+        if (m->m_depth == 0) m->m_outside = true;
+    }
+    ~Scope() { m_manager->m_outside = m_was; }
 
-ActionManager::~ActionManager() { CancelAll(); }
+private:
+    ActionManager* m_manager;
+    bool m_was;
+};
+
+ActionManager::ActionManager(IUiView* view) : m_view(view), m_reaper(new QObject) {}
+
+ActionManager::~ActionManager() {
+    CancelAll();
+    m_graveyard.clear();
+    m_deferred.clear();
+}
 
 ActionBase* ActionManager::GetInnermostAction() const {
     ActionBase* a = m_root.get();
     while (a && a->GetChildAction()) a = a->GetChildAction();
     return a;
-}
-
-bool ActionManager::InChain(const ActionBase* action) const {
-    for (const ActionBase* a = m_root.get(); a; a = a->GetChildAction())
-        if (a == action) return true;
-    return false;
 }
 
 void ActionManager::Attach(ActionBase* action, ActionBase* parent) {
@@ -49,57 +62,141 @@ void ActionManager::Attach(ActionBase* action, ActionBase* parent) {
     if (!action->m_uiDocument && m_view) action->m_uiDocument = m_view->GetUiDocument();
 }
 
+void ActionManager::Call(ActionBase* action, const std::function<void()>& slot) {
+    // The action stays alive while it runs: whatever leaves the chain meanwhile waits in the
+    // graveyard until no call runs.
+    ++action->m_busy;
+    ++m_depth;
+    slot();
+    --m_depth;
+    --action->m_busy;
+}
+
 void ActionManager::StartRootAction(OwnerPtr<IAction> action, EndCallback onEnd) {
     OwnerPtr<ActionBase> root = DynamicOwnerCast<ActionBase>(std::move(action));
     if (!root) return;
-    CancelAll();
+    ++m_depth;
+    CancelRootAction();
     Attach(root.get(), nullptr);
     m_onEnd = std::move(onEnd);
     m_root = std::move(root);
     ActionBase* started = m_root.get();
-    ++m_depth;
-    started->InitAction(m_view);
+    Call(started, [&] { started->InitAction(m_view); });
     --m_depth;
-    if (m_depth == 0) Settle();
+    Settle();
+}
+
+void ActionManager::CancelRootAction() {
+    if (!m_root) return;
+    ++m_depth;
+    OwnerPtr<ActionBase> root = std::move(m_root);
+    EndCallback onEnd = std::move(m_onEnd);
+    m_onEnd = nullptr;
+    ActionBase* old = root.get();
+    const std::wstring id = old->GetCommandId();
+    CancelSubchain(std::move(root));
+    ActionOutput out;
+    old->GetActionOutput(out);
+    out.FinishStatus = ActionFinishStatus::Cancelled;
+    if (m_endListener) m_endListener(old, out.FinishStatus);
+    if (onEnd) onEnd(id, out);
+    --m_depth;
+    Settle();
 }
 
 void ActionManager::CancelAll() {
     if (!m_root) return;
+    ++m_depth;
     OwnerPtr<ActionBase> root = std::move(m_root);
-    for (ActionBase* a = root->GetChildAction(); a; a = a->GetChildAction()) a->ActionCancelled();
-    root->ActionCancelled();
     m_onEnd = nullptr;
-    DestroyChain(std::move(root));
+    CancelSubchain(std::move(root));
+    --m_depth;
+    if (m_depth == 0) Reap();
 }
 
 void ActionManager::StartChild(ActionBase* parent, OwnerPtr<IAction> child) {
     OwnerPtr<ActionBase> base = DynamicOwnerCast<ActionBase>(std::move(child));
-    if (!base || !parent) return;
-    if (parent->m_child) CancelChild(parent);
+    if (!base || !parent || parent->m_detached) return;
+    Scope scope(this);
+    ++m_depth;
+    if (parent->m_child) CancelSubchain(parent->TakeChild());
     Attach(base.get(), parent);
     parent->m_child = std::move(base);
     ActionBase* started = parent->m_child.get();
-    ++m_depth;
-    started->InitAction(m_view);
+    Call(started, [&] { started->InitAction(m_view); });
     --m_depth;
-    // A child started from outside any dispatch (a dialog button, a test) settles at once.
-    if (m_depth == 0) Settle();
+    // Whatever can end now does; a parent still in its own call hears when the call returns.
+    Settle();
 }
 
 void ActionManager::CancelChild(ActionBase* parent) {
     if (!parent || !parent->m_child) return;
-    OwnerPtr<ActionBase> child = parent->TakeChild();
-    child->ActionCancelled();
-    DestroyChain(std::move(child));
+    Scope scope(this);
+    ++m_depth;
+    CancelSubchain(parent->TakeChild());
+    --m_depth;
+    Settle();
 }
 
-void ActionManager::DestroyChain(OwnerPtr<ActionBase> action) {
-    // The action may be the one whose handler is running now; it goes when the dispatch is over.
+void ActionManager::CancelSubchain(OwnerPtr<ActionBase> top) {
+    std::vector<ActionBase*> chain;
+    for (ActionBase* a = top.get(); a; a = a->GetChildAction()) chain.push_back(a);
+    // Out first, so nothing they do while they hear it reaches the chain that runs on.
+    for (ActionBase* a : chain) a->m_detached = true;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        ActionBase* a = *it;
+        Call(a, [a] { a->ActionCancelled(); });
+    }
+    Discard(std::move(top));
+}
+
+void ActionManager::Discard(OwnerPtr<ActionBase> chain) {
+    if (!chain) return;
+    for (ActionBase* a = chain.get(); a; a = a->GetChildAction()) a->m_detached = true;
+    // A call may still run in it (a handler, a modal loop), and dispatches hold pointers into it.
     if (m_depth > 0) {
-        m_graveyard.push_back(std::move(action));
+        m_graveyard.push_back(std::move(chain));
         return;
     }
-    action.reset();
+    if (m_outside) {
+        m_deferred.push_back(std::move(chain));
+        QueueDeferredReap();
+        return;
+    }
+    chain.reset();
+    if (m_view) m_view->RefreshDisplay(false);
+}
+
+void ActionManager::Reap() {
+    if (m_graveyard.empty()) return;
+    if (m_outside) {
+        for (auto& d : m_graveyard) m_deferred.push_back(std::move(d));
+        m_graveyard.clear();
+        QueueDeferredReap();
+        return;
+    }
+    std::vector<OwnerPtr<ActionBase>> dead;
+    dead.swap(m_graveyard);
+    dead.clear();
+    if (m_view) m_view->RefreshDisplay(false);
+}
+
+void ActionManager::QueueDeferredReap() {
+    if (m_reapQueued) return;
+    m_reapQueued = true;
+    QMetaObject::invokeMethod(m_reaper.get(), [this] { ReapDeferred(); }, Qt::QueuedConnection);
+}
+
+void ActionManager::ReapDeferred() {
+    m_reapQueued = false;
+    std::vector<OwnerPtr<ActionBase>> dead;
+    dead.swap(m_deferred);
+    // Inside a call (a modal loop): they go with the graveyard when it returns.
+    if (m_depth > 0) {
+        for (auto& d : dead) m_graveyard.push_back(std::move(d));
+        return;
+    }
+    dead.clear();
     if (m_view) m_view->RefreshDisplay(false);
 }
 
@@ -110,6 +207,14 @@ void ActionManager::OnPromptChanged(const std::wstring& prompt) {
 
 void ActionManager::OnCursorChanged(CursorType) {
     if (m_view) m_view->RefreshDisplay(false);
+}
+
+void ActionManager::OnStatusMarked(ActionBase* action) {
+    // Marked by its own handler: it ends when the handler returns.
+    if (action->m_busy > 0) return;
+    // From outside any call of it (a modeless dialog's button, a timer): at once.
+    Scope scope(this);
+    Settle();
 }
 
 bool ActionManager::Dispatch(Route route, bool ctrl, bool shift, const std::function<bool(ActionBase*)>& call) {
@@ -125,59 +230,59 @@ bool ActionManager::Dispatch(Route route, bool ctrl, bool shift, const std::func
     auto callAndCheck = [&](ActionBase* a) {
         ActionBase* childBefore = a->GetChildAction();
         const int marksBefore = a->m_markCount;
-        const bool handled = call(a);
-        if (InChain(a) && a->m_markCount != marksBefore && a->GetFinishStatus() != ActionFinishStatus::Unfinished &&
+        bool handled = false;
+        Call(a, [&] { handled = call(a); });
+        if (!a->m_detached && a->m_markCount != marksBefore && a->GetFinishStatus() != ActionFinishStatus::Unfinished &&
             childBefore && a->GetChildAction() == childBefore)
             CancelChild(a);
         return handled;
     };
-    // Previewing actions first, outermost first, then the innermost.
-    for (size_t i = 0; i + 1 < chain.size() && !consumed; ++i) {
+    // Previewing actions first, outermost first, then the innermost. Typed input is not previewed.
+    for (size_t i = 0; i + 1 < chain.size() && !consumed && route != Route::Input; ++i) {
         ActionBase* a = chain[i];
-        if (!InChain(a)) break;
+        // Actions that left the chain while a handler ran stay alive until the dispatch is over.
+        if (a->m_detached) break;
         const bool previews = route == Route::Key     ? a->PreviewKeyEvent()
                               : route == Route::Mouse ? a->PreviewMouseEvent()
                                                       : a->PreviewCommand();
         if (previews) consumed = callAndCheck(a);
     }
-    if (!consumed && !chain.empty() && InChain(chain.back())) consumed = callAndCheck(chain.back());
+    if (!consumed && !chain.empty() && !chain.back()->m_detached) consumed = callAndCheck(chain.back());
     --m_depth;
     // Settling belongs to this event: parents that read Ctrl and Shift in OnChildActionFinished
     // see the event's state.
-    if (m_depth == 0) Settle();
+    Settle();
     KeyboardState::Pop();
     return consumed;
 }
 
 void ActionManager::Settle() {
-    if (m_settling) return;
-    m_settling = true;
     for (;;) {
         ActionBase* a = GetInnermostAction();
         if (!a || a->GetFinishStatus() == ActionFinishStatus::Unfinished) break;
+        // An action in a call (its handler, or a modal loop it opened) ends when the call returns,
+        // and a parent in a call hears of its child then; everything else settles now.
+        if (a->m_busy > 0) break;
+        ActionBase* parent = a->GetParentAction();
+        if (parent && parent->m_busy > 0) break;
         ActionOutput out;
         a->GetActionOutput(out);
         out.FinishStatus = a->GetFinishStatus();
         if (m_endListener) m_endListener(a, out.FinishStatus);
-        ActionBase* parent = a->GetParentAction();
         if (!parent) {
             OwnerPtr<ActionBase> root = std::move(m_root);
             EndCallback onEnd = std::move(m_onEnd);
             m_onEnd = nullptr;
             const std::wstring id = root->GetCommandId();
-            root.reset();
+            Discard(std::move(root));
             if (onEnd) onEnd(id, out);
             // The callback may have started the next root (a repeated command); settle it too.
             continue;
         }
-        OwnerPtr<ActionBase> child = parent->TakeChild();
-        child.reset();
-        ++m_depth;
-        parent->OnChildActionFinished(m_view, out);
-        --m_depth;
+        Discard(parent->TakeChild());
+        Call(parent, [&] { parent->OnChildActionFinished(m_view, out); });
     }
-    m_graveyard.clear();
-    m_settling = false;
+    if (m_depth == 0) Reap();
     if (m_view) m_view->RefreshDisplay(false);
 }
 
@@ -206,7 +311,7 @@ bool ActionManager::KeyUp(int key, bool c, bool s) {
     return Dispatch(Route::Key, c, s, [&](ActionBase* a) { return a->OnKeyUp(m_view, key); });
 }
 bool ActionManager::ViewInput(const ActionViewInput& input) {
-    return Dispatch(Route::Key, false, false, [&](ActionBase* a) { return a->OnReceiveViewInputData(m_view, input); });
+    return Dispatch(Route::Input, false, false, [&](ActionBase* a) { return a->OnReceiveViewInputData(m_view, input); });
 }
 bool ActionManager::Command(const std::wstring& id, const CommandParameters& params) {
     return Dispatch(Route::Command, false, false, [&](ActionBase* a) { return a->OnCommand(m_view, id, params); });

@@ -29,7 +29,7 @@ public:
         IUiView* view = UiDocumentViewUtils::GetCurrentUiView();
         if (!cmd || !cmd->IsEnabled() || !view || !view->GetActionManager()) return false;
         ActionManager* manager = view->GetActionManager();
-        if (cmd->ShouldPopExistingActionsBeforeExecution()) manager->CancelAll();
+        if (cmd->ShouldPopExistingActionsBeforeExecution()) manager->CancelRootAction();
         OwnerPtr<IAction> action = cmd->ExecuteCommand(params);
         if (!action) return false;
         action->SetCommandId(id);

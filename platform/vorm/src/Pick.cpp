@@ -229,6 +229,8 @@ public:
         if (m_filter) m_filter->SetPickTargetOption(&m_target);
     }
     ~PickNodeReferenceAction() override { IPreHighlights::Get()->Clear(); }
+    // A cancelled pick may live on a little (until a modal loop returns); its pre-highlight goes now.
+    void ActionCancelled() override { IPreHighlights::Get()->Clear(); }
 
     void InitAction(IUiView* view) override {
         m_view = view;

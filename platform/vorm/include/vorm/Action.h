@@ -154,6 +154,11 @@ private:
     // Counts MarkFinishStatus calls, so the manager can tell a status marked by the handler it
     // just ran from one marked in an earlier step.
     int m_markCount = 0;
+    // Calls of the manager into this action now running (more than one inside a modal loop);
+    // an action in a call does not end until the call returns.
+    int m_busy = 0;
+    // Out of its chain (cancelled or ended): its calls into the manager do nothing.
+    bool m_detached = false;
     CursorType m_cursor = CT_Default;
     std::wstring m_prompt;
     std::wstring m_commandId;

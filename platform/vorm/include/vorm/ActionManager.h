@@ -1,10 +1,13 @@
 #pragma once
 /// Drives one view's chain of actions: routes input to them and settles finished ones.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "vorm/Action.h"
+
+class QObject;
 
 namespace vorm {
 
@@ -57,9 +60,12 @@ public:
     ActionManager(const ActionManager&) = delete;
     ActionManager& operator=(const ActionManager&) = delete;
 
-    /// Starts a root action (a running one is cancelled first); `onEnd` hears of its end.
+    /// Starts a root action; `onEnd` hears of its end. A running root is cancelled first and
+    /// whoever started it hears it ended cancelled.
     void StartRootAction(OwnerPtr<IAction> action, EndCallback onEnd = nullptr);
-    /// Cancels the whole chain without reports.
+    /// Cancels the running root, if any; whoever started it hears it ended cancelled.
+    void CancelRootAction();
+    /// Cancels the whole chain without reports (the view is going).
     void CancelAll();
     bool IsRunning() const { return m_root != nullptr; }
     ActionBase* GetRootAction() const { return m_root.get(); }
@@ -85,16 +91,25 @@ public:
     // Called by ActionBase.
     void OnPromptChanged(const std::wstring& prompt);
     void OnCursorChanged(CursorType type);
+    void OnStatusMarked(ActionBase* action);
     void StartChild(ActionBase* parent, OwnerPtr<IAction> child);
     void CancelChild(ActionBase* parent);
 
 private:
-    enum class Route { Mouse, Key, Command };
+    enum class Route { Mouse, Key, Input, Command };
+    class Scope;
     bool Dispatch(Route route, bool ctrl, bool shift, const std::function<bool(ActionBase*)>& call);
     void Settle();
-    bool InChain(const ActionBase* action) const;
+    /// Runs one slot of `action`, which counts as busy meanwhile.
+    void Call(ActionBase* action, const std::function<void()>& slot);
     void Attach(ActionBase* action, ActionBase* parent);
-    void DestroyChain(OwnerPtr<ActionBase> action);
+    /// Takes the sub-chain from `top` out: each action hears ActionCancelled, innermost first.
+    void CancelSubchain(OwnerPtr<ActionBase> top);
+    /// Destroys a chain that has left, when nothing can still be running in it.
+    void Discard(OwnerPtr<ActionBase> chain);
+    void Reap();
+    void QueueDeferredReap();
+    void ReapDeferred();
 
     IUiView* m_view;
     OwnerPtr<ActionBase> m_root;
@@ -102,9 +117,17 @@ private:
     std::wstring m_prompt;
     std::function<void(const std::wstring&)> m_promptListener;
     std::function<void(ActionBase*, ActionFinishStatus)> m_endListener;
+    // Chains that left while a call was running: they go when no call runs.
     std::vector<OwnerPtr<ActionBase>> m_graveyard;
+    // Chains that left from outside any call (a dialog's button): the caller may be a widget
+    // they own, so they go from the event loop.
+    std::vector<OwnerPtr<ActionBase>> m_deferred;
+    std::unique_ptr<QObject> m_reaper;
+    bool m_reapQueued = false;
+    // Calls into actions now running, modal loops included.
     int m_depth = 0;
-    bool m_settling = false;
+    // Set while an operation that came from outside any call runs.
+    bool m_outside = false;
 };
 
 }  // namespace vorm
