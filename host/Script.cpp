@@ -12,6 +12,10 @@
 //                                  other quotes are typed as they stand)
 //   dialog accept|reject           answer the next modal dialog when it opens
 //   dialog button TEXT             click the button with this text or object name in it
+//   dialog do STEP; STEP; ...      answer the next modal dialog step by step with real events:
+//                                  select TEXT, double TEXT (click or double-click the list
+//                                  item), key NAME, button TEXT, accept, reject, close; TEXT
+//                                  runs to the next ';' (quotes optional, and keep a ';')
 //   view CX CY SCALE               centre the view on (CX, CY), SCALE pixels per world unit
 //   zoom extents                   show the whole document
 //   wait MS                        let the event loop run for MS milliseconds (at most 60000)
@@ -87,6 +91,82 @@ bool RestOfLine(const QString& line, const QString& word, QString* rest) {
         r = tokens.front().text;
     }
     *rest = r;
+    return true;
+}
+
+// Splits on ';' outside "..." quotes.
+QStringList SplitSteps(const QString& text) {
+    QStringList parts;
+    QString cur;
+    bool inQuote = false;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (inQuote && c == QLatin1Char('\\') && i + 1 < text.size()) {
+            cur += c;
+            cur += text[++i];
+            continue;
+        }
+        if (c == QLatin1Char('"')) inQuote = !inQuote;
+        if (c == QLatin1Char(';') && !inQuote) {
+            parts << cur;
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    parts << cur;
+    return parts;
+}
+
+// The steps of "dialog do ..."; false with a message naming the first bad step.
+bool ParseDialogSteps(const QString& text, std::vector<DialogStep>* out, QString* error) {
+    const QString expected = QStringLiteral("expected 'dialog do STEP; STEP; ...' with select TEXT, double TEXT, key NAME, "
+                                            "button TEXT, accept, reject or close");
+    for (const QString& raw : SplitSteps(text)) {
+        const QString piece = raw.trimmed();
+        if (piece.isEmpty()) continue;  // a trailing ';'
+        const QString word = piece.section(QRegularExpression(QStringLiteral("\\s")), 0, 0);
+        const QString w = word.toLower();
+        DialogStep step;
+        QString rest;
+        if (!RestOfLine(piece, word, &rest)) {
+            *error = QStringLiteral("unclosed or stray quote in dialog step '%1'").arg(piece);
+            return false;
+        }
+        if (w == QLatin1String("select") || w == QLatin1String("double") || w == QLatin1String("button")) {
+            step.kind = w == QLatin1String("select")   ? DialogStep::Kind::Select
+                        : w == QLatin1String("double") ? DialogStep::Kind::Double
+                                                       : DialogStep::Kind::Button;
+            if (rest.isEmpty()) {
+                *error = QStringLiteral("dialog step '%1' needs a text").arg(word);
+                return false;
+            }
+            step.text = rest;
+        } else if (w == QLatin1String("key")) {
+            step.kind = DialogStep::Kind::Key;
+            step.text = rest;
+            if (rest.isEmpty() || !Script::KeyFromName(rest, &step.qtKey, &step.keyText)) {
+                *error = QStringLiteral("unknown key '%1' in dialog step").arg(rest);
+                return false;
+            }
+        } else if (w == QLatin1String("accept") || w == QLatin1String("reject") || w == QLatin1String("close")) {
+            step.kind = w == QLatin1String("accept")   ? DialogStep::Kind::Accept
+                        : w == QLatin1String("reject") ? DialogStep::Kind::Reject
+                                                       : DialogStep::Kind::Close;
+            if (!rest.isEmpty()) {
+                *error = QStringLiteral("dialog step '%1' takes nothing after it").arg(word);
+                return false;
+            }
+        } else {
+            *error = QStringLiteral("unknown dialog step '%1'; ").arg(word) + expected;
+            return false;
+        }
+        out->push_back(step);
+    }
+    if (out->empty()) {
+        *error = expected;
+        return false;
+    }
     return true;
 }
 
@@ -261,8 +341,17 @@ bool Script::Parse(const QString& text, std::vector<ScriptStep>* steps, std::vec
                     fail(QStringLiteral("expected 'dialog button TEXT'"));
                     continue;
                 }
+            } else if (how == QLatin1String("do")) {
+                s.answer = ScriptStep::Answer::Do;
+                const QString afterDialog = trimmed.mid(t[0].text.size()).trimmed();
+                QString error;
+                if (!ParseDialogSteps(afterDialog.mid(t[1].text.size()), &s.dialogSteps, &error)) {
+                    fail(error);
+                    continue;
+                }
             } else {
-                fail(QStringLiteral("expected 'dialog accept', 'dialog reject' or 'dialog button TEXT'"));
+                fail(QStringLiteral("expected 'dialog accept', 'dialog reject', 'dialog button TEXT' or "
+                                    "'dialog do STEP; STEP; ...'"));
                 continue;
             }
         } else if (word == QLatin1String("view")) {

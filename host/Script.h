@@ -6,9 +6,19 @@
 
 namespace trelhost {
 
+/// One step of a `dialog do` answer, done with real events in the dialog.
+struct DialogStep {
+    enum class Kind { Select, Double, Key, Button, Accept, Reject, Close };
+    Kind kind = Kind::Accept;
+    /// The list item's text, the button's text or object name, or the key's name.
+    QString text;
+    int qtKey = 0;
+    QString keyText;
+};
+
 struct ScriptStep {
     enum class Kind { Command, Move, Click, RightClick, Key, Type, Dialog, View, ZoomExtents, Wait, Screenshot };
-    enum class Answer { Accept, Reject, Button };
+    enum class Answer { Accept, Reject, Button, Do };
 
     Kind kind = Kind::Wait;
     int line = 0;
@@ -21,6 +31,8 @@ struct ScriptStep {
     QString keyText;
     int ms = 0;
     Answer answer = Answer::Accept;
+    /// The steps of a `dialog do` answer, in order.
+    std::vector<DialogStep> dialogSteps;
 };
 
 struct ScriptError {

@@ -41,9 +41,10 @@ ScriptRunner::ScriptRunner(MainWindow* window, QObject* parent)
     connect(window, &MainWindow::warningReported, this, &ScriptRunner::OnWarning);
     connect(window, &MainWindow::commandEnded, this, &ScriptRunner::OnCommandEnded);
     m_dialogs->SetFailureHandler([this](int line, const QString& message) { Fail(line ? line : m_line, message); });
-    m_dialogs->SetAnswerHandler([this](int line, const QString& title) {
+    m_dialogs->SetAnswerHandler([this](int line, const QString& title, bool hasList, const QStringList& items) {
         QJsonObject o = Line("dialog", line);
         o.insert(QStringLiteral("title"), title);
+        if (hasList) o.insert(QStringLiteral("items"), QJsonArray::fromStringList(items));
         JsonLines::Write(o);
     });
 }
@@ -189,6 +190,10 @@ void ScriptRunner::Execute(const ScriptStep& s) {
         }
         break;
     case K::Dialog: {
+        if (s.answer == ScriptStep::Answer::Do) {
+            m_dialogs->AddSteps(s.dialogSteps, s.line);
+            break;
+        }
         const DialogAnswerer::How how = s.answer == ScriptStep::Answer::Accept   ? DialogAnswerer::How::Accept
                                         : s.answer == ScriptStep::Answer::Reject ? DialogAnswerer::How::Reject
                                                                                  : DialogAnswerer::How::Button;

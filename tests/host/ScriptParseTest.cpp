@@ -94,4 +94,33 @@ TEST(ScriptParse, ScriptFromADeviceIsCutAtTheCapWithTheCapInTheMessage) {
     EXPECT_TRUE(text.isEmpty());
 }
 
+// `dialog do` lines: each step with its text or key, quotes optional and keeping a ';'.
+TEST(ScriptParse, DialogDoLinesBecomeTheirStepsAndBadStepsAreRefused) {
+    using K = trelhost::DialogStep::Kind;
+    const ScriptStep s = One("Dialog DO select Main Avenue; double \"A; B\" ;key Down;button 确定; accept;reject;close;");
+    EXPECT_EQ(s.kind, ScriptStep::Kind::Dialog);
+    EXPECT_EQ(s.answer, ScriptStep::Answer::Do);
+    const std::vector<std::pair<K, QString>> expected = {
+        {K::Select, "Main Avenue"}, {K::Double, "A; B"}, {K::Key, "Down"}, {K::Button, "确定"},
+        {K::Accept, ""},            {K::Reject, ""},     {K::Close, ""},
+    };
+    ASSERT_EQ(s.dialogSteps.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(s.dialogSteps[i].kind, expected[i].first) << i;
+        EXPECT_EQ(s.dialogSteps[i].text, expected[i].second) << i;
+    }
+    EXPECT_EQ(s.dialogSteps[2].qtKey, Qt::Key_Down);
+
+    const char* bad[] = {"dialog do", "dialog do ;", "dialog do select", "dialog do key Hyper", "dialog do accept now",
+                         "dialog do jump 3", "dialog do select \"a\" b", "dialog do button; accept"};
+    for (const char* line : bad) {
+        std::vector<ScriptStep> steps;
+        std::vector<ScriptError> errors;
+        EXPECT_FALSE(Script::Parse(QString::fromUtf8(line), &steps, &errors)) << line;
+        ASSERT_EQ(errors.size(), 1u) << line;
+        EXPECT_EQ(errors[0].line, 1);
+        EXPECT_TRUE(steps.empty()) << line;
+    }
+}
+
 }  // namespace

@@ -28,28 +28,33 @@ protected:
 
 TEST_F(PickRoadCombine, ClickingAnyPartOfARoadOrAnAxisGivesItsRoadAndAxis) {
     struct Case {
-        QString element;
+        vorm::ElementId element;
         const char* road;
         const char* axis;
     };
+    auto band = [this](const char* road, int segment, const char* side, const char* kind) {
+        return Element(Band(road, segment, side, kind));
+    };
     const Case cases[] = {
-        {Band("Main Avenue West", 1, "left", "separator"), "Main Avenue West", "Main Avenue"},
-        {Band("Main Avenue West", 1, "right", "fast lane"), "Main Avenue West", "Main Avenue"},
-        {Band("Main Avenue West", 2, "right", "green band"), "Main Avenue West", "Main Avenue"},
-        {Band("Ring Road", 2, "left", "slow lane"), "Ring Road", "Ring Road"},
-        {Band("Main Avenue West", 1, "left", "cycle path"), "Main Avenue West", "Main Avenue"},
-        {Band("Main Avenue West", 2, "left", "side walk"), "Main Avenue West", "Main Avenue"},
-        {Band("Main Avenue East", 1, "right", "soil shoulder"), "Main Avenue East", "Main Avenue"},
-        {Band("Main Avenue West", 1, "right", "vertical curb"), "Main Avenue West", "Main Avenue"},
-        {Band("Ring Road", 2, "right", "flush curb"), "Ring Road", "Ring Road"},
-        {QStringLiteral("Main Avenue East segment 1"), "Main Avenue East", "Main Avenue"},
-        {QStringLiteral("Ring Road"), "Ring Road", "Ring Road"},
+        {band("Main Avenue West", 1, "left", "separator"), "Main Avenue West", "Main Avenue"},
+        {band("Main Avenue West", 1, "right", "fast lane"), "Main Avenue West", "Main Avenue"},
+        {band("Main Avenue West", 2, "right", "green band"), "Main Avenue West", "Main Avenue"},
+        {band("Ring Road", 2, "left", "slow lane"), "Ring Road", "Ring Road"},
+        {band("Main Avenue West", 1, "left", "cycle path"), "Main Avenue West", "Main Avenue"},
+        {band("Main Avenue West", 2, "left", "side walk"), "Main Avenue West", "Main Avenue"},
+        {band("Main Avenue East", 1, "right", "soil shoulder"), "Main Avenue East", "Main Avenue"},
+        {band("Main Avenue West", 1, "right", "vertical curb"), "Main Avenue West", "Main Avenue"},
+        {band("Ring Road", 2, "right", "flush curb"), "Ring Road", "Ring Road"},
+        {Element(QStringLiteral("Main Avenue East segment 1")), "Main Avenue East", "Main Avenue"},
+        {RoadElement(QStringLiteral("Ring Road")), "Ring Road", "Ring Road"},
+        {RoadElement(QStringLiteral("Main Avenue East")), "Main Avenue East", "Main Avenue"},
         // An axis with two roads gives the one the database lists first, one with none no road.
-        {QStringLiteral("Main Avenue"), "Main Avenue West", "Main Avenue"},
-        {QStringLiteral("Survey Line"), "", "Survey Line"},
+        {AxisElement(QStringLiteral("Main Avenue")), "Main Avenue West", "Main Avenue"},
+        {AxisElement(QStringLiteral("Survey Line")), "", "Survey Line"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.element.toStdString());
+        SCOPED_TRACE(QString::fromStdWString(Info(c.element).name).toStdString() + " (" +
+                     QString::fromStdWString(Info(c.element).category.GetName()).toStdString() + ")");
         record = trel::SPickRoadExchangeData();
         record.m_bCancel = true;
         record.m_dStartStake = 12.0;
@@ -57,7 +62,7 @@ TEST_F(PickRoadCombine, ClickingAnyPartOfARoadOrAnAxisGivesItsRoadAndAxis) {
         rootEnds.clear();
         Start();
         EXPECT_EQ(Prompt(), L"选择道路或路线<回车从列表中选择>:");
-        ClickElement(Element(c.element));
+        ClickElement(c.element);
         EXPECT_EQ(LastEnd(), ActionFinishStatus::Successful);
         EXPECT_FALSE(record.m_bCancel);
         EXPECT_EQ(RoadName(record.m_RoadId), c.road);
@@ -79,7 +84,7 @@ TEST_F(PickRoadCombine, TheFloatingFormShowsThePromptDuringThePickAndClosesAfter
               QStringLiteral("选择道路或路线<回车从列表中选择>:"));
     EXPECT_EQ(Manager()->GetRootAction(), action);
     EXPECT_EQ(Manager()->GetInnermostAction()->GetCursorType(), vorm::CT_Pick);
-    ClickElement(Element(QStringLiteral("Ring Road")));
+    ClickElement(RoadElement(QStringLiteral("Ring Road")));
     EXPECT_EQ(LastEnd(), ActionFinishStatus::Successful);
     EXPECT_FALSE(Manager()->IsRunning());
     EXPECT_EQ(VisibleForm(), nullptr);
@@ -212,7 +217,7 @@ TEST_F(QPickRoadCombine, SignalsOnceForEachOutcomeWithTheChosenAxis) {
     const Case cases[] = {
         {"click a side walk", [&] { ClickElement(Element(Band("Main Avenue West", 2, "right", "side walk"))); },
          {"selectRoad:Main Avenue"}},
-        {"click an axis", [&] { ClickElement(Element(QStringLiteral("Ring Road"))); }, {"selectRoad:Ring Road"}},
+        {"click an axis", [&] { ClickElement(AxisElement(QStringLiteral("Ring Road"))); }, {"selectRoad:Ring Road"}},
         {"escape", [&] { Key(Qt::Key_Escape); }, {"selectCancel"}},
         {"list and ok",
          [&] {

@@ -34,23 +34,24 @@ protected:
 
 TEST_F(PickRoadReturnStake, GivesTheRoadAxisAndTheStakeOfTheClickedPoint) {
     struct Case {
-        QString element;
+        vorm::ElementId element;
         const char* road;
         const char* axis;
     };
     const Case cases[] = {
-        {Band("Main Avenue West", 2, "right", "fast lane"), "Main Avenue West", "Main Avenue"},
-        {Band("Main Avenue East", 1, "left", "flush curb"), "Main Avenue East", "Main Avenue"},
-        {Band("Ring Road", 2, "left", "soil shoulder"), "Ring Road", "Ring Road"},
-        {QStringLiteral("Ring Road"), "Ring Road", "Ring Road"},
-        {QStringLiteral("Survey Line"), "", "Survey Line"},
+        {Element(Band("Main Avenue West", 2, "right", "fast lane")), "Main Avenue West", "Main Avenue"},
+        {Element(Band("Main Avenue East", 1, "left", "flush curb")), "Main Avenue East", "Main Avenue"},
+        {Element(Band("Ring Road", 2, "left", "soil shoulder")), "Ring Road", "Ring Road"},
+        {RoadElement(QStringLiteral("Ring Road")), "Ring Road", "Ring Road"},
+        {AxisElement(QStringLiteral("Ring Road")), "Ring Road", "Ring Road"},
+        {AxisElement(QStringLiteral("Survey Line")), "", "Survey Line"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.element.toStdString());
+        SCOPED_TRACE(QString::fromStdWString(Info(c.element).name).toStdString());
         record.m_dStake = -77.0;
         Start();
         EXPECT_EQ(Prompt(), L"选择道路或路线:");
-        const vorm::Vector3d p = PointOn(Element(c.element));
+        const vorm::Vector3d p = PointOn(c.element);
         ClickAt(p);
         EXPECT_EQ(LastEnd(), ActionFinishStatus::Successful);
         EXPECT_FALSE(record.m_bCancel);

@@ -36,6 +36,17 @@ vorm::ElementId RoadSelectionFixture::Element(const QString& name) const {
     return vorm::ElementId::InvalidID;
 }
 
+vorm::ElementId RoadSelectionFixture::Element(const QString& name, const vorm::UniIdentity& category) const {
+    for (const picking_test::ElementInfo& e : Elements())
+        if (QString::fromStdWString(e.name) == name && e.category.GetGuid() == category.GetGuid()) return e.id;
+    ADD_FAILURE() << "no element named " << name.toStdString() << " in its category";
+    return vorm::ElementId::InvalidID;
+}
+
+vorm::ElementId RoadSelectionFixture::AxisElement(const QString& name) const { return Element(name, trel::Axis_CATEGORY); }
+
+vorm::ElementId RoadSelectionFixture::RoadElement(const QString& name) const { return Element(name, trel::Road_CATEGORY); }
+
 GUID RoadSelectionFixture::RoadId(const QString& name) const {
     if (name.isEmpty()) return GUID{};
     const trel::CRBRoadObj* road = RoadNamed(name);

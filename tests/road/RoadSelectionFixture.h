@@ -17,6 +17,10 @@ class RoadSelectionFixture : public picking_test::SampleFixture {
 protected:
     /// The element with this name; fails the test when there is none.
     vorm::ElementId Element(const QString& name) const;
+    /// The same among the elements of one category (an axis and its road may share a name).
+    vorm::ElementId Element(const QString& name, const vorm::UniIdentity& category) const;
+    vorm::ElementId AxisElement(const QString& name) const;
+    vorm::ElementId RoadElement(const QString& name) const;
     /// The road or axis with this name in the database; the null GUID for "".
     GUID RoadId(const QString& name) const;
     GUID AxisId(const QString& name) const;

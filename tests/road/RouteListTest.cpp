@@ -170,7 +170,7 @@ TEST_F(RouteList, ThePickButtonStartsARoadPickThatOffersNoAxis) {
     ASSERT_TRUE(Manager()->IsRunning());
     EXPECT_EQ(Prompt(), L"选择路线:");
     // The axis without a road is the one place where only an axis lies.
-    ClickAt(PointOn(Element(QStringLiteral("Survey Line"))));
+    ClickAt(PointOn(AxisElement(QStringLiteral("Survey Line"))));
     EXPECT_TRUE(Manager()->IsRunning());
     Key(Qt::Key_Escape);
     ASSERT_FALSE(rootEnds.empty());

@@ -3,10 +3,11 @@
 
 #include "ActionComponents/ActionPickRoadCombine.h"
 #include "TrelBaseInteractionExport.h"
+// Complete types, so that receivers can connect to the signals with the pointer-to-member syntax.
+#include "trel/AxisDbObject.h"
+#include "vorm/Ui.h"
 
 namespace trel {
-
-class AxisDbObject;
 
 /// The road selection with its own record, telling its outcome through Qt signals.
 class TREL_BASE_INTERACTION_EXPORT QActionPickRoadCombine : public QObject, public ActionPickRoadCombine {

@@ -1,4 +1,5 @@
-// Draws the library's icons into a folder: trel_icon_maker <folder>.
+// Draws the library's icons into a folder, and with a second folder the host's icons into that:
+// trel_icon_maker <library icon folder> [<host icon folder>].
 // The PNGs it writes are kept in the tree; run it again only to change a picture.
 #include <QCoreApplication>
 #include <QDir>
@@ -44,8 +45,8 @@ void Dot(QPainter& p, const QPointF& c, double r, const QColor& color) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: trel_icon_maker <folder>\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: trel_icon_maker <library icon folder> [<host icon folder>]\n");
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
@@ -118,5 +119,25 @@ int main(int argc, char** argv) {
         p.setPen(Pen(kInk, 2.5));
         p.drawPolyline(QPolygonF({{6, 15}, {12, 9}, {18, 15}}));
     });
+    if (argc == 3) {
+        // The host's: the route list's pick button, which the library leaves to the application.
+        const QString hostFolder = QString::fromLocal8Bit(argv[2]);
+        QDir().mkpath(hostFolder);
+        ok &= Save(hostFolder, "pointer.png", 40, [](QPainter& p, double) {
+            QPainterPath arrow;
+            arrow.moveTo(6, 2.5);
+            arrow.lineTo(6, 19);
+            arrow.lineTo(10, 15.2);
+            arrow.lineTo(12.8, 21.5);
+            arrow.lineTo(15.6, 20.3);
+            arrow.lineTo(12.9, 14);
+            arrow.lineTo(18.3, 14);
+            arrow.closeSubpath();
+            p.setPen(Pen(kInk, 1.4));
+            p.setBrush(QColor(250, 250, 250));
+            p.drawPath(arrow);
+            Dot(p, {6, 2.5}, 1.6, kAccent);
+        });
+    }
     return ok ? 0 : 1;
 }
