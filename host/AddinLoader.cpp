@@ -5,6 +5,8 @@
 #include <QLibrary>
 #include <dlfcn.h>
 
+#include "vorm/Command.h"
+
 namespace trelhost {
 namespace {
 
@@ -29,9 +31,16 @@ AddinLoader::AddinLoader() = default;
 
 AddinLoader::~AddinLoader() { Uninitialize(); }
 
-void AddinLoader::LoadFolder(const QString& folder) {
-    const QDir dir(folder);
-    const QFileInfoList files = dir.entryInfoList({QStringLiteral("lib*.so")}, QDir::Files, QDir::Name);
+void AddinLoader::LoadFolders(const QStringList& folders) {
+    QFileInfoList files;
+    QStringList seen;
+    for (const QString& folder : folders)
+        for (const QFileInfo& file : QDir(folder).entryInfoList({QStringLiteral("lib*.so")}, QDir::Files, QDir::Name)) {
+            const QString canonical = file.canonicalFilePath();
+            if (seen.contains(canonical)) continue;
+            seen << canonical;
+            files << file;
+        }
     std::vector<QLibrary*> loaded;
     for (const QFileInfo& file : files) {
         auto library = std::make_unique<QLibrary>(file.absoluteFilePath());
@@ -50,6 +59,18 @@ void AddinLoader::LoadFolder(const QString& folder) {
         init();
         m_withEntry.push_back(library);
         m_initialized << QFileInfo(library->fileName()).fileName();
+    }
+    // Which loaded library defines each command's class: that library is an add-in too.
+    m_addins = m_initialized;
+    for (const auto& entry : vorm::ICommandManager::Get()->GetCommands()) {
+        Dl_info info{};
+        const void* vtable = *reinterpret_cast<void* const*>(entry.second);
+        if (!dladdr(vtable, &info) || !info.dli_fname) continue;
+        const QString definedIn = QFileInfo(QString::fromLocal8Bit(info.dli_fname)).canonicalFilePath();
+        for (const auto& library : m_libraries) {
+            const QString name = QFileInfo(library->fileName()).fileName();
+            if (QFileInfo(library->fileName()).canonicalFilePath() == definedIn && !m_addins.contains(name)) m_addins << name;
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include "vorm/Document.h"
 #include "vorm/ModelViewWidget.h"
+#include "vorm/Ui.h"
 
 namespace trelhost {
 namespace {
@@ -33,8 +34,17 @@ CategoryPanel::CategoryPanel(vorm::IDocument* document, QWidget* parent) : QTree
     setHeaderLabels({tr("Category"), tr("Elements")});
     setRootIsDecorated(false);
     header()->setStretchLastSection(false);
-    header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    // Whole names: the name column is as wide as its longest name, and the dock scrolls or widens.
+    header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    setTextElideMode(Qt::ElideNone);
+    connect(this, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
+        if (m_filling || column != 0) return;
+        const int index = item->data(0, Qt::UserRole).toInt();
+        if (index < 0 || index >= static_cast<int>(m_listed.size())) return;
+        vorm::CategoryStyles::SetVisible(m_listed[index], item->checkState(0) == Qt::Checked);
+        if (vorm::IUiView* view = vorm::UiDocumentViewUtils::GetCurrentUiView()) view->RefreshDisplay(false);
+    });
     if (m_document) {
         // Loading adds elements one by one; rebuild once when it is done.
         m_listener = m_document->AddChangeListener([this] {
@@ -50,10 +60,32 @@ CategoryPanel::~CategoryPanel() {
     if (m_document) m_document->RemoveChangeListener(m_listener);
 }
 
+int CategoryPanel::PreferredWidth() const {
+    int widest = fontMetrics().horizontalAdvance(QStringLiteral("Terrain contour 0000"));
+    for (int i = 0; i < topLevelItemCount(); ++i)
+        widest = std::max(widest, fontMetrics().horizontalAdvance(topLevelItem(i)->text(0)));
+    // Check box, swatch, the count column and the frame.
+    return std::min(widest + 16 + 20 + fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 48, 480);
+}
+
+bool CategoryPanel::SetCategoryShown(const QString& name, bool shown) {
+    for (int i = 0; i < topLevelItemCount(); ++i)
+        if (topLevelItem(i)->text(0) == name) {
+            topLevelItem(i)->setCheckState(0, shown ? Qt::Checked : Qt::Unchecked);
+            return true;
+        }
+    return false;
+}
+
 void CategoryPanel::Rebuild() {
     m_scheduled = false;
+    m_filling = true;
     clear();
-    if (!m_document) return;
+    m_listed.clear();
+    if (!m_document) {
+        m_filling = false;
+        return;
+    }
     struct Entry {
         vorm::UniIdentity category;
         int count = 0;
@@ -78,7 +110,13 @@ void CategoryPanel::Rebuild() {
         auto* item = new QTreeWidgetItem(this, {name, QString::number(e.count)});
         item->setIcon(0, Swatch(vorm::CategoryStyles::Find(e.category)));
         item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+        item->setToolTip(0, tr("%1: %n element(s); untick to hide them", nullptr, e.count).arg(name));
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(0, vorm::CategoryStyles::IsVisible(e.category) ? Qt::Checked : Qt::Unchecked);
+        item->setData(0, Qt::UserRole, static_cast<int>(m_listed.size()));
+        m_listed.push_back(e.category);
     }
+    m_filling = false;
 }
 
 }  // namespace trelhost

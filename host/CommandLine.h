@@ -14,6 +14,7 @@ public:
     explicit CommandLine(QWidget* parent = nullptr);
     void SetCommandIds(const QStringList& ids);
     const QStringList& CommandIds() const { return m_ids; }
+    QCompleter* Completer() const { return m_completer; }
 
 signals:
     /// Enter was pressed; the line is cleared afterwards.
@@ -23,8 +24,14 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    /// Enter (or Space on a partly typed id) while completions show: the top one replaces the id.
+    bool AcceptSuggestion(int key);
+    void SubmitLine();
+    bool IsExactId(const QString& word) const;
+
     QStringList m_ids;
     QStringListModel* m_model;
     QCompleter* m_completer;

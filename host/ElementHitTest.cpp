@@ -19,6 +19,7 @@ vorm::ElementId ElementHitTest::Nearest(const vorm::IDocument& document, const v
         const vorm::IElement* e = document.GetElement(id);
         const vorm::IGraphicsElementShape* shape = e ? e->GetElementShape() : nullptr;
         if (!shape || !shape->IsSelectable()) continue;
+        if (!vorm::CategoryStyles::IsVisible(e->GetBasicInformation()->GetCategoryUid())) continue;
         const double d = shape->DistanceInPlan(p);
         if (d > tolerance) continue;
         // What is drawn on top wins among equally near elements, as the eye expects.

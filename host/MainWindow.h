@@ -1,18 +1,16 @@
 #pragma once
-/// The host's main window: the model view, the command area, docks, menus and status line.
+/// The host's main window: wires the model view, the command area, docks, menus and status
+/// line together; each concern lives in its own small class beside it.
 #include <QMainWindow>
 #include <QString>
-#include <map>
 
 #include "vorm/Action.h"
 #include "vorm/Command.h"
 #include "vorm/Ui.h"
 
-class QAction;
+class QPlainTextEdit;
 class QLabel;
 class QMenu;
-class QPlainTextEdit;
-class QToolBar;
 
 namespace vorm {
 class IDocument;
@@ -23,8 +21,13 @@ struct DebugMessageRecord;
 namespace trelhost {
 
 class CategoryPanel;
+class CommandCenter;
 class CommandLine;
+class FileController;
+class FormStyler;
+class IdleSelection;
 class PropertyPanel;
+class StatusLine;
 
 class MainWindow : public QMainWindow, public vorm::IMainWindow {
     Q_OBJECT
@@ -34,10 +37,18 @@ public:
 
     vorm::ModelViewWidget* View() const { return m_view; }
     PropertyPanel* Properties() const { return m_properties; }
+    CategoryPanel* Categories() const { return m_categories; }
     CommandLine* CommandInput() const { return m_commandLine; }
+    QPlainTextEdit* History() const { return m_history; }
+    CommandCenter* Commands() const { return m_commands; }
+    FileController* Files() const { return m_files; }
+    StatusLine* Status() const { return m_status; }
+    IdleSelection* Selection() const { return m_selection; }
 
     /// Refreshes the enabled and visible state of the command entries.
     void UpdateControlsStatus() override;
+    /// Pick feedback from the platform, on the status line.
+    void ShowStatusMessage(const std::wstring& message) override;
     /// Rebuilds the command menu, tool bar and completion list from the command manager.
     void RebuildCommands();
 
@@ -45,33 +56,30 @@ public:
     /// as cancelled). False when the command is unknown, disabled or gives no action.
     bool RunCommand(const QString& id, const vorm::CommandParameters& params = {});
     /// The id of the command whose action runs now; empty when none.
-    QString RunningCommand() const { return m_running; }
-    /// Text entered on the command line: a value for the running action, or a command id.
+    QString RunningCommand() const;
+    /// Text entered on the command line: a value for the running action, or a command with options.
     void Submit(const QString& text);
 
     QString PromptText() const;
+    void SetPrompt(const QString& prompt);
     /// Selects the element (highlight and property panel); InvalidID clears the selection.
     void Select(const vorm::ElementId& id);
     void AppendHistory(const QString& line);
-    void SetDocumentDescription(const QString& text);
+    /// What main() opened before the window existed: a path (empty for the sample) and its description.
+    void SetDocumentDescription(const QString& text, const QString& path = QString());
+    size_t DocumentElementCount() const;
+    /// A first size that fits the screen the window is on, whatever its scale.
+    void FitToScreen();
 
 signals:
     void promptChanged(const QString& prompt);
     void warningReported(const QString& function, const QString& message);
     void commandEnded(const QString& id, const vorm::ActionOutput& output);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void BuildMenus();
     void BuildDocks();
-    void BuildStatusBar();
-    void SetPrompt(const QString& prompt);
-    void OnCursorMoved(double x, double y);
     void OnWarning(const vorm::DebugMessageRecord& record);
-    void ReportEnd(const QString& id, const vorm::ActionOutput& output);
-    QString FindCommandId(const QString& typed) const;
 
     vorm::IUiDocument* m_uiDocument;
     vorm::ModelViewWidget* m_view;
@@ -80,18 +88,13 @@ private:
     CommandLine* m_commandLine = nullptr;
     QPlainTextEdit* m_history = nullptr;
     QLabel* m_prompt = nullptr;
-    QLabel* m_coordinates = nullptr;
-    QLabel* m_scale = nullptr;
-    QLabel* m_info = nullptr;
-    QMenu* m_commandMenu = nullptr;
+    QMenu* m_fileMenu = nullptr;
     QMenu* m_viewMenu = nullptr;
-    QToolBar* m_commandBar = nullptr;
-    std::map<QString, QAction*> m_commandActions;
-    QString m_running;
-    int m_runCount = 0;
-    int m_runningRun = 0;
-    QString m_lastCommand;
-    QString m_documentDescription;
+    CommandCenter* m_commands = nullptr;
+    FileController* m_files = nullptr;
+    StatusLine* m_status = nullptr;
+    IdleSelection* m_selection = nullptr;
+    FormStyler* m_forms = nullptr;
 };
 
 }  // namespace trelhost

@@ -20,6 +20,8 @@
 //   zoom extents                   show the whole document
 //   wait MS                        let the event loop run for MS milliseconds (at most 60000)
 //   screenshot FILE                save the window as a PNG
+//   open FILE                      open a road model in place of the open one (File > Open)
+//   reload                         read the open road model again (File > Reload)
 //
 // Words are case-insensitive; numbers are plain decimals. Keys and text go to the widget
 // that has the focus, else to the view. A dialog opens inside the step that causes it, so
@@ -198,7 +200,7 @@ const QHash<QString, int>& NamedKeys() {
     return keys;
 }
 
-const char* const kWords = "command, move, click, rclick, key, type, dialog, view, zoom, wait or screenshot";
+const char* const kWords = "command, move, click, rclick, key, type, dialog, view, zoom, wait, screenshot, open or reload";
 
 }  // namespace
 
@@ -372,6 +374,12 @@ bool Script::Parse(const QString& text, std::vector<ScriptStep>* steps, std::vec
         } else if (word == QLatin1String("screenshot")) {
             s.kind = ScriptStep::Kind::Screenshot;
             if (!RestOfLine(trimmed, t[0].text, &s.text) || s.text.isEmpty()) { fail(QStringLiteral("expected 'screenshot FILE'")); continue; }
+        } else if (word == QLatin1String("open")) {
+            s.kind = ScriptStep::Kind::Open;
+            if (!RestOfLine(trimmed, t[0].text, &s.text) || s.text.isEmpty()) { fail(QStringLiteral("expected 'open FILE'")); continue; }
+        } else if (word == QLatin1String("reload")) {
+            s.kind = ScriptStep::Kind::Reload;
+            if (t.size() != 1) { fail(QStringLiteral("expected 'reload'")); continue; }
         } else {
             fail(QStringLiteral("unknown step '%1'; expected %2").arg(t[0].text, QLatin1String(kWords)));
             continue;
@@ -379,6 +387,21 @@ bool Script::Parse(const QString& text, std::vector<ScriptStep>* steps, std::vec
         steps->push_back(s);
     }
     return errors->size() == errorsBefore;
+}
+
+bool Script::SplitCommandLine(const QString& line, QString* id, std::vector<std::pair<QString, QString>>* params,
+                              QString* error) {
+    std::vector<Token> t;
+    if (!Tokenize(line.trimmed(), &t)) { *error = QStringLiteral("unclosed quote"); return false; }
+    if (t.empty()) { *error = QStringLiteral("no command"); return false; }
+    *id = t[0].text;
+    params->clear();
+    for (size_t k = 1; k < t.size(); ++k) {
+        const int eq = t[k].text.indexOf(QLatin1Char('='));
+        if (eq <= 0) { *error = QStringLiteral("expected key=value, got '%1'").arg(t[k].text); return false; }
+        params->emplace_back(t[k].text.left(eq), t[k].text.mid(eq + 1));
+    }
+    return true;
 }
 
 }  // namespace trelhost

@@ -17,7 +17,7 @@ struct DialogStep {
 };
 
 struct ScriptStep {
-    enum class Kind { Command, Move, Click, RightClick, Key, Type, Dialog, View, ZoomExtents, Wait, Screenshot };
+    enum class Kind { Command, Move, Click, RightClick, Key, Type, Dialog, View, ZoomExtents, Wait, Screenshot, Open, Reload };
     enum class Answer { Accept, Reject, Button, Do };
 
     Kind kind = Kind::Wait;
@@ -50,6 +50,10 @@ public:
     static bool KeyFromName(const QString& name, int* qtKey, QString* text);
     /// The Qt key for one typed character (Qt::Key_unknown when it has none).
     static int KeyForChar(QChar c);
+    /// Splits a command line "ID key=value ..." (values may be "quoted") as a script's
+    /// command line is split; false with a message naming the bad word.
+    static bool SplitCommandLine(const QString& line, QString* id, std::vector<std::pair<QString, QString>>* params,
+                                 QString* error);
 };
 
 }  // namespace trelhost

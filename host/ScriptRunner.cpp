@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "DialogAnswerer.h"
+#include "FileController.h"
 #include "JsonLines.h"
 #include "MainWindow.h"
 #include "vorm/ModelViewWidget.h"
@@ -215,6 +216,22 @@ void ScriptRunner::Execute(const ScriptStep& s) {
     case K::Screenshot:
         SaveScreenshot(s.text, s.line);
         break;
+    case K::Open:
+    case K::Reload: {
+        // As File > Open and Reload: a failure shows its message box (answer it with a dialog line).
+        QString error;
+        FileController* files = m_window->Files();
+        const QString path = s.kind == K::Open ? QFileInfo(s.text).absoluteFilePath() : files->CurrentPath();
+        const bool ok = s.kind == K::Open ? files->Open(path, true, &error) : files->Reload(true, &error);
+        QJsonObject o = Line(s.kind == K::Open ? "open" : "reload", s.line);
+        o.insert(QStringLiteral("ok"), ok);
+        o.insert(QStringLiteral("file"), path);
+        if (!ok) o.insert(QStringLiteral("error"), error);
+        o.insert(QStringLiteral("title"), m_window->windowTitle());
+        o.insert(QStringLiteral("elements"), static_cast<qint64>(m_window->DocumentElementCount()));
+        JsonLines::Write(o);
+        break;
+    }
     }
 }
 

@@ -12,9 +12,10 @@ public:
     /// Shows `text` in the status line's information field until the next call.
     static void Show(const QString& text);
     static QString Text();
-    /// Asked on every cursor move for the text to show at that world point; empty shows nothing.
-    static void SetCursorInfoProvider(std::function<QString(double x, double y)> provider);
-    static QString CursorInfo(double x, double y);
+    /// Asked on every cursor move for the text to show at that world point, within
+    /// `reach` world units of what it describes; empty shows nothing.
+    static void SetCursorInfoProvider(std::function<QString(double x, double y, double reach)> provider);
+    static QString CursorInfo(double x, double y, double reach);
 
     /// The main window's label; null detaches.
     static void Attach(QLabel* label);

@@ -2,6 +2,9 @@
 // beside the executable, and either stays open as a desktop program or replays a script.
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QScreen>
 #include <QTranslator>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -61,7 +64,12 @@ int main(int argc, char** argv) {
     const QCommandLineOption translationOption(
         QStringLiteral("translation"), QStringLiteral("Show the texts through this Qt translation file (.qm)."),
         QStringLiteral("FILE"));
+    const QCommandLineOption addinsOption(
+        QStringLiteral("addins"),
+        QStringLiteral("Also load the add-ins in this folder (may be repeated; TREL_ADDINS holds more, separated by ':')."),
+        QStringLiteral("DIR"));
     parser.addOption(modelOption);
+    parser.addOption(addinsOption);
     parser.addOption(translationOption);
     parser.addOption(scriptOption);
     parser.addOption(screenshotOption);
@@ -74,6 +82,12 @@ int main(int argc, char** argv) {
         PrintError(QStringLiteral("unexpected argument %1 (see --help)").arg(parser.positionalArguments().front()));
         return kExitBadInput;
     }
+
+    for (const QString& dir : parser.values(addinsOption))
+        if (!QFileInfo(dir).isDir()) {
+            PrintError(QStringLiteral("add-in folder not found: %1").arg(dir));
+            return kExitBadInput;
+        }
 
     // Every text goes through Qt's translator under its module's context, so one file switches them all.
     QTranslator translator;
@@ -112,13 +126,19 @@ int main(int argc, char** argv) {
     vorm::OwnerPtr<vorm::IUiDocument> uiDocument = vorm::IUiDocument::Create(document.get());
 
     auto window = std::make_unique<trelhost::MainWindow>(uiDocument.get());
-    window->SetDocumentDescription(description);
-    window->resize(1440, 900);
+    window->SetDocumentDescription(description, parser.value(modelOption));
+    window->FitToScreen();
     std::unique_ptr<trelhost::ScriptRunner> runner;
     if (replay) runner = std::make_unique<trelhost::ScriptRunner>(window.get());
 
+    // Add-ins beside the host, in the installed add-in folder, then the ones the user names.
+    QStringList folders{QCoreApplication::applicationDirPath()};
+    const QString installed = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(TREL_INSTALLED_ADDIN_DIR));
+    if (QFileInfo(installed).isDir()) folders << installed;
+    for (const QString& dir : qEnvironmentVariable("TREL_ADDINS").split(QLatin1Char(':'), Qt::SkipEmptyParts)) folders << dir;
+    folders << parser.values(addinsOption);
     trelhost::AddinLoader addins;
-    addins.LoadFolder(QCoreApplication::applicationDirPath());
+    addins.LoadFolders(folders);
     for (const QString& w : addins.Warnings()) {
         PrintError(w);
         window->AppendHistory(w);
@@ -137,7 +157,11 @@ int main(int argc, char** argv) {
         start.insert(QStringLiteral("type"), QStringLiteral("start"));
         start.insert(QStringLiteral("document"), description);
         start.insert(QStringLiteral("elements"), static_cast<qint64>(document->GetElementCount()));
-        start.insert(QStringLiteral("addins"), ToJson(addins.Initialized()));
+        start.insert(QStringLiteral("addins"), ToJson(addins.Addins()));
+        start.insert(QStringLiteral("window"), QJsonArray{window->frameGeometry().width(), window->frameGeometry().height()});
+        if (const QScreen* screen = window->screen())
+            start.insert(QStringLiteral("screen"),
+                         QJsonArray{screen->availableGeometry().width(), screen->availableGeometry().height()});
         start.insert(QStringLiteral("commands"), ToJson(commands));
         trelhost::JsonLines::Write(start);
         QTimer::singleShot(0, [&] {

@@ -8,6 +8,8 @@ class DemoInputNumberCommand : public trel::TrelCommandBase {
 public:
     DemoInputNumberCommand();
     vorm::OwnerPtr<vorm::IAction> ExecuteCommand(const vorm::CommandParameters& params) override;
+    std::wstring GetDisplayName() const override;
+    std::wstring GetToolTip() const override;
 };
 
 }  // namespace trel_demo

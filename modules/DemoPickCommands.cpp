@@ -13,6 +13,8 @@
 #include "vorm/Command.h"
 #include "vorm/Services.h"
 
+#include <QtGlobal>
+
 namespace demo {
 namespace {
 
@@ -30,6 +32,13 @@ public:
         const std::wstring prompt = tr->Translate(L"TrelBaseInteraction", m_prompt) +
                                     tr->Translate(L"TrelBaseInteraction", multiple ? L"<空格或回车结束>:" : L":");
         return vorm::OwnerPtr<vorm::IAction>(new DemoPickAction(multiple, prompt, m_factory));
+    }
+    std::wstring GetDisplayName() const override { return m_prompt; }
+    std::wstring GetToolTip() const override {
+        return QT_TRANSLATE_NOOP("TrelBaseInteraction", L"单击拾取; multi=1 时可多选, 空格或回车结束");
+    }
+    std::vector<vorm::CommandOption> GetOptions() const override {
+        return {{L"multi", vorm::CommandOption::Kind::Flag}};
     }
 
 private:
@@ -58,24 +67,24 @@ vorm::OwnerPtr<vorm::ICommand> Command(const wchar_t* id, const wchar_t* prompt,
 const trel::CurveType kAllCurves = trel::CurveType(trel::CT_LINE | trel::CT_ARC | trel::CT_MULTI_SEGMENTS);
 
 trel::TrelBaseCommandRegister_DontUseDirectly s_pickRoad(L"TrelBaseInteraction",
-    Command(L"Demo.PickRoad", L"选择道路", Plain<ActionPickRoadElement>()));
+    Command(L"Demo.PickRoad", QT_TRANSLATE_NOOP("TrelBaseInteraction", L"选择道路"), Plain<ActionPickRoadElement>()));
 trel::TrelBaseCommandRegister_DontUseDirectly s_pickAxis(L"TrelBaseInteraction",
-    Command(L"Demo.PickAxis", L"选择路线", Plain<ActionPickAxisElement>()));
+    Command(L"Demo.PickAxis", QT_TRANSLATE_NOOP("TrelBaseInteraction", L"选择路线"), Plain<ActionPickAxisElement>()));
 trel::TrelBaseCommandRegister_DontUseDirectly s_pickAxisOrRoad(L"TrelBaseInteraction",
-    Command(L"Demo.PickAxisOrRoad", L"选择道路或路线", Plain<ActionPickAxisOrRoadElement>()));
+    Command(L"Demo.PickAxisOrRoad", QT_TRANSLATE_NOOP("TrelBaseInteraction", L"选择道路或路线"), Plain<ActionPickAxisOrRoadElement>()));
 trel::TrelBaseCommandRegister_DontUseDirectly s_pickModelLine(L"TrelBaseInteraction",
-    Command(L"Demo.PickModelLine", L"选择模型线", WithCurves<ActionPickModelLineElement>(kAllCurves)));
+    Command(L"Demo.PickModelLine", QT_TRANSLATE_NOOP("TrelBaseInteraction", L"选择模型线"), WithCurves<ActionPickModelLineElement>(kAllCurves)));
 trel::TrelBaseCommandRegister_DontUseDirectly s_pickStraightLine(L"TrelBaseInteraction",
-    Command(L"Demo.PickStraightModelLine", L"选择直线模型线", WithCurves<ActionPickModelLineElement>(trel::CT_LINE)));
+    Command(L"Demo.PickStraightModelLine", QT_TRANSLATE_NOOP("TrelBaseInteraction", L"选择直线模型线"), WithCurves<ActionPickModelLineElement>(trel::CT_LINE)));
 trel::TrelBaseCommandRegister_DontUseDirectly s_pickCadCurve(L"TrelBaseInteraction",
-    Command(L"Demo.PickCADCurve", L"选择CAD曲线", Plain<ActionPickCADCurveElement>()));
+    Command(L"Demo.PickCADCurve", QT_TRANSLATE_NOOP("TrelBaseInteraction", L"选择CAD曲线"), Plain<ActionPickCADCurveElement>()));
 trel::TrelBaseCommandRegister_DontUseDirectly s_pickLineOrCad(L"TrelBaseInteraction",
-    Command(L"Demo.PickModelLineOrCADCurve", L"选择模型线或CAD曲线",
+    Command(L"Demo.PickModelLineOrCADCurve", QT_TRANSLATE_NOOP("TrelBaseInteraction", L"选择模型线或CAD曲线"),
             WithCurves<ActionPickModelLineOrCADCurveElement>(kAllCurves)));
 trel::TrelBaseCommandRegister_DontUseDirectly s_pickInterchange(L"TrelBaseInteraction",
-    Command(L"Demo.PickInterchange", L"选择互通元素", Plain<ActionPickInterchangeElement>()));
+    Command(L"Demo.PickInterchange", QT_TRANSLATE_NOOP("TrelBaseInteraction", L"选择互通元素"), Plain<ActionPickInterchangeElement>()));
 trel::TrelBaseCommandRegister_DontUseDirectly s_pickAny(L"TrelBaseInteraction",
-    Command(L"Demo.PickAnyElement", L"选择任意元素", Plain<ActionPickAnyOneElement>()));
+    Command(L"Demo.PickAnyElement", QT_TRANSLATE_NOOP("TrelBaseInteraction", L"选择任意元素"), Plain<ActionPickAnyOneElement>()));
 
 }  // namespace
 }  // namespace demo

@@ -22,5 +22,13 @@
     <message><source>选择路线:</source><translation>Pick an alignment:</translation></message>
     <message><source>选择道路或路线&lt;回车从列表中选择&gt;:</source><translation>Pick a road or an alignment &lt;Enter to choose from the list&gt;:</translation></message>
     <message><source>选择道路或路线:</source><translation>Pick a road or an alignment:</translation></message>
+    <message><source>未选择任何元素</source><translation>Nothing picked</translation></message>
+    <message><source>偏距</source><translation>offset</translation></message>
+    <message><source>单击拾取: %s</source><translation>Click to pick: %s</translation></message>
+    <message><source>此处没有可拾取的元素</source><translation>Nothing to pick here</translation></message>
+    <message><source>此处的元素不能被拾取: %s</source><translation>Not an element this pick takes: %s</translation></message>
+    <message><source>单击拾取; multi=1 时可多选, 空格或回车结束</source><translation>Click to pick; with multi=1 pick several, Space or Enter ends</translation></message>
+    <message><source>输入数值</source><translation>Enter a number</translation></message>
+    <message><source>在光标旁的输入框中输入数值, 回车确认</source><translation>Type a number in the box beside the cursor, Enter confirms</translation></message>
 </context>
 </TS>

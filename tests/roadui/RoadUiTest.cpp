@@ -31,15 +31,21 @@ TEST_F(RoadUiTest, StatusInfoReachesTheSinkAndStakeInfoNamesStakeAndOffset) {
     vorm::Vector3d p, d;
     ASSERT_TRUE(main->GetPointAtStake(100.0, p, d, false));
     const vorm::Vector3d left(p.X() - d.Y() * 3.5, p.Y() + d.X() * 3.5, 0);
-    EXPECT_EQ(StakeOffsetInfo(left), QStringLiteral("K0+100.000  偏距 -3.500"));
+    const QString mainName = QString::fromStdWString(main->GetName());
+    ASSERT_FALSE(mainName.isEmpty());
+    EXPECT_EQ(StakeOffsetInfo(left), mainName + QStringLiteral("  K0+100.000  偏距 -3.500"));
+    // Named axis, and only near it: 3.5 m off the axis is within 4 m, not within 3 m.
+    EXPECT_EQ(StakeOffsetInfo(left, 4.0), StakeOffsetInfo(left));
+    EXPECT_TRUE(StakeOffsetInfo(left, 3.0).isEmpty());
     ASSERT_TRUE(main->GetPointAtStake(600.0, p, d, false));
     const vorm::Vector3d right(p.X() + d.Y() * 2.25, p.Y() - d.X() * 2.25, 0);
-    EXPECT_EQ(StakeOffsetInfo(right), QStringLiteral("K0+620.000  偏距 2.250"));  // after the equation
+    EXPECT_EQ(StakeOffsetInfo(right), mainName + QStringLiteral("  K0+620.000  偏距 2.250"));  // after the equation
     // The ring road starts at 1000 and jumps by 10 at 1450.
     const AxisAdapter* ring = AxisAdapterManager::GetInstance()->Item(1);
     ASSERT_TRUE(ring->GetPointAtStake(1500.0, p, d, false));
     const vorm::Vector3d ringLeft(p.X() - d.Y() * 1.5, p.Y() + d.X() * 1.5, 0);
-    EXPECT_EQ(StakeOffsetInfo(ringLeft), QStringLiteral("K1+510.000  偏距 -1.500"));
+    EXPECT_EQ(StakeOffsetInfo(ringLeft),
+              QString::fromStdWString(ring->GetName()) + QStringLiteral("  K1+510.000  偏距 -1.500"));
 }
 
 TEST_F(RoadUiTest, KindTestsLookAtTheElementAndItsExternalObject) {

@@ -25,11 +25,13 @@ namespace trel_test {
 
 enum Mod : unsigned { None = 0, Ctrl = 1, Shift = 2 };
 
-/// A main window for tests that need one; counts its refreshes.
+/// A main window for tests that need one; counts its refreshes and keeps its status messages.
 class TestMainWindow : public vorm::IMainWindow {
 public:
     void UpdateControlsStatus() override { ++refreshes; }
+    void ShowStatusMessage(const std::wstring& message) override { statusMessages.push_back(message); }
     int refreshes = 0;
+    std::vector<std::wstring> statusMessages;
 };
 
 class PlatformFixture : public ::testing::Test {
@@ -44,6 +46,8 @@ protected:
 
     /// Installs (or removes) a main window.
     void InstallMainWindow(bool on);
+    /// The main window InstallMainWindow made; null before.
+    TestMainWindow* TestWindow() const { return m_mainWindow.get(); }
 
     // Elements for tests that do not need a road model.
     vorm::ElementId AddLine(const vorm::UniIdentity& category, const vorm::Vector3d& a, const vorm::Vector3d& b);

@@ -1,11 +1,15 @@
 #include "Action/ActionPickNodeReferenceSpaceEndPick.h"
 
+#include "vorm/Services.h"
+#include "vorm/Ui.h"
+
 #include "TrelDebugWarn.h"
 #include "trel/ModelLine.h"
 #include "trel/RoadUi.h"
 #include "vorm/ActionManager.h"
 #include "vorm/Document.h"
 #include "vorm/Highlights.h"
+#include "vorm/Services.h"
 #include "vorm/Ui.h"
 
 namespace {
@@ -170,6 +174,10 @@ bool ActionPickNodeReferenceSpaceEndPick::OnKeyDown(vorm::IUiView*, int key) {
         return true;
     case vorm::VK_Space:
     case vorm::VK_Enter:
+        // Ending with nothing picked is allowed, but the designer should know it happened.
+        if (m_pPickedNodes->empty())
+            vorm::IMainWindow::ShowStatus(vorm::TranslatorManager::Get()->Translate(std::wstring(L"TrelBaseInteraction"),
+                                                                                    std::wstring(L"未选择任何元素")));
         vorm::IHighlights::Get()->Clear();
         CleanupTempGraphicsShape();
         MarkFinishStatus(vorm::ActionFinishStatus::Successful);

@@ -2,10 +2,11 @@
 
 #include "trel/AxisAdapter.h"
 #include "trel/StakeInput.h"
+#include "vorm/Services.h"
 
 namespace trel {
 
-QString StakeOffsetInfo(const vorm::Vector3d& point) {
+QString StakeOffsetInfo(const vorm::Vector3d& point, double maxDistance) {
     AxisAdapterManager* manager = AxisAdapterManager::GetInstance();
     if (!manager) return QString();
     const AxisAdapter* best = nullptr;
@@ -25,9 +26,12 @@ QString StakeOffsetInfo(const vorm::Vector3d& point) {
             bestOffset = side < 0 ? -d : d;
         }
     }
-    if (!best) return QString();
-    return QStringLiteral("%1  偏距 %2")
-        .arg(QString::fromStdWString(best->GetRealStakeDimStr(bestStake, L"", nullptr, true)))
+    if (!best || (maxDistance >= 0.0 && bestDistance > maxDistance)) return QString();
+    const QString offsetWord = vorm::TranslatorManager::Get()->Translate(QStringLiteral("TrelBaseInteraction"), QStringLiteral("偏距"));
+    const QString stake = QString::fromStdWString(best->GetRealStakeDimStr(bestStake, L"", nullptr, true));
+    const QString name = QString::fromStdWString(best->GetName());
+    return QStringLiteral("%1%2  %3 %4")
+        .arg(name.isEmpty() ? QString() : name + QStringLiteral("  "), stake, offsetWord)
         .arg(bestOffset, 0, 'f', 3);
 }
 

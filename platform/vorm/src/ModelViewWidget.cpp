@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -16,6 +17,7 @@
 #include "vorm/Document.h"
 #include "vorm/Highlights.h"
 #include "vorm/KeyboardCursor.h"
+#include "vorm/Pick.h"
 
 namespace vorm {
 namespace {
@@ -103,6 +105,7 @@ void ModelViewWidget::WorldToScreen(const Vector3d& p, double& x, double& y) con
 }
 
 void ModelViewWidget::RefreshDisplay(bool immediately) {
+    ApplyCursor();
     if (immediately) {
         repaint();
         return;
@@ -135,6 +138,7 @@ void ModelViewWidget::SetTransform(const Vector3d& center, double pixelsPerUnit)
     m_center = Vector3d(ClampCoordinate(center.X()), ClampCoordinate(center.Y()), 0);
     if (pixelsPerUnit > 0 && std::isfinite(pixelsPerUnit)) m_scale = std::clamp(pixelsPerUnit, kMinScale, kMaxScale);
     InvalidateModel();
+    emit viewChanged();
 }
 
 void ModelViewWidget::ZoomExtents() {
@@ -368,6 +372,7 @@ void ModelViewWidget::mousePressEvent(QMouseEvent* e) {
     const bool c = e->modifiers() & Qt::ControlModifier, s = e->modifiers() & Qt::ShiftModifier;
     if (e->button() == Qt::LeftButton) m_manager->LButtonDown(m_cursor, c, s);
     else if (e->button() == Qt::RightButton) m_manager->RButtonDown(m_cursor, c, s);
+    ApplyCursor();
 }
 
 void ModelViewWidget::mouseReleaseEvent(QMouseEvent* e) {
@@ -376,6 +381,7 @@ void ModelViewWidget::mouseReleaseEvent(QMouseEvent* e) {
     const bool c = e->modifiers() & Qt::ControlModifier, s = e->modifiers() & Qt::ShiftModifier;
     if (e->button() == Qt::LeftButton) m_manager->LButtonUp(m_cursor, c, s);
     else if (e->button() == Qt::RightButton) m_manager->RButtonUp(m_cursor, c, s);
+    ApplyCursor();
 }
 
 void ModelViewWidget::mouseDoubleClickEvent(QMouseEvent* e) {
@@ -393,9 +399,13 @@ void ModelViewWidget::wheelEvent(QWheelEvent* e) {
 void ModelViewWidget::keyPressEvent(QKeyEvent* e) {
     const int vk = ToVirtualKey(e->key(), e->text());
     if (vk < 0) { QWidget::keyPressEvent(e); return; }
-    if (m_manager->KeyDown(vk, e->modifiers() & Qt::ControlModifier, e->modifiers() & Qt::ShiftModifier)) return;
+    if (m_manager->KeyDown(vk, e->modifiers() & Qt::ControlModifier, e->modifiers() & Qt::ShiftModifier)) {
+        ApplyCursor();
+        return;
+    }
     // Keys the action left alone: arrows move the cursor, Enter and Space click there.
     if (!KeyboardCursor::HandleKey(this, e)) QWidget::keyPressEvent(e);
+    ApplyCursor();
 }
 
 void ModelViewWidget::keyReleaseEvent(QKeyEvent* e) {
@@ -414,6 +424,44 @@ bool ModelViewWidget::focusNextPrevChild(bool next) {
     return QWidget::focusNextPrevChild(next);
 }
 
-void ModelViewWidget::ApplyCursor() {}
+namespace {
+
+// A crosshair with a square the size of the pick tolerance, so the designer sees what a click takes.
+QCursor PickBoxCursor(int tolerance) {
+    const int half = std::max(tolerance, 2) + 6;
+    const int size = 2 * half + 1;
+    QPixmap pm(size, size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    for (const auto& [color, width] : {std::pair<QColor, int>{Qt::white, 3}, {Qt::black, 1}}) {
+        p.setPen(QPen(color, width));
+        p.drawLine(0, half, half - tolerance - 1, half);
+        p.drawLine(half + tolerance + 1, half, size - 1, half);
+        p.drawLine(half, 0, half, half - tolerance - 1);
+        p.drawLine(half, half + tolerance + 1, half, size - 1);
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(half - tolerance, half - tolerance, 2 * tolerance, 2 * tolerance);
+    }
+    return QCursor(pm, half, half);
+}
+
+}  // namespace
+
+void ModelViewWidget::ApplyCursor() {
+    // The innermost action that asks for a cursor decides; idle, the arrow.
+    std::vector<ActionBase*> chain;
+    for (ActionBase* a = m_manager->GetRootAction(); a; a = a->GetChildAction()) chain.push_back(a);
+    int type = CT_Arrow;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        if ((*it)->GetCursorType() != CT_Default) { type = (*it)->GetCursorType(); break; }
+    if (type == m_appliedCursor) return;
+    m_appliedCursor = type;
+    switch (type) {
+    case CT_Pick: setCursor(PickBoxCursor(PickNodeReferenceOption::DefaultPixelTolerance())); break;
+    case CT_CrossHair: setCursor(Qt::CrossCursor); break;
+    case CT_Wait: setCursor(Qt::WaitCursor); break;
+    default: setCursor(Qt::ArrowCursor); break;
+    }
+}
 
 }  // namespace vorm

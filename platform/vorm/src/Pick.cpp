@@ -10,6 +10,7 @@
 #include "vorm/Highlights.h"
 #include "vorm/ModelViewWidget.h"
 #include "vorm/PickCycle.h"
+#include "vorm/Services.h"
 #include "vorm/Ui.h"
 
 namespace vorm {
@@ -78,6 +79,9 @@ PickHit IPickNodeReferenceAction::HitTest(const IDocument* document, const Vecto
         const IElement* element = document->GetElement(id);
         const IGraphicsElementShape* shape = element ? element->GetElementShape() : nullptr;
         if (!shape || !shape->IsSelectable()) return true;
+        // What the designer hid is not there to pick.
+        if (element->GetBasicInformation() && !CategoryStyles::IsVisible(element->GetBasicInformation()->GetCategoryUid()))
+            return true;
         if (filter && !filter->AllowElement(id)) return true;
         ElementHits hits;
         for (int i = 0; i < shape->GetChildCount(); ++i) {
@@ -152,6 +156,9 @@ std::vector<PickHit> IPickNodeReferenceAction::HitCandidates(const IDocument* do
         const IElement* element = document->GetElement(id);
         const IGraphicsElementShape* shape = element ? element->GetElementShape() : nullptr;
         if (!shape || !shape->IsSelectable()) return true;
+        // What the designer hid is not there to pick.
+        if (element->GetBasicInformation() && !CategoryStyles::IsVisible(element->GetBasicInformation()->GetCategoryUid()))
+            return true;
         if (filter && !filter->AllowElement(id)) return true;
         Entry e{id.AsInt64(), {}};
         for (int i = 0; i < shape->GetChildCount(); ++i) {
@@ -221,6 +228,20 @@ std::vector<PickHit> IPickNodeReferenceAction::HitCandidates(const IDocument* do
 
 namespace {
 
+std::wstring Tr(const wchar_t* text) {
+    return TranslatorManager::Get()->Translate(std::wstring(L"TrelBaseInteraction"), std::wstring(text));
+}
+
+// "category name" of an element, for the status line.
+std::wstring Describe(const IDocument* doc, const ElementId& id) {
+    const IElement* e = doc ? doc->GetElement(id) : nullptr;
+    const IElementBasicInformation* info = e ? e->GetBasicInformation() : nullptr;
+    if (!info) return std::wstring();
+    std::wstring text = info->GetCategoryUid().GetName();
+    if (!info->GetName().empty()) text += (text.empty() ? L"" : L" ") + info->GetName();
+    return text;
+}
+
 class PickNodeReferenceAction final : public ActionBase {
 public:
     PickNodeReferenceAction(const PickNodeReferenceExchangeData& data, OwnerPtr<IPickFilter> filter,
@@ -250,6 +271,10 @@ public:
             const auto& current = pre->GetGraphicsNodeReferences();
             same = hit.node ? current.size() == 1 && current[0]->IsEqual(*hit.node) : current.empty();
             if (!same) {
+                // Say what a click would take, or nothing when it would take nothing.
+                IMainWindow::ShowStatus(hit.node ? StringUtil::FormatWString(Tr(L"单击拾取: %s").c_str(),
+                                                                             Describe(DocumentOf(view), hit.node->GetElementId()).c_str())
+                                                 : std::wstring());
                 pre->Clear();
                 if (hit.node) pre->Add(std::move(hit.node));
             }
@@ -316,7 +341,10 @@ private:
         if (m_cycle.Follow(pos, Tolerance(view)) && m_cycle.Current()) hit.node = m_cycle.Current()->Clone();
         else hit = Hit(view, pos);
         if (!hit.node) {
-            if (!m_option.IsPickNullReturnPos()) return;
+            if (!m_option.IsPickNullReturnPos()) {
+                ReportMiss(view, pos);
+                return;
+            }
             if (Vector3d* target = m_option.GetPickNullReturnPos()) *target = pos;
             if (m_data.PickedPoint) *m_data.PickedPoint = pos;
             if (m_data.PickedNodes && !m_data.AppendToPicked) m_data.PickedNodes->clear();
@@ -337,6 +365,20 @@ private:
             h->OnPicked(view, picked);
         }
         MarkFinishStatus(ActionFinishStatus::Successful);
+    }
+
+    // A click that takes nothing says why: nothing there, or something this pick refuses.
+    void ReportMiss(IUiView* view, const Vector3d& pos) const {
+        PickTarget any;
+        any.EnableAll();
+        const PickHit refused =
+            IPickNodeReferenceAction::HitTest(DocumentOf(view), pos, Tolerance(view), nullptr, any, m_data.ExcludedElements);
+        if (!refused.node) {
+            IMainWindow::ShowStatus(Tr(L"此处没有可拾取的元素"));
+            return;
+        }
+        IMainWindow::ShowStatus(StringUtil::FormatWString(Tr(L"此处的元素不能被拾取: %s").c_str(),
+                                                          Describe(DocumentOf(view), refused.node->GetElementId()).c_str()));
     }
 
     void Cancel() {

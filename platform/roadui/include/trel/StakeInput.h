@@ -31,7 +31,9 @@ public:
 };
 
 /// The stake and offset of the nearest loaded axis at a point, for the status line:
-/// "K0+123.456  偏距 -3.500" (offset negative to the left); empty without axes.
-QString StakeOffsetInfo(const vorm::Vector3d& point);
+/// "ML1  K0+123.456  偏距 -3.500" (axis name, stake, offset negative to the left; the offset
+/// word translated); empty without axes or when the axis is farther than `maxDistance`
+/// (negative: any distance).
+QString StakeOffsetInfo(const vorm::Vector3d& point, double maxDistance = -1.0);
 
 }  // namespace trel

@@ -23,6 +23,13 @@ private:
 };
 using CommandParameters = std::unordered_map<std::wstring, CommandParameterValue>;
 
+/// An option a command takes on the command line ("multi=1"), with the kind of value it wants.
+struct CommandOption {
+    enum class Kind { Flag, Integer, Number, Text };
+    std::wstring name;
+    Kind kind = Kind::Text;
+};
+
 class ICommand {
 public:
     virtual ~ICommand() = default;
@@ -35,6 +42,14 @@ public:
     virtual bool ShouldClearSelectionBeforeExecution() const = 0;
     virtual bool ShouldClearNotificationMessagesBeforeExecution() const = 0;
     virtual bool ShouldEnableTransactionBackupBeforeExecution() const = 0;
+    /// What menus and tool bars show, untranslated; empty shows the id.
+    virtual std::wstring GetDisplayName() const { return std::wstring(); }
+    /// The tool tip, untranslated; empty shows none.
+    virtual std::wstring GetToolTip() const { return std::wstring(); }
+    /// The options the command reads; an option typed that is not listed is refused.
+    virtual std::vector<CommandOption> GetOptions() const { return {}; }
+    /// The module whose translations the texts above use.
+    virtual std::wstring GetTranslationContext() const { return L"TrelBaseInteraction"; }
 };
 
 class CommandBase : public ICommand {

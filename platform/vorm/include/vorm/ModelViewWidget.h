@@ -70,6 +70,8 @@ public:
 
 signals:
     void cursorMoved(double x, double y);
+    /// The centre or the scale changed (zoom, pan, zoom to extents).
+    void viewChanged();
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -85,6 +87,7 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    /// Shows the cursor the innermost action asks for; an arrow when none runs.
     void ApplyCursor();
     void InvalidateModel();
     void DrawModel(QPainter& painter);
@@ -92,6 +95,7 @@ private:
     void DrawOverlay(QPainter& painter);
     uint64_t OverlayKey() const;
     bool CacheCurrent() const;
+    int m_appliedCursor = -1;
     IUiDocument* m_uiDocument;
     std::unique_ptr<IModelView> m_modelView;
     std::unique_ptr<ActionManager> m_manager;

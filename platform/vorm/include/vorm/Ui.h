@@ -73,6 +73,12 @@ public:
     virtual ~IMainWindow() = default;
     /// Refreshes menus and tool bars after an action changed what is enabled.
     virtual void UpdateControlsStatus() = 0;
+    /// Shows a short, already translated message in the status line (pick feedback).
+    virtual void ShowStatusMessage(const std::wstring& message) { (void)message; }
+    /// Shows it on the current main window, when there is one.
+    static void ShowStatus(const std::wstring& message) {
+        if (IMainWindow* w = GetMainWindow()) w->ShowStatusMessage(message);
+    }
 };
 
 }  // namespace vorm

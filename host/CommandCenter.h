@@ -1,0 +1,67 @@
+#pragma once
+/// Runs commands for the main window: the Commands menu, the tool bar's family buttons,
+/// the command line's ids and options, the repeat of the last command.
+#include <QElapsedTimer>
+#include <QObject>
+#include <QString>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "vorm/Action.h"
+#include "vorm/Command.h"
+
+class QAction;
+class QMenu;
+class QToolBar;
+
+namespace trelhost {
+
+class MainWindow;
+
+class CommandCenter : public QObject {
+    Q_OBJECT
+public:
+    using Options = std::vector<std::pair<QString, QString>>;
+
+    CommandCenter(MainWindow* window, QMenu* menu, QToolBar* bar);
+
+    /// Rebuilds the menu, the tool bar and the completion list from the command manager.
+    void Rebuild();
+    void UpdateControlsStatus();
+
+    /// Runs a command; a command still running is cancelled first (and reported cancelled).
+    bool Run(const QString& id, const vorm::CommandParameters& params = {});
+    /// A line entered on the command line: a value for the running command, an id with
+    /// options, or (empty) the last command again.
+    void Submit(const QString& text);
+    QString Running() const { return m_running; }
+
+    /// The id a typed word means: exact, in any letter case, or a unique prefix; empty when
+    /// none or several (then `error` says which).
+    static QString Resolve(const QString& typed, QString* error);
+    /// Checks options against what the command takes; false with a message naming the option.
+    static bool CheckOptions(const vorm::ICommand& command, const Options& options, QString* error);
+    /// The translated display name (the id when it has none) and tool tip of a command.
+    static QString DisplayName(const vorm::ICommand& command);
+    static QString ToolTip(const vorm::ICommand& command);
+
+signals:
+    void commandEnded(const QString& id, const vorm::ActionOutput& output);
+
+private:
+    void ReportEnd(const QString& id, const vorm::ActionOutput& output);
+
+    MainWindow* m_window;
+    QMenu* m_menu;
+    QToolBar* m_bar;
+    std::map<QString, QAction*> m_actions;
+    QString m_running;
+    int m_runCount = 0;
+    int m_runningRun = 0;
+    QString m_lastCommand;
+    vorm::CommandParameters m_lastParams;
+    QElapsedTimer m_accepted;
+};
+
+}  // namespace trelhost

@@ -1,0 +1,50 @@
+#pragma once
+/// The File menu: open a road model, reload it, the recent files, the window title.
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class QMenu;
+
+namespace vorm { class IDocument; }
+
+namespace trelhost {
+
+class MainWindow;
+
+class FileController : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kMaxRecent = 8;
+
+    FileController(MainWindow* window, vorm::IDocument* document, QMenu* fileMenu);
+
+    /// Opens the road model at `path` (empty: the sample) in place of the open one. On failure
+    /// the open model stays and, when `interactive`, a message box says why.
+    bool Open(const QString& path, bool interactive, QString* error = nullptr);
+    bool Reload(bool interactive, QString* error = nullptr);
+    /// Records what main() opened before the window existed.
+    void SetOpened(const QString& path, const QString& description);
+
+    QString CurrentPath() const { return m_path; }
+    QString Description() const { return m_description; }
+    QStringList RecentFiles() const;
+
+signals:
+    /// After every attempt to open: ok, the path, and the error when it failed.
+    void opened(bool ok, const QString& path, const QString& error);
+
+private:
+    void ChooseAndOpen();
+    void Remember(const QString& path);
+    void RebuildRecentMenu();
+    void UpdateTitle();
+
+    MainWindow* m_window;
+    vorm::IDocument* m_document;
+    QMenu* m_recentMenu = nullptr;
+    QString m_path;
+    QString m_description;
+};
+
+}  // namespace trelhost

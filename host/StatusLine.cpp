@@ -1,0 +1,61 @@
+#include "StatusLine.h"
+
+#include <QCursor>
+#include <QLabel>
+#include <QStatusBar>
+
+#include "StatusSink.h"
+#include "vorm/ModelViewWidget.h"
+
+namespace trelhost {
+
+StatusLine::StatusLine(QStatusBar* bar, vorm::ModelViewWidget* view)
+    : QObject(bar), m_bar(bar), m_view(view), m_info(new QLabel), m_stake(new QLabel), m_coordinates(new QLabel), m_scale(new QLabel) {
+    m_info->setObjectName(QStringLiteral("StatusInfo"));
+    m_stake->setObjectName(QStringLiteral("StatusStakeOffset"));
+    m_coordinates->setObjectName(QStringLiteral("StatusCoordinates"));
+    m_coordinates->setMinimumWidth(m_coordinates->fontMetrics().horizontalAdvance(QStringLiteral("X -000000.000  Y -000000.000")));
+    m_scale->setObjectName(QStringLiteral("StatusScale"));
+    bar->addPermanentWidget(m_info);
+    bar->addPermanentWidget(m_stake);
+    bar->addPermanentWidget(m_coordinates);
+    bar->addPermanentWidget(m_scale);
+    StatusSink::Attach(m_info);
+    connect(view, &vorm::ModelViewWidget::cursorMoved, this, &StatusLine::OnCursorMoved);
+    connect(view, &vorm::ModelViewWidget::viewChanged, this, &StatusLine::Refresh);
+    Refresh();
+}
+
+StatusLine::~StatusLine() { StatusSink::Attach(nullptr); }
+
+void StatusLine::Refresh() {
+    m_scale->setText(tr("%1 px/m").arg(m_view->GetScale(), 0, 'g', 4));
+    // The point under the cursor moved with the view; outside the view there is none.
+    const QPoint local = m_view->mapFromGlobal(QCursor::pos());
+    if (!m_view->rect().contains(local)) {
+        m_coordinates->clear();
+        m_stake->clear();
+        return;
+    }
+    const vorm::Vector3d p = m_view->ScreenToWorld(local.x(), local.y());
+    OnCursorMoved(p.X(), p.Y());
+}
+
+void StatusLine::OnCursorMoved(double x, double y) {
+    m_coordinates->setText(QStringLiteral("X %1  Y %2").arg(x, 0, 'f', 3).arg(y, 0, 'f', 3));
+    m_scale->setText(tr("%1 px/m").arg(m_view->GetScale(), 0, 'g', 4));
+    m_stake->setText(StatusSink::CursorInfo(x, y, kStakeReadoutPixels * m_view->GetWorldPerPixel()));
+}
+
+void StatusLine::ShowMessage(const QString& text) {
+    if (text.isEmpty()) m_bar->clearMessage();
+    else m_bar->showMessage(text);
+}
+
+QString StatusLine::Coordinates() const { return m_coordinates->text(); }
+QString StatusLine::Scale() const { return m_scale->text(); }
+QString StatusLine::Info() const { return m_info->text(); }
+QString StatusLine::StakeOffset() const { return m_stake->text(); }
+QString StatusLine::Message() const { return m_bar->currentMessage(); }
+
+}  // namespace trelhost
