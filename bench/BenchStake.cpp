@@ -74,6 +74,22 @@ void BM_StakeAtPointLinear(benchmark::State& state)
     stakeAtPoint<false>(state);
 }
 
+// The centre of a circle of n arcs: every foot ties, so every element is a candidate.
+void BM_StakeAtPointAllTied(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    std::vector<HorizontalElement> arcs;
+    for (int i = 0; i < n; ++i) {
+        const double dir = 2 * 3.14159265358979323846 * i / n;
+        arcs.push_back(HorizontalElement::arc(Vec2(std::sin(dir), -std::cos(dir)) * 1000.0, dir,
+                                              2 * 3.14159265358979323846 * 1000.0 / n, 1 / 1000.0));
+    }
+    const HorizontalAlignment axis(0.0, std::move(arcs));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(axis.project({0, 0}));
+    state.SetComplexityN(n);
+}
+
 void BM_LoadLandXml(benchmark::State& state)
 {
     QTemporaryDir dir;
@@ -100,6 +116,7 @@ void BM_LoadLandXml(benchmark::State& state)
 
 BENCHMARK(BM_StakeAtPoint)->RangeMultiplier(10)->Range(10, 100000);
 BENCHMARK(BM_StakeAtPointLinear)->RangeMultiplier(10)->Range(10, 100000);
+BENCHMARK(BM_StakeAtPointAllTied)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMicrosecond)->Complexity();
 BENCHMARK(BM_LoadLandXml)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

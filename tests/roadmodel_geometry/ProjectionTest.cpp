@@ -152,6 +152,34 @@ TEST(Projection, EmptyAxisAndBadPointsFail)
     const HorizontalAlignment axis(0.0, test::mixedElements());
     EXPECT_FALSE(axis.project({NAN, 0}).ok);
     EXPECT_FALSE(axis.project({0, INFINITY}).ok);
+    // Beyond any model's coordinates the distances overflow: refused, not an infinite offset.
+    EXPECT_FALSE(axis.project({1e300, 1e300}).ok);
+    EXPECT_FALSE(axis.project({0, -2e12}).ok);
+    const auto far = axis.project({5e11, 5e11});
+    ASSERT_TRUE(far.ok);
+    EXPECT_TRUE(std::isfinite(far.offset) && std::isfinite(far.stake));
+}
+
+// Every arc of a full circle is as far from its centre: all 200000 feet tie and the
+// first one wins. Keeping the tied feet used to cost quadratic time here.
+TEST(Projection, EveryElementTiedTakesTheSmallestStake)
+{
+    const int n = 200000;
+    const double radius = 1000.0;
+    std::vector<HorizontalElement> arcs;
+    for (int i = 0; i < n; ++i) {
+        const double dir = 2 * M_PI * i / n;
+        arcs.push_back(HorizontalElement::arc(Vec2(std::sin(dir), -std::cos(dir)) * radius, dir,
+                                              2 * M_PI * radius / n, 1 / radius));
+    }
+    const HorizontalAlignment axis(10.0, arcs);
+    ASSERT_EQ(axis.elementCount(), n);
+    const auto r = axis.project({0, 0});
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.element, 0);
+    EXPECT_DOUBLE_EQ(r.stake, 10.0);
+    EXPECT_NEAR(r.distance, radius, 1e-9);
+    EXPECT_EQ(axis.projectLinear({0, 0}).element, 0);
 }
 
 // A clothoid's foot comes from Newton on the Fresnel integrals: check it against

@@ -7,55 +7,89 @@ namespace trel::geo {
 
 namespace {
 
-// Gauss-Legendre rules on [-1, 1]. An n-point rule on a piece that turns tau rad
-// errs by about length * tau^(2n) * (n!)^4 / ((2n+1) ((2n)!)^3); the rule is picked
-// so that stays below 1e-16 of the length.
+// Gauss-Legendre rules on [-1, 1], the non-negative nodes only (the rules are
+// symmetric; a zero node is listed once with its weight).
+//
+// The n-point rule errs by at most h^(2n+1) c_n |f^(2n)|, c_n = (n!)^4 / ((2n+1)
+// ((2n)!)^3. For f = exp(i psi) with |psi'| <= B and psi'' = dk on the piece,
+// |f^(2n)| <= sum_j (2n)! / (j! (2n-2j)!) B^(2n-2j) (|dk|/2)^j, so with beta = B h,
+// alpha = |dk| h^2 / 2 and z2 = max(beta^2, alpha) the error relative to h is below
+// c_n S_n z2^n, S_n the sum of those factorial ratios. `limit` is the z2 at which
+// that reaches kRelativeError = 1e-14 (1e-11 m over a kilometre).
 struct Rule
 {
-    int n;
-    double x[8];
-    double w[8];
+    int n;       // points
+    int half;    // listed nodes
+    double x[4];
+    double w[4];
+    double limit;
 };
-constexpr Rule kRule2 = {2, {-0.5773502691896258, 0.5773502691896258}, {1.0, 1.0}};
-constexpr Rule kRule4 = {4,
-                         {-0.8611363115940526, -0.3399810435848563, 0.3399810435848563, 0.8611363115940526},
-                         {0.3478548451374538, 0.6521451548625461, 0.6521451548625461, 0.3478548451374538}};
-constexpr Rule kRule8 = {8,
-                         {-0.9602898564975363, -0.7966664774136267, -0.5255324099163290, -0.1834346424956498,
-                          0.1834346424956498, 0.5255324099163290, 0.7966664774136267, 0.9602898564975363},
-                         {0.1012285362903763, 0.2223810344533745, 0.3137066458778873, 0.3626837833783620,
-                          0.3626837833783620, 0.3137066458778873, 0.2223810344533745, 0.1012285362903763}};
+constexpr Rule kRules[] = {
+    {2, 1, {0.57735026918962573}, {1.0}, 1.3145341380123987e-06},
+    {3, 2, {0.0, 0.7745966692414834}, {0.88888888888888884, 0.55555555555555558}, 3.9344815338997766e-04},
+    {4, 2, {0.33998104358485626, 0.86113631159405257}, {0.65214515486254609, 0.34785484513745385},
+     7.397722155351146e-03},
+    {5, 3, {0.0, 0.53846931010568311, 0.90617984593866396},
+     {0.56888888888888889, 0.47862867049936647, 0.23692688505618908}, 4.5247742618809254e-02},
+    {6, 3, {0.2386191860831969, 0.66120938646626448, 0.93246951420315205},
+     {0.46791393457269104, 0.36076157304813861, 0.17132449237917036}, 1.5656429724915594e-01},
+    {8, 4, {0.18343464249564981, 0.52553240991632899, 0.79666647741362673, 0.96028985649753629},
+     {0.36268378337836199, 0.31370664587788727, 0.22238103445337448, 0.10122853629037626}, 7.853742482714532e-01},
+};
+constexpr int kRuleCount = sizeof kRules / sizeof kRules[0];
+
+const Rule& chooseRule(double beta, double alpha)
+{
+    const double z2 = std::max(beta * beta, alpha);
+    for (int i = 0; i + 1 < kRuleCount; ++i) {
+        if (z2 <= kRules[i].limit)
+            return kRules[i];
+    }
+    return kRules[kRuleCount - 1];
+}
 
 } // namespace
 
-Vec2 integrateHeading(double theta, double k, double dk, double s)
+Vec2 integrateHeading(Vec2 tangent, double k, double dk, double s)
 {
     if (s == 0.0)
         return {};
-    // Integrate the heading relative to theta and rotate once at the end: keeps the
-    // small angles exact for long, gently curving pieces.
+    // Integrate the heading relative to the start tangent and rotate once at the end:
+    // keeps the small angles exact for long, gently curving pieces. Pieces turn at
+    // most half a radian, where z2 stays below the 8-point rule's limit.
     const double kEnd = k + dk * s;
     const double turn = std::max(std::fabs(k), std::fabs(kEnd)) * std::fabs(s);
-    const Rule& rule = turn <= 1e-3 ? kRule2 : turn <= 0.2 ? kRule4 : kRule8;
-    // Pieces of at most 1 rad each for the 8-point rule (error below 1e-20).
-    const int pieces = std::max(1, static_cast<int>(std::ceil(std::min(turn, 1e6))));
+    const int pieces = std::max(1, static_cast<int>(std::ceil(2.0 * std::min(turn, 1e6))));
     const double h = s / pieces;
+    const double beta = turn / pieces;
+    const double alpha = 0.5 * std::fabs(dk) * h * h;
+    const Rule& rule = chooseRule(beta, alpha);
     double cx = 0.0;
     double cy = 0.0;
     for (int j = 0; j < pieces; ++j) {
         const double mid = (j + 0.5) * h;
-        for (int i = 0; i < rule.n; ++i) {
-            const double t = mid + 0.5 * h * rule.x[i];
-            const double psi = t * (k + 0.5 * dk * t);
-            cx += rule.w[i] * std::cos(psi);
-            cy += rule.w[i] * std::sin(psi);
+        for (int i = 0; i < rule.half; ++i) {
+            const double u = 0.5 * h * rule.x[i];
+            const double a = mid - u;
+            const double pa = a * (k + 0.5 * dk * a);
+            cx += rule.w[i] * std::cos(pa);
+            cy += rule.w[i] * std::sin(pa);
+            if (u == 0.0)
+                continue; // the middle node counts once
+            const double b = mid + u;
+            const double pb = b * (k + 0.5 * dk * b);
+            cx += rule.w[i] * std::cos(pb);
+            cy += rule.w[i] * std::sin(pb);
         }
     }
     cx *= 0.5 * h;
     cy *= 0.5 * h;
-    const double c = std::cos(theta);
-    const double sn = std::sin(theta);
-    return {c * cx - sn * cy, sn * cx + c * cy};
+    return {tangent.x * cx - tangent.y * cy, tangent.y * cx + tangent.x * cy};
+}
+
+Vec2 integrateHeading(double theta, double k, double dk, double s)
+{
+    return integrateHeading(Vec2::fromAngle(theta), k, dk, s);
 }
 
 } // namespace trel::geo

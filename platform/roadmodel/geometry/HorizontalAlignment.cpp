@@ -18,23 +18,38 @@ struct Candidate
     double distance;
     Vec2 foot;
 };
-using Candidates = boost::container::small_vector<Candidate, 8>;
 
-double consider(const HorizontalAlignment& a, Vec2 p, int i, double& best, Candidates& candidates)
+// Feet that may still tie with the nearest. Those left behind by a nearer foot are
+// dropped only when the list has doubled since the last sweep, so that a far point
+// every element ties for costs linear time, not quadratic.
+class Candidates
 {
-    const HorizontalElement::Foot f = a.element(i).project(p);
-    const double d = std::sqrt(f.distance2);
-    // Only feet that may still tie with the nearest are kept.
-    if (d <= best + HorizontalAlignment::kTieTolerance) {
-        best = std::min(best, d);
-        const double limit = best + HorizontalAlignment::kTieTolerance;
-        candidates.erase(std::remove_if(candidates.begin(), candidates.end(),
+public:
+    /// Projects p onto element i and keeps the foot if it may tie; returns its distance.
+    double consider(const HorizontalAlignment& a, Vec2 p, int i)
+    {
+        const HorizontalElement::Foot f = a.element(i).project(p);
+        const double d = std::sqrt(f.distance2);
+        if (!(d <= m_best + HorizontalAlignment::kTieTolerance))
+            return d;
+        m_best = std::min(m_best, d);
+        if (m_list.size() >= m_sweepAt) {
+            const double limit = m_best + HorizontalAlignment::kTieTolerance;
+            m_list.erase(std::remove_if(m_list.begin(), m_list.end(),
                                         [&](const Candidate& c) { return c.distance > limit; }),
-                         candidates.end());
-        candidates.push_back({i, f.s, d, f.point});
+                         m_list.end());
+            m_sweepAt = std::max<std::size_t>(8, 2 * m_list.size());
+        }
+        m_list.push_back({i, f.s, d, f.point});
+        return d;
     }
-    return d;
-}
+    const boost::container::small_vector<Candidate, 8>& list() const { return m_list; }
+
+private:
+    boost::container::small_vector<Candidate, 8> m_list;
+    std::size_t m_sweepAt = 8;
+    double m_best = INFINITY;
+};
 
 Projection finish(const HorizontalAlignment& a, Vec2 p, const Candidate& c)
 {
@@ -56,8 +71,9 @@ Projection finish(const HorizontalAlignment& a, Vec2 p, const Candidate& c)
 
 // Smallest distance first, then among all within the tie tolerance of it the
 // smallest stake: the same choice whatever order the candidates came in.
-Projection choose(const HorizontalAlignment& a, Vec2 p, const Candidates& candidates)
+Projection choose(const HorizontalAlignment& a, Vec2 p, const Candidates& found)
 {
+    const auto& candidates = found.list();
     double dMin = INFINITY;
     for (const Candidate& c : candidates)
         dMin = std::min(dMin, c.distance);
@@ -73,6 +89,11 @@ Projection choose(const HorizontalAlignment& a, Vec2 p, const Candidates& candid
         }
     }
     return best ? finish(a, p, *best) : Projection{};
+}
+
+bool inModelRange(Vec2 p)
+{
+    return std::fabs(p.x) <= HorizontalAlignment::kMaxCoordinate && std::fabs(p.y) <= HorizontalAlignment::kMaxCoordinate;
 }
 
 } // namespace
@@ -123,22 +144,20 @@ bool HorizontalAlignment::pointAtStake(double stake, Vec2& point, double& dir) c
 
 Projection HorizontalAlignment::project(Vec2 p) const
 {
-    if (m_elements.empty() || !p.isFinite())
+    if (m_elements.empty() || !inModelRange(p)) // NaN fails too
         return {};
     Candidates candidates;
-    double best = INFINITY;
-    m_index.nearest(p, kTieTolerance, [&](int i) { return consider(*this, p, i, best, candidates); });
+    m_index.nearest(p, kTieTolerance, [&](int i) { return candidates.consider(*this, p, i); });
     return choose(*this, p, candidates);
 }
 
 Projection HorizontalAlignment::projectLinear(Vec2 p) const
 {
-    if (m_elements.empty() || !p.isFinite())
+    if (m_elements.empty() || !inModelRange(p)) // NaN fails too
         return {};
     Candidates candidates;
-    double best = INFINITY;
     for (int i = 0; i < elementCount(); ++i)
-        consider(*this, p, i, best, candidates);
+        candidates.consider(*this, p, i);
     return choose(*this, p, candidates);
 }
 

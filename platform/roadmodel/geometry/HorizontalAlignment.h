@@ -17,11 +17,13 @@ public:
     static constexpr double kStakeTolerance = 1e-6;
     /// Two candidate feet closer in distance than this count as a tie.
     static constexpr double kTieTolerance = 1e-9;
+    /// Points farther from the origin than this (in x or y) are outside any model.
+    static constexpr double kMaxCoordinate = 1e12;
 
     /// The foot of a point on the axis, with its stake and signed offset.
     struct Projection
     {
-        bool ok = false; // false only for an empty alignment or a non-finite point
+        bool ok = false; // false only for an empty alignment or a point beyond kMaxCoordinate
         double stake = 0.0;
         Vec2 foot;
         double dir = 0.0;      // tangent angle at the foot

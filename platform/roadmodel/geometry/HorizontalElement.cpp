@@ -171,18 +171,19 @@ HorizontalElement::Foot HorizontalElement::projectPiece(Vec2 p, double a, Vec2 p
         return db < da ? Foot{b, pb, db} : Foot{a, pa, da};
     }
     // Newton, kept inside the bracket [lo, hi] where g changes sign. Positions are
-    // taken relative to the piece start so that large coordinates cost no digits.
-    const Vec2 q = p - pa;
-    const double theta = dirAt(a);
-    const double ka = curvatureAt(a);
+    // taken relative to the point so that large coordinates cost no digits; each
+    // step integrates on from the last iterate, a short way that needs few nodes.
     double lo = a;
     double hi = b;
     double s = a + (b - a) * (-ga / (gb - ga));
-    Vec2 d = integrateHeading(theta, ka, m_dk, s - a) - q;
+    Vec2 d = integrateHeading(dirAt(a), curvatureAt(a), m_dk, s - a) + (pa - p);
     for (int it = 0; it < 60; ++it) {
-        const double dir = dirAt(s);
-        const double g = d.dot(Vec2::fromAngle(dir));
-        const double gp = 1.0 + curvatureAt(s) * d.dot(leftNormal(dir));
+        const Vec2 t = Vec2::fromAngle(dirAt(s));
+        const double k = curvatureAt(s);
+        const double g = d.dot(t);
+        const double gp = 1.0 + k * d.dot(Vec2(-t.y, t.x));
+        if (g == 0.0)
+            break; // on the foot; a bisection step would only leave it
         if (g < 0.0)
             lo = s;
         else
@@ -191,8 +192,8 @@ HorizontalElement::Foot HorizontalElement::projectPiece(Vec2 p, double a, Vec2 p
         if (!(gp > 0.0) || !(next > lo && next < hi))
             next = 0.5 * (lo + hi);
         const double step = std::fabs(next - s);
+        d = d + integrateHeading(t, k, m_dk, next - s);
         s = next;
-        d = integrateHeading(theta, ka, m_dk, s - a) - q;
         if (step <= 1e-13 * (1.0 + m_length) || hi - lo <= 1e-13 * (1.0 + m_length))
             break;
     }
