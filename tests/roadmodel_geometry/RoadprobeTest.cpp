@@ -107,6 +107,7 @@ TEST_F(Roadprobe, ErrorsGoToStderr)
         {file, QStringLiteral("--at"), QStringLiteral("5000")},
         {file, QStringLiteral("--at"), QStringLiteral("abc")},
         {file, QStringLiteral("--project"), QStringLiteral("1;2")},
+        {file, QStringLiteral("--project"), QStringLiteral("1e300,1e300")},
         {file, QStringLiteral("--at")},
         {dir.filePath(QStringLiteral("missing.xml"))},
     };

@@ -93,6 +93,11 @@ bool answer(const Alignment& a, const Query& q)
         std::fprintf(stderr, "roadprobe: --project %s: expected X,Y\n", qPrintable(q.text));
         return false;
     }
+    if (std::fabs(p.x) > HorizontalAlignment::kMaxCoordinate || std::fabs(p.y) > HorizontalAlignment::kMaxCoordinate) {
+        std::fprintf(stderr, "roadprobe: --project %s: coordinates beyond %s are outside any model\n",
+                     qPrintable(q.text), num(HorizontalAlignment::kMaxCoordinate).c_str());
+        return false;
+    }
     const HorizontalAlignment::Projection r = a.horizontal.project(p);
     if (!r.ok) {
         std::fprintf(stderr, "roadprobe: --project %s: cannot project\n", qPrintable(q.text));
