@@ -30,5 +30,14 @@
     <message><source>单击拾取; multi=1 时可多选, 空格或回车结束</source><translation>Click to pick; with multi=1 pick several, Space or Enter ends</translation></message>
     <message><source>输入数值</source><translation>Enter a number</translation></message>
     <message><source>在光标旁的输入框中输入数值, 回车确认</source><translation>Type a number in the box beside the cursor, Enter confirms</translation></message>
+    <message><source>设置</source><translation>Settings</translation></message>
+    <message><source>偏移线</source><translation>Offset line</translation></message>
+    <message><source>偏移距离</source><translation>Offset distance</translation></message>
+    <message><source>方向</source><translation>Side</translation></message>
+    <message><source>左侧</source><translation>Left</translation></message>
+    <message><source>右侧</source><translation>Right</translation></message>
+    <message><source>绘制桩号刻度</source><translation>Draw stake ticks</translation></message>
+    <message><source>线宽</source><translation>Line width</translation></message>
+    <message><source>编辑偏移线设置,回车或空格确认,Esc取消</source><translation>Edit the offset line settings; Enter or Space to accept, Esc to cancel</translation></message>
 </context>
 </TS>

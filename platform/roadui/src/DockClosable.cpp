@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QMainWindow>
 
 namespace trel {
 namespace {
@@ -9,12 +10,19 @@ namespace {
 class ClosableDockWidget final : public QDockWidget {
 public:
     using QDockWidget::QDockWidget;
+    bool InCloseEvent() const { return m_inClose > 0; }
 
 protected:
     void closeEvent(QCloseEvent* event) override {
+        // The panel's answer may end its action, which may destroy this dock: see ~DockClosable.
+        ++m_inClose;
         if (auto* closable = dynamic_cast<IWidgetClosable*>(widget())) closable->CloseDock(event);
         QDockWidget::closeEvent(event);
+        --m_inClose;
     }
+
+private:
+    int m_inClose = 0;
 };
 
 }  // namespace
@@ -30,7 +38,15 @@ DockClosable::DockClosable(std::wstring name, const std::wstring& title, QWidget
 
 // Widgets cannot outlive the application; at exit the dock is left to it.
 DockClosable::~DockClosable() {
-    if (QCoreApplication::instance()) delete m_dock.data();
+    if (!QCoreApplication::instance() || !m_dock) return;
+    auto* dock = static_cast<ClosableDockWidget*>(m_dock.data());
+    if (dock->InCloseEvent()) {
+        // Destroyed from inside its own close event: the widget goes once the event is over.
+        dock->hide();
+        dock->deleteLater();
+        return;
+    }
+    delete dock;
 }
 
 void DockClosable::SetTitle(const std::wstring& title) {
@@ -51,5 +67,13 @@ QWidget* DockClosable::GetWidget() const { return m_dock ? m_dock->widget() : nu
 void DockClosable::Show() { if (m_dock) m_dock->show(); }
 void DockClosable::Hide() { if (m_dock) m_dock->hide(); }
 bool DockClosable::IsVisible() const { return m_dock && !m_dock->isHidden(); }
+bool DockClosable::IsHidden() const { return !m_dock || m_dock->isHidden(); }
+void DockClosable::Raise() { if (m_dock) m_dock->raise(); }
+void DockClosable::Move(int x, int y) {
+    if (m_dock && (m_dock->isFloating() || !m_dock->parentWidget())) m_dock->move(x, y);
+}
+void DockClosable::SetDocked(bool docked) {
+    if (m_dock && qobject_cast<QMainWindow*>(m_dock->parentWidget())) m_dock->setFloating(!docked);
+}
 
 }  // namespace trel

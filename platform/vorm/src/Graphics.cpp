@@ -198,6 +198,8 @@ public:
     bool IsSnappable() const override { return m_snappable; }
     void SetIsSelectable(bool on) override { m_selectable = on; }
     bool IsSelectable() const override { return m_selectable; }
+    void SetLineWidth(double px) override { m_lineWidth = std::isfinite(px) && px > 0 ? std::min(px, 64.0) : 0.0; }
+    double GetLineWidth() const override { return m_lineWidth; }
     Box2d GetBounds() const override { Box2d b; for (const auto& c : m_children) b.Add(c->GetBounds()); return b; }
     double DistanceInPlan(const Vector3d& p) const override {
         double best = 1e300;
@@ -209,6 +211,7 @@ public:
         auto s = new GraphicsElementShape(m_layer);
         s->m_snappable = m_snappable;
         s->m_selectable = m_selectable;
+        s->m_lineWidth = m_lineWidth;
         for (const auto& c : m_children) s->m_children.push_back(c->CloneNode());
         return OwnerPtr<IGraphicsElementShape>(s);
     }
@@ -217,6 +220,7 @@ private:
     int m_layer;
     bool m_snappable = true;
     bool m_selectable = true;
+    double m_lineWidth = 0.0;
     std::vector<OwnerPtr<IGraphicsNode>> m_children;
 };
 

@@ -4,6 +4,8 @@
 #include <QDockWidget>
 #include <QMainWindow>
 #include <QPointer>
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <memory>
 
@@ -33,7 +35,13 @@ public:
     void Show() override { if (m_widget) m_widget->show(); }
     void Hide() override { if (m_widget) m_widget->hide(); }
     bool IsVisible() const override { return m_widget && !m_widget->isHidden(); }
-    QDockWidget* Widget() const { return m_widget; }
+    bool IsHidden() const override { return !m_widget || m_widget->isHidden(); }
+    void Raise() override { if (m_widget) m_widget->raise(); }
+    void Move(int x, int y) override { if (m_widget && (m_widget->isFloating() || !m_widget->parentWidget())) m_widget->move(x, y); }
+    void SetDocked(bool docked) override {
+        if (m_widget && qobject_cast<QMainWindow*>(m_widget->parentWidget())) m_widget->setFloating(!docked);
+    }
+    QDockWidget* GetDockWidget() const override { return m_widget; }
 private:
     std::wstring m_name;
     QPointer<QDockWidget> m_widget;
@@ -43,11 +51,34 @@ class DockManager final : public IDockManager {
 public:
     IDock* CreateDock(const std::wstring& name, const std::wstring& title) override {
         if (m_docks.count(name)) return nullptr;
-        auto dock = std::make_unique<Dock>(name, title, m_host);
+        OwnerPtr<IDock> dock(new Dock(name, title, m_host));
         IDock* p = dock.get();
         m_docks.emplace(name, std::move(dock));
         m_order.push_back(p);
         return p;
+    }
+    bool AddDock(OwnerPtr<IDock> dock, int area, int orientation) override {
+        if (!dock || m_docks.count(dock->GetName())) return false;
+        if (QDockWidget* w = dock->GetDockWidget(); w && m_host) {
+            const int areas[] = {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea, Qt::TopDockWidgetArea, Qt::BottomDockWidgetArea};
+            const bool known = std::find(std::begin(areas), std::end(areas), area) != std::end(areas);
+            m_host->addDockWidget(known ? Qt::DockWidgetArea(area) : Qt::RightDockWidgetArea, w,
+                                  orientation == Qt::Vertical ? Qt::Vertical : Qt::Horizontal);
+        }
+        IDock* p = dock.get();
+        m_docks.emplace(p->GetName(), std::move(dock));
+        m_order.push_back(p);
+        return true;
+    }
+    OwnerPtr<IDock> RemoveDock(const std::wstring& name) override {
+        auto it = m_docks.find(name);
+        if (it == m_docks.end()) return nullptr;
+        OwnerPtr<IDock> dock = std::move(it->second);
+        m_order.erase(std::find(m_order.begin(), m_order.end(), dock.get()));
+        m_docks.erase(it);
+        // Out of the window's layout: the caller decides what becomes of it.
+        if (QDockWidget* w = dock->GetDockWidget(); w && m_host && w->parentWidget() == m_host) m_host->removeDockWidget(w);
+        return dock;
     }
     IDock* GetDock(const std::wstring& name) const override {
         auto it = m_docks.find(name);
@@ -61,14 +92,14 @@ public:
         return true;
     }
     void TabifyDocks(IDock* first, IDock* second) override {
-        auto* a = dynamic_cast<Dock*>(first);
-        auto* b = dynamic_cast<Dock*>(second);
-        if (m_host && a && b && a->Widget() && b->Widget()) m_host->tabifyDockWidget(a->Widget(), b->Widget());
+        QDockWidget* a = first ? first->GetDockWidget() : nullptr;
+        QDockWidget* b = second ? second->GetDockWidget() : nullptr;
+        if (m_host && a && b && a != b && a->parentWidget() == m_host && b->parentWidget() == m_host) m_host->tabifyDockWidget(a, b);
     }
     std::vector<IDock*> GetDocks() const override { return m_order; }
     void SetHost(QMainWindow* w) { m_host = w; }
 private:
-    std::map<std::wstring, std::unique_ptr<Dock>> m_docks;
+    std::map<std::wstring, OwnerPtr<IDock>> m_docks;
     std::vector<IDock*> m_order;
     QMainWindow* m_host = nullptr;
 };

@@ -36,8 +36,12 @@ public:
     void Show() override;
     void Hide() override;
     bool IsVisible() const override;
+    bool IsHidden() const override;
+    void Raise() override;
+    void Move(int x, int y) override;
+    void SetDocked(bool docked) override;
     /// The Qt dock widget, for placing it in a main window.
-    QDockWidget* GetDockWidget() const { return m_dock; }
+    QDockWidget* GetDockWidget() const override { return m_dock; }
 
 private:
     DockClosable(std::wstring name, const std::wstring& title, QWidget* parent);

@@ -116,6 +116,9 @@ public:
     virtual bool IsSnappable() const = 0;
     virtual void SetIsSelectable(bool on) = 0;
     virtual bool IsSelectable() const = 0;
+    /// Pen width in pixels for temporary graphics; 0 leaves it to the view.
+    virtual void SetLineWidth(double pixels) = 0;
+    virtual double GetLineWidth() const = 0;
     virtual OwnerPtr<IGraphicsElementShape> Clone() const = 0;
 };
 

@@ -6,6 +6,7 @@
 #include "vorm/OwnerPtr.h"
 #include "vorm/Values.h"
 
+class QDockWidget;
 class QWidget;
 class QMainWindow;
 
@@ -50,6 +51,16 @@ public:
     virtual void Show() = 0;
     virtual void Hide() = 0;
     virtual bool IsVisible() const = 0;
+    /// Hidden: closed or hidden by the user or the program (not merely behind another tab).
+    virtual bool IsHidden() const = 0;
+    /// Brings the dock forward (its tab, when tabbed).
+    virtual void Raise() = 0;
+    /// Moves a floating dock to (x, y) in screen coordinates; a docked one keeps its place.
+    virtual void Move(int x, int y) = 0;
+    /// True docks it in the host window, false lets it float; nothing without a host window.
+    virtual void SetDocked(bool docked) = 0;
+    /// The Qt dock widget (null once the application destroyed it).
+    virtual QDockWidget* GetDockWidget() const = 0;
 };
 
 class IDockManager {
@@ -59,6 +70,13 @@ public:
     virtual IDock* CreateDock(const std::wstring& name, const std::wstring& title) = 0;
     virtual IDock* GetDock(const std::wstring& name) const = 0;
     virtual bool DeleteDock(const std::wstring& name) = 0;
+    /// Takes ownership of a dock made elsewhere and places it in the host window: `area` is a
+    /// Qt::DockWidgetArea (1 left, 2 right, 4 top, 8 bottom), `orientation` a Qt::Orientation
+    /// (1 horizontal, 2 vertical). False, and the dock destroyed, when the name is taken or
+    /// the dock is null.
+    virtual bool AddDock(OwnerPtr<IDock> dock, int area, int orientation) = 0;
+    /// Gives up the dock of this name to the caller; null when there is none.
+    virtual OwnerPtr<IDock> RemoveDock(const std::wstring& name) = 0;
     /// Shows two docks as tabs of one area.
     virtual void TabifyDocks(IDock* first, IDock* second) = 0;
     virtual std::vector<IDock*> GetDocks() const = 0;

@@ -1,0 +1,29 @@
+#include "SettingPanel/ActionWithSetting.h"
+
+#include "SettingPanel/SettingPanel.h"
+#include "trel/RoadUi.h"
+
+namespace trel {
+
+ActionWithSetting::ActionWithSetting() : TrelActionBase(), ActionParametersInteraction() {}
+
+ActionWithSetting::ActionWithSetting(std::shared_ptr<kest::ICommandTracking> tracking)
+    : TrelActionBase(std::move(tracking)), ActionParametersInteraction() {}
+
+ActionWithSetting::~ActionWithSetting() {
+    if (m_pSettingPanel) {
+        // A panel that another action took over (same dock name) is that action's to close.
+        auto* panel = dynamic_cast<SettingPanel*>(m_pSettingPanel);
+        const IActionParametersInteraction* shown = panel ? panel->GetAction() : nullptr;
+        if (!shown || shown == this) m_pSettingPanel->ClosePanel();
+        m_pSettingPanel = nullptr;
+    }
+}
+
+ISettingPanel* ActionWithSetting::GetSettingPanel() { return m_pSettingPanel; }
+
+void ActionWithSetting::SetFinishStatus(vorm::ActionFinishStatus status) { m_finishStatus = status; }
+
+void ActionWithSetting::SetPromptMessage(const std::wstring& message) { ShowStatusInfo(message, this); }
+
+}  // namespace trel

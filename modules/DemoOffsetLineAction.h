@@ -1,0 +1,63 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "SettingPanel/ActionWithSetting.h"
+#include "vorm/Graphics.h"
+#include "vorm/OwnerPtr.h"
+#include "vorm/Parameter.h"
+
+namespace trel { class AxisAdapter; }
+
+namespace trel_demo {
+
+/// Picks a road axis and draws a line beside it, from its start to its end, at the offset, side,
+/// tick and width settings of a docked setting panel; every edit redraws the line. Enter or
+/// Space accepts, Escape or closing the dock cancels.
+class DemoOffsetLineAction : public trel::ActionWithSetting {
+public:
+    /// The dock the panel lives in.
+    static const wchar_t* const kDockName;
+
+    DemoOffsetLineAction();
+    ~DemoOffsetLineAction() override;
+
+    void InitAction(vorm::IUiView* view) override;
+    void ActionCancelled() override;
+    void GetActionOutput(vorm::ActionOutput& output) const override;
+    void OnChildActionFinished(vorm::IUiView* view, const vorm::ActionOutput& output) override;
+    bool OnKeyDown(vorm::IUiView* view, int key) override;
+    void OnToolButtonClicked(int button) override;
+
+protected:
+    void OnEditboxValueChanged(trel::ActionParameter* parameter, const QVariant& value,
+                               const vorm::IParameterDisplayEditbox* display) override;
+    void OnEnumValueChanged(trel::ActionParameter* parameter, const QVariant& value,
+                            const vorm::IParameterDisplayDropdownList* display) override;
+    void OnCheckboxValueChanged(trel::ActionParameter* parameter, const QVariant& value,
+                                const vorm::IParameterDisplayCheckbox* display) override;
+
+private:
+    vorm::IParameter* AddSetting(const vorm::ParameterAttributes& attributes, bool canLock);
+    void StartPick();
+    void Redraw();
+    void Finish(vorm::ActionFinishStatus status);
+    void GiveKeyboardToView() const;
+
+    // The platform parameters belong to the action; the panel's rows only refer to them.
+    std::vector<vorm::OwnerPtr<vorm::IParameter>> m_settings;
+    vorm::IParameter* m_pOffset = nullptr;
+    vorm::IParameter* m_pSide = nullptr;
+    vorm::IParameter* m_pTicks = nullptr;
+    vorm::IParameter* m_pWidth = nullptr;
+    std::vector<vorm::OwnerPtr<vorm::IGraphicsNodeReference>> m_picked;
+    bool m_bPickCancelled = false;
+    vorm::Vector3d m_pickPoint;
+    trel::AxisAdapter* m_pAxis = nullptr;
+    std::wstring m_axisName;
+    bool m_bPicking = false;
+    bool m_bEnded = false;
+};
+
+}  // namespace trel_demo

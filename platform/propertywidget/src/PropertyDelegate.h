@@ -1,0 +1,35 @@
+#pragma once
+/// Creates the value editor of a property row by its type, and moves values between the
+/// editor and the model.
+#include <QStyledItemDelegate>
+
+namespace trel {
+
+class QPropertyWidget;
+
+enum PropertyRole : int {
+    TypeRole = Qt::UserRole + 1,
+    RowRole,
+    EntriesRole,
+    DisabledRole,
+    RangeRole,
+    PatternRole,
+};
+
+class PropertyDelegate final : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    explicit PropertyDelegate(QPropertyWidget* widget);
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+    static constexpr int kRowHeight = 22;
+
+private:
+    QPropertyWidget* m_widget;
+};
+
+}  // namespace trel
