@@ -291,7 +291,9 @@ void ModelViewWidget::DrawOverlay(QPainter& painter) {
     if (doc) PaintSet(vp, doc, *IPreHighlights::Get(), QColor(0, 150, 255), 2.5);
     for (ActionBase* act = m_manager->GetRootAction(); act; act = act->GetChildAction())
         for (const auto& shape : act->GetTempGraphics())
-            vp.PaintNode(shape.get(), QPen(QColor(220, 0, 80), 1.5, Qt::DashLine), QBrush(Qt::NoBrush));
+            vp.PaintNode(shape.get(),
+                         QPen(QColor(220, 0, 80), shape->GetLineWidth() > 0 ? shape->GetLineWidth() : 1.5, Qt::DashLine),
+                         QBrush(Qt::NoBrush));
     if (m_keyCursorShown) {
         const QPen crossPen(QColor(20, 20, 20), 1.0);
         const double arm = 8.0 / m_scale;
