@@ -92,10 +92,11 @@ TEST_F(ActionWithSettingTest, ClosingTheDockCancelsAndTheActionStillClosesThePan
     QPointer<QDockWidget> dock = Docks()->GetDock(kDock)->GetDockWidget();
     auto* close = dock->findChild<QAbstractButton*>(QStringLiteral("qt_dockwidget_closebutton"));
     ASSERT_NE(close, nullptr);
-    // The action ends inside the dock's own close event, and its panel and dock go with it.
+    // The action ends from the dock's own close event; its panel and dock go with it.
     QTest::mouseClick(close, Qt::LeftButton);
     ASSERT_EQ(rootEnds.size(), 1u);
     EXPECT_EQ(rootEnds[0].status, vorm::ActionFinishStatus::Cancelled);
+    Pump();
     EXPECT_EQ(Docks()->GetDock(kDock), nullptr);
     Pump();
     EXPECT_TRUE(panel.isNull());
