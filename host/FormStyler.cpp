@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QEvent>
+#include <QPainter>
 #include <QWidget>
 #include <algorithm>
 
@@ -11,7 +12,6 @@ namespace {
 
 // The tip field is disabled by design; it still has to read as text, not as a greyed control.
 const char* const kFormStyle =
-    "InteractiveForm { background: #fffbe8; border: 1px solid #8a8a80; }"
     "QLineEdit { color: #101010; background: #ffffff; border: 1px solid #b0b0a8; padding: 1px 3px; }"
     "QLineEdit:disabled { color: #101010; background: #fffbe8; border: none; }";
 
@@ -29,10 +29,7 @@ bool FormStyler::IsForm(const QObject* object) {
 }
 
 void FormStyler::Place(QWidget* form, bool showing) const {
-    if (form->styleSheet().isEmpty()) {
-        form->setAttribute(Qt::WA_StyledBackground, true);
-        form->setStyleSheet(QLatin1String(kFormStyle));
-    }
+    if (form->styleSheet().isEmpty()) form->setStyleSheet(QLatin1String(kFormStyle));
     const QRect view(m_view->mapToGlobal(QPoint(0, 0)), m_view->size());
     const QPoint cursor = QCursor::pos();
     // In the view the form goes beside the cursor (the actions move it along); elsewhere the
@@ -45,6 +42,16 @@ void FormStyler::Place(QWidget* form, bool showing) const {
 }
 
 bool FormStyler::eventFilter(QObject* watched, QEvent* event) {
+    // The form's translucent window paints no background of its own (nor a styled one): give it
+    // an opaque face before its fields paint over it.
+    if (event->type() == QEvent::Paint && IsForm(watched)) {
+        auto* form = static_cast<QWidget*>(watched);
+        QPainter p(form);
+        p.fillRect(form->rect(), QColor(0xff, 0xfb, 0xe8));
+        p.setPen(QColor(0x8a, 0x8a, 0x80));
+        p.drawRect(form->rect().adjusted(0, 0, -1, -1));
+        return false;
+    }
     if ((event->type() == QEvent::Show || event->type() == QEvent::Move) && !m_moving && IsForm(watched)) {
         auto* form = static_cast<QWidget*>(watched);
         if (form->isVisible()) {

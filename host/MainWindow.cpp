@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
@@ -136,7 +137,7 @@ void MainWindow::BuildDocks() {
     row->addWidget(m_prompt);
     row->addWidget(m_commandLine, 1);
     layout->addLayout(row);
-    auto* commandDock = new QDockWidget(tr("Command"), this);
+    auto* commandDock = m_commandDock = new QDockWidget(tr("Command"), this);
     commandDock->setObjectName(QStringLiteral("CommandDock"));
     commandDock->setFeatures(QDockWidget::NoDockWidgetFeatures);
     commandDock->setWidget(area);
@@ -206,6 +207,16 @@ void MainWindow::FitToScreen() {
 
 size_t MainWindow::DocumentElementCount() const {
     return m_uiDocument && m_uiDocument->GetDbDocument() ? m_uiDocument->GetDbDocument()->GetElementCount() : 0;
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    // The command area keeps its share of the height, so a taller window shows more history.
+    const int oldHeight = event->oldSize().height(), newHeight = event->size().height();
+    const int dockHeight = m_commandDock ? m_commandDock->height() : 0;
+    QMainWindow::resizeEvent(event);
+    if (m_commandDock && oldHeight > 0 && newHeight != oldHeight && isVisible())
+        resizeDocks({m_commandDock}, {std::max(dockHeight * newHeight / oldHeight, m_commandDock->minimumSizeHint().height())},
+                    Qt::Vertical);
 }
 
 void MainWindow::RebuildCommands() { m_commands->Rebuild(); }

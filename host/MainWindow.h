@@ -8,6 +8,7 @@
 #include "vorm/Command.h"
 #include "vorm/Ui.h"
 
+class QDockWidget;
 class QPlainTextEdit;
 class QLabel;
 class QMenu;
@@ -76,6 +77,9 @@ signals:
     void warningReported(const QString& function, const QString& message);
     void commandEnded(const QString& id, const vorm::ActionOutput& output);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void BuildMenus();
     void BuildDocks();
@@ -90,6 +94,7 @@ private:
     QLabel* m_prompt = nullptr;
     QMenu* m_fileMenu = nullptr;
     QMenu* m_viewMenu = nullptr;
+    QDockWidget* m_commandDock = nullptr;
     CommandCenter* m_commands = nullptr;
     FileController* m_files = nullptr;
     StatusLine* m_status = nullptr;

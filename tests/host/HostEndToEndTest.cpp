@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <map>
 #include <vector>
 
 namespace {
@@ -61,11 +62,15 @@ protected:
         return f.fileName();
     }
 
-    HostRun Start(const QStringList& args) const {
+    HostRun Start(const QStringList& args, const std::map<QString, QString>& extraEnv = {}) const {
         QProcess p;
         p.setWorkingDirectory(m_dir.path());
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        // The recent-files list goes to the test's folder, not the user's settings.
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.filePath(QStringLiteral("config")));
+        env.remove(QStringLiteral("TREL_ADDINS"));
+        for (const auto& kv : extraEnv) env.insert(kv.first, kv.second);
         p.setProcessEnvironment(env);
         p.start(Path(QStringLiteral("TrelHost")), args);
         HostRun r;
@@ -304,6 +309,77 @@ TEST_F(HostCopy, BundledDemoScriptReplaysWithoutFailures) {
         EXPECT_EQ(results[1].value(QStringLiteral("status")).toString(), QStringLiteral("finished"));
         EXPECT_EQ(Values(results[1]).value(QStringLiteral("count")).toString(), QStringLiteral("3"));
     }
+}
+
+TEST_F(HostCopy, FirstWindowFitsAScaledScreen) {
+    // At 1.5 the offscreen screen is 533 x 400 logical pixels: far below the old fixed size.
+    const HostRun r = Start({QStringLiteral("--script"), WriteFile(QStringLiteral("w.script"), "wait 0\n")},
+                            {{QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("1.5")}});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const auto start = r.OfType(QStringLiteral("start"));
+    ASSERT_EQ(start.size(), 1u);
+    const QJsonArray window = start[0].value(QStringLiteral("window")).toArray();
+    const QJsonArray screen = start[0].value(QStringLiteral("screen")).toArray();
+    ASSERT_EQ(window.size(), 2);
+    ASSERT_EQ(screen.size(), 2);
+    EXPECT_LE(window[0].toInt(), screen[0].toInt());
+    EXPECT_LE(window[1].toInt(), screen[1].toInt());
+}
+
+TEST_F(HostCopy, OpenAndReloadInAReplayKeepTheModelWhenAFileFails) {
+    for (const char* name : {"sample.road.json", "sample.xml"})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(TREL_SOURCE_DIR "/data/sample/") + QLatin1String(name), Path(QLatin1String(name))));
+    WriteFile(QStringLiteral("broken.road.json"), "{ \"landxml\": 12 }");
+    const HostRun r = Replay(
+        "dialog accept\n"
+        "open broken.road.json\n"   // 2: fails, its message box is answered
+        "open sample.road.json\n"   // 3
+        "reload\n");               // 4
+    ASSERT_FALSE(r.crashed) << r.err.toStdString();
+    EXPECT_EQ(r.exitCode, 0) << r.out.toStdString();
+    const qint64 elements = r.OfType(QStringLiteral("start")).at(0).value(QStringLiteral("elements")).toInt();
+    const auto opens = r.OfType(QStringLiteral("open"));
+    ASSERT_EQ(opens.size(), 2u) << r.out.toStdString();
+    EXPECT_FALSE(opens[0].value(QStringLiteral("ok")).toBool());
+    EXPECT_TRUE(opens[0].value(QStringLiteral("error")).toString().contains(QStringLiteral("broken.road.json")));
+    EXPECT_EQ(opens[0].value(QStringLiteral("elements")).toInt(), elements);
+    EXPECT_FALSE(opens[0].value(QStringLiteral("title")).toString().contains(QStringLiteral("broken")));
+    const auto dialogs = r.OfType(QStringLiteral("dialog"));
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(LineOf(dialogs[0]), 1);
+    EXPECT_TRUE(opens[1].value(QStringLiteral("ok")).toBool()) << r.out.toStdString();
+    EXPECT_TRUE(opens[1].value(QStringLiteral("title")).toString().startsWith(QStringLiteral("sample.road.json")));
+    EXPECT_EQ(opens[1].value(QStringLiteral("elements")).toInt(), elements);
+    const auto reloads = r.OfType(QStringLiteral("reload"));
+    ASSERT_EQ(reloads.size(), 1u);
+    EXPECT_TRUE(reloads[0].value(QStringLiteral("ok")).toBool());
+    EXPECT_EQ(reloads[0].value(QStringLiteral("file")).toString(), QFileInfo(Path(QStringLiteral("sample.road.json"))).absoluteFilePath());
+}
+
+TEST_F(HostCopy, AddinFoldersFromTheOptionAndTheEnvironmentAreLoadedAndListed) {
+    // The test add-in moves to folders of its own; the host finds it only through them.
+    QDir dir(m_dir.path());
+    ASSERT_TRUE(dir.mkdir(QStringLiteral("extra")));
+    ASSERT_TRUE(dir.mkdir(QStringLiteral("env")));
+    ASSERT_TRUE(QFile::rename(Path(QStringLiteral("libHostTestAddin.so")), Path(QStringLiteral("extra/libHostTestAddin.so"))));
+    ASSERT_TRUE(QFile::rename(Path(QStringLiteral("libHostTestDependent.so")), Path(QStringLiteral("env/libHostTestDependent.so"))));
+    const QString script = WriteFile(QStringLiteral("a.script"), "wait 0\n");
+    const HostRun plain = Start({QStringLiteral("--script"), script});
+    EXPECT_FALSE(plain.Commands().contains(QStringLiteral("HostTest.Click")));
+    const HostRun r = Start({QStringLiteral("--addins"), Path(QStringLiteral("extra")), QStringLiteral("--script"), script},
+                            {{QStringLiteral("TREL_ADDINS"), Path(QStringLiteral("env"))}});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.Commands().contains(QStringLiteral("HostTest.Click")));
+    const QJsonArray addins = r.OfType(QStringLiteral("start")).at(0).value(QStringLiteral("addins")).toArray();
+    EXPECT_TRUE(addins.contains(QStringLiteral("libHostTestAddin.so")));
+    EXPECT_FALSE(addins.contains(QStringLiteral("libHostTestDependent.so")));
+    // A module whose commands the library hands over is an add-in too.
+    if (r.Commands().contains(QStringLiteral("Demo.InputNumber"))) {
+        EXPECT_TRUE(addins.contains(QStringLiteral("libTrelDemoCommands.so"))) << r.out.toStdString();
+    }
+    const HostRun missing = Start({QStringLiteral("--addins"), Path(QStringLiteral("nowhere")), QStringLiteral("--script"), script});
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_TRUE(missing.err.contains(QStringLiteral("add-in folder not found"))) << missing.err.toStdString();
 }
 
 }  // namespace

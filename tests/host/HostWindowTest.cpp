@@ -1,0 +1,462 @@
+// The workbench window in-process: command line, menus, input form, status line, selection,
+// files and the English texts, driven with real Qt events.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCompleter>
+#include <QCursor>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QSettings>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTranslator>
+#include <memory>
+
+#include "CategoryPanel.h"
+#include "CommandCenter.h"
+#include "CommandLine.h"
+#include "DocumentLoader.h"
+#include "ElementHitTest.h"
+#include "FileController.h"
+#include "IdleSelection.h"
+#include "MainWindow.h"
+#include "StatusLine.h"
+#include "kest/KestCommandBase.h"
+#include "vorm/ActionManager.h"
+#include "vorm/Document.h"
+#include "vorm/Highlights.h"
+#include "vorm/ModelViewWidget.h"
+#include "vorm/Pick.h"
+#include "vorm/Services.h"
+#include "trel/AxisAdapter.h"
+#if __has_include("Action/InteractiveForm.h")
+#include "Action/InteractiveForm.h"
+#define HAVE_FORM 1
+#endif
+
+namespace {
+
+using Values = std::map<std::wstring, std::wstring>;
+
+/// Ends at once with the options it was given.
+class EchoAction : public vorm::ActionBase {
+public:
+    explicit EchoAction(Values values) : m_values(std::move(values)) {}
+    void InitAction(vorm::IUiView* view) override {
+        vorm::ActionBase::InitAction(view);
+        MarkFinishStatus(vorm::ActionFinishStatus::Successful);
+    }
+    void GetActionOutput(vorm::ActionOutput& output) const override {
+        vorm::ActionBase::GetActionOutput(output);
+        output.Values = m_values;
+    }
+private:
+    Values m_values;
+};
+
+class EchoCommand : public kest::KestCommandBase {
+public:
+    EchoCommand(const wchar_t* id, std::vector<vorm::CommandOption> options) : kest::KestCommandBase(id, false), m_options(std::move(options)) {}
+    vorm::OwnerPtr<vorm::IAction> ExecuteCommand(const vorm::CommandParameters& params) override {
+        Values v;
+        for (const auto& kv : params) v[kv.first] = kv.second.AsWString();
+        return vorm::OwnerPtr<vorm::IAction>(new EchoAction(v));
+    }
+    std::wstring GetDisplayName() const override { return GetCommandId() == L"HostTest.EchoOptions" ? L"回显选项" : L""; }
+    std::wstring GetToolTip() const override { return GetCommandId() == L"HostTest.EchoOptions" ? L"回显所给的选项" : L""; }
+    std::vector<vorm::CommandOption> GetOptions() const override { return m_options; }
+private:
+    std::vector<vorm::CommandOption> m_options;
+};
+
+struct Ended {
+    QString id;
+    Values values;
+};
+
+class HostWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_settings.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
+        QSettings().clear();
+        using K = vorm::CommandOption::Kind;
+        vorm::ICommandManager::Get()->RegisterCommand(
+            L"HostTest", vorm::OwnerPtr<vorm::ICommand>(new EchoCommand(L"HostTest.EchoOptions", {{L"multi", K::Flag}, {L"n", K::Integer}})));
+        vorm::ICommandManager::Get()->RegisterCommand(L"HostTest",
+                                                      vorm::OwnerPtr<vorm::ICommand>(new EchoCommand(L"HostTest.EchoPlain", {})));
+        m_document = vorm::IDocument::Create(L"test");
+        QString error, description;
+        ASSERT_TRUE(trelhost::DocumentLoader::Open(QString(), m_document.get(), &error, &description)) << error.toStdString();
+        m_uiDocument = vorm::IUiDocument::Create(m_document.get());
+        m_window = std::make_unique<trelhost::MainWindow>(m_uiDocument.get());
+        m_window->SetDocumentDescription(description);
+        m_window->resize(1200, 800);
+        m_window->show();
+        QCursor::setPos(m_window->statusBar()->mapToGlobal(QPoint(2, 2)));
+        QApplication::processEvents();
+        m_window->View()->ZoomExtents();
+        QObject::connect(m_window.get(), &trelhost::MainWindow::commandEnded, [this](const QString& id, const vorm::ActionOutput& o) {
+            ended.push_back({id, o.Values});
+        });
+    }
+    void TearDown() override {
+        m_window.reset();
+        vorm::ICommandManager::Get()->Clear();
+        m_uiDocument.reset();
+        m_document.reset();
+        QApplication::setDoubleClickInterval(400);
+    }
+
+    trelhost::CommandLine* Line() const { return m_window->CommandInput(); }
+    QString History() const { return m_window->History()->toPlainText(); }
+    /// Types a whole line on the command line and presses Enter, with no completion open.
+    void Enter(const QString& text) {
+        Line()->setFocus();
+        Line()->setText(text);
+        QTest::keyClick(Line(), Qt::Key_Return);
+    }
+    QPoint Screen(const vorm::Vector3d& p) const {
+        double x, y;
+        m_window->View()->WorldToScreen(p, x, y);
+        return QPoint(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)));
+    }
+    void Mouse(QEvent::Type type, const vorm::Vector3d& p, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        const QPoint at = Screen(p);
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent e(type, at, m_window->View()->mapToGlobal(at), button,
+                      type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::MouseButtons(), mods);
+        QApplication::sendEvent(m_window->View(), &e);
+    }
+    void Click(const vorm::Vector3d& p, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        Mouse(QEvent::MouseMove, p, mods);
+        Mouse(QEvent::MouseButtonPress, p, mods);
+        Mouse(QEvent::MouseButtonRelease, p, mods);
+    }
+    /// A point on the first axis, and the direction there.
+    vorm::Vector3d OnAxis(double stake, vorm::Vector3d* dir = nullptr) const {
+        vorm::Vector3d p, d;
+        EXPECT_TRUE(trel::AxisAdapterManager::GetInstance()->Item(0)->GetPointAtStake(stake, p, d, false));
+        if (dir) *dir = d;
+        return p;
+    }
+
+    QTemporaryDir m_settings;
+    vorm::OwnerPtr<vorm::IDocument> m_document;
+    vorm::OwnerPtr<vorm::IUiDocument> m_uiDocument;
+    std::unique_ptr<trelhost::MainWindow> m_window;
+    std::vector<Ended> ended;
+};
+
+TEST_F(HostWindow, CommandLineTakesIdsInAnyCaseOrByUniquePrefixWithCheckedOptions) {
+    struct Case {
+        const char* line;
+        const char* ran;  // null: nothing runs
+        Values values;
+        const char* said;  // in the history when nothing ran
+    };
+    const std::vector<Case> cases = {
+        {"HostTest.EchoOptions multi=1", "HostTest.EchoOptions", {{L"multi", L"1"}}, nullptr},
+        {"hosttest.echooptions n=12 multi=0", "HostTest.EchoOptions", {{L"n", L"12"}, {L"multi", L"0"}}, nullptr},
+        {"HostTest.EchoO n=-3", "HostTest.EchoOptions", {{L"n", L"-3"}}, nullptr},
+        {"hosttest.echop", "HostTest.EchoPlain", {}, nullptr},
+        {"HostTest.Echo", nullptr, {}, "HostTest.EchoOptions, HostTest.EchoPlain"},
+        {"HostTest.EchoOptions nope=1", nullptr, {}, "nope"},
+        {"HostTest.EchoOptions multi=yes", nullptr, {}, "multi"},
+        {"HostTest.EchoOptions n=1.5", nullptr, {}, "n of HostTest.EchoOptions"},
+        {"HostTest.EchoPlain a=1", nullptr, {}, "unknown option a"},
+        {"HostTest.EchoOptions multi", nullptr, {}, "key=value"},
+        {"NoSuch.Command", nullptr, {}, "NoSuch.Command"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        ended.clear();
+        m_window->History()->clear();
+        QApplication::setDoubleClickInterval(0);
+        Enter(QString::fromUtf8(c.line));
+        if (c.ran) {
+            ASSERT_EQ(ended.size(), 1u) << History().toStdString();
+            EXPECT_EQ(ended[0].id, QString::fromUtf8(c.ran));
+            EXPECT_EQ(ended[0].values, c.values);
+        } else {
+            EXPECT_TRUE(ended.empty());
+            EXPECT_TRUE(History().contains(QString::fromUtf8(c.said))) << History().toStdString();
+            EXPECT_FALSE(History().contains(QStringLiteral("> "))) << "something started: " << History().toStdString();
+        }
+    }
+}
+
+TEST_F(HostWindow, EnterOrSpaceOnAPartialIdTakesTheTopSuggestionAndEmptyEnterRepeatsOnce) {
+    Line()->setFocus();
+    QTest::keyClicks(Line(), QStringLiteral("echoo"));
+    QAbstractItemView* popup = Line()->Completer()->popup();
+    ASSERT_TRUE(popup->isVisible());
+    // With the list open the keys go to it, as on a desktop.
+    QTest::keyClick(popup, Qt::Key_Return);
+    ASSERT_EQ(ended.size(), 1u) << History().toStdString();
+    EXPECT_EQ(ended[0].id, QStringLiteral("HostTest.EchoOptions"));
+    EXPECT_FALSE(popup->isVisible());
+
+    // The same Enter pressed twice is not a repeat...
+    QApplication::setDoubleClickInterval(60000);
+    QTest::keyClick(Line(), Qt::Key_Return);
+    EXPECT_EQ(ended.size(), 1u);
+    // ...but a later empty Enter repeats the last command with its options.
+    QApplication::setDoubleClickInterval(0);
+    Enter(QStringLiteral("HostTest.EchoOptions n=7"));
+    Enter(QString());
+    ASSERT_EQ(ended.size(), 3u);
+    EXPECT_EQ(ended[2].id, QStringLiteral("HostTest.EchoOptions"));
+    EXPECT_EQ(ended[2].values, (Values{{L"n", L"7"}}));
+
+    // Space completes a partial id and runs it; after a whole id it starts the options.
+    Line()->setFocus();
+    QTest::keyClicks(Line(), QStringLiteral("echop"));
+    ASSERT_TRUE(popup->isVisible());
+    QTest::keyClick(popup, Qt::Key_Space);
+    ASSERT_EQ(ended.size(), 4u);
+    EXPECT_EQ(ended[3].id, QStringLiteral("HostTest.EchoPlain"));
+    QTest::keyClicks(Line(), QStringLiteral("HostTest.EchoOptions"));
+    if (popup->isVisible()) QTest::keyClick(popup, Qt::Key_Space);
+    else QTest::keyClick(Line(), Qt::Key_Space);
+    EXPECT_EQ(ended.size(), 4u);
+    EXPECT_TRUE(Line()->text().startsWith(QStringLiteral("HostTest.EchoOptions")));
+}
+
+TEST_F(HostWindow, MenuAndToolBarShowDisplayNamesAndOneButtonPerFamily) {
+    QAction* action = nullptr;
+    for (QAction* a : m_window->findChildren<QAction*>())
+        if (a->objectName() == QLatin1String("HostTest.EchoOptions")) action = a;
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->text(), QStringLiteral("回显选项"));
+    EXPECT_TRUE(action->toolTip().contains(QStringLiteral("回显所给的选项")));
+    EXPECT_TRUE(action->toolTip().contains(QStringLiteral("HostTest.EchoOptions")));
+    const auto buttons = m_window->findChild<QToolBar*>(QStringLiteral("CommandToolBar"))->findChildren<QToolButton*>(
+        QStringLiteral("Family:HostTest.Echo"));
+    ASSERT_EQ(buttons.size(), 1);
+    ASSERT_NE(buttons[0]->menu(), nullptr);
+    EXPECT_EQ(buttons[0]->menu()->actions().size(), 2);
+    // The button runs the family's last used command.
+    buttons[0]->menu()->actions().at(1)->trigger();
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_EQ(ended[0].id, QStringLiteral("HostTest.EchoPlain"));
+    EXPECT_EQ(buttons[0]->defaultAction(), buttons[0]->menu()->actions().at(1));
+}
+
+#ifdef HAVE_FORM
+TEST_F(HostWindow, TheInputFormReadsDarkOnLightAndWaitsInTheViewWhenTheCursorIsElsewhere) {
+    vorm::ModelViewWidget* view = m_window->View();
+    InteractiveForm form(view);
+    form.SetMode(InteractiveForm::TipOnly);
+    form.SetTipMsg(QStringLiteral("选择路线:"));
+    // The cursor is on the status line (a command from the command line): the form goes to the view.
+    form.show();
+    QApplication::processEvents();
+    const QRect inView(view->mapToGlobal(QPoint(0, 0)), view->size());
+    EXPECT_TRUE(inView.contains(QRect(form.pos(), form.size()))) << form.pos().x() << "," << form.pos().y();
+    EXPECT_LT((QRect(form.pos(), form.size()).center() - inView.center()).manhattanLength(), form.width());
+
+    const QImage face = form.grab().toImage();
+    const QRgb corner = face.pixel(2, 2);
+    EXPECT_EQ(qAlpha(corner), 255) << "see-through: black without a compositor";
+    EXPECT_GT(qGray(corner), 200);
+    // The disabled tip still reads as text: some of it is near black.
+    int darkest = 255;
+    for (int y = 0; y < face.height(); ++y)
+        for (int x = 0; x < face.width(); ++x) darkest = std::min(darkest, qGray(face.pixel(x, y)));
+    EXPECT_LT(darkest, 80);
+    // The form keeps what it was built with.
+    EXPECT_TRUE(form.testAttribute(Qt::WA_TranslucentBackground));
+    EXPECT_FALSE(form.findChild<QLineEdit*>(QStringLiteral("lineEdit_tip"))->isEnabled());
+    form.close();
+
+    // With the cursor in the view, beside it.
+    const QPoint cursor = inView.topLeft() + QPoint(100, 80);
+    QCursor::setPos(cursor);
+    form.show();
+    QApplication::processEvents();
+    EXPECT_EQ(form.pos(), cursor + QPoint(10, 10));
+    // Moved past the view's edge, it stays inside.
+    form.move(inView.bottomRight());
+    QApplication::processEvents();
+    EXPECT_TRUE(inView.contains(QRect(form.pos(), form.size())));
+}
+#endif
+
+TEST_F(HostWindow, StatusLineFollowsZoomAndPanAndReadsStakesOnlyNearTheAxis) {
+    trelhost::StatusLine* status = m_window->Status();
+    vorm::ModelViewWidget* view = m_window->View();
+    // At start the cursor is outside the view: no made-up coordinates.
+    EXPECT_TRUE(status->Coordinates().isEmpty()) << status->Coordinates().toStdString();
+
+    QCursor::setPos(view->mapToGlobal(QPoint(view->width() / 2 + 40, view->height() / 2 + 30)));
+    vorm::Vector3d dir;
+    const vorm::Vector3d p = OnAxis(200.0, &dir);
+    view->SetTransform(p, 2.0);
+    const QString coordinates = status->Coordinates(), scale = status->Scale();
+    EXPECT_FALSE(coordinates.isEmpty());
+    EXPECT_TRUE(scale.startsWith(QStringLiteral("2 "))) << scale.toStdString();
+    view->ZoomAt(10, 10, 2.0);
+    EXPECT_NE(status->Coordinates(), coordinates);
+    EXPECT_TRUE(status->Scale().startsWith(QStringLiteral("4 "))) << status->Scale().toStdString();
+    const QString zoomed = status->Coordinates();
+    view->Pan(25, 0);
+    EXPECT_NE(status->Coordinates(), zoomed);
+
+    // 50 px from the axis: its name, stake and offset; 300 px: nothing.
+    const QString axis = QString::fromStdWString(trel::AxisAdapterManager::GetInstance()->Item(0)->GetName());
+    QCursor::setPos(view->mapToGlobal(QPoint(view->width() / 2, view->height() / 2)));
+    view->SetTransform(p + vorm::Vector3d(-dir.Y(), dir.X(), 0) * 5.0, 10.0);
+    EXPECT_TRUE(status->StakeOffset().startsWith(axis + QStringLiteral("  K0+200.000"))) << status->StakeOffset().toStdString();
+    view->SetTransform(p + vorm::Vector3d(-dir.Y(), dir.X(), 0) * 30.0, 10.0);
+    EXPECT_TRUE(status->StakeOffset().isEmpty()) << status->StakeOffset().toStdString();
+}
+
+TEST_F(HostWindow, IdleHoverPreHighlightsAndCtrlAddsShiftRemovesAMissWithAModifierKeeps) {
+    // Two elements with a point on each that picks it.
+    vorm::ModelViewWidget* view = m_window->View();
+    const double tol = vorm::PickNodeReferenceOption::DefaultPixelTolerance() * view->GetWorldPerPixel();
+    std::vector<std::pair<vorm::ElementId, vorm::Vector3d>> targets;
+    for (const vorm::ElementId& id : m_document->GetElementIds()) {
+        const vorm::IElement* e = m_document->GetElement(id);
+        const vorm::IGraphicsElementShape* shape = e->GetElementShape();
+        if (!shape || !shape->IsSelectable()) continue;
+        const vorm::Box2d b = shape->GetBounds();
+        const vorm::Vector3d c((b.minX + b.maxX) / 2, (b.minY + b.maxY) / 2, 0);
+        const QPoint s = Screen(c);
+        if (!view->rect().adjusted(5, 5, -5, -5).contains(s)) continue;
+        if (trelhost::ElementHitTest::Nearest(*m_document, view->ScreenToWorld(s.x(), s.y()), tol) != id) continue;
+        if (!targets.empty() && (Screen(targets[0].second) - s).manhattanLength() < 40) continue;
+        targets.emplace_back(id, view->ScreenToWorld(s.x(), s.y()));
+        if (targets.size() == 2) break;
+    }
+    ASSERT_EQ(targets.size(), 2u);
+    const vorm::Vector3d empty = view->ScreenToWorld(2, 2);
+    ASSERT_FALSE(trelhost::ElementHitTest::Nearest(*m_document, empty, tol).IsValid());
+    const auto& selected = m_window->Selection()->Selected();
+
+    Mouse(QEvent::MouseMove, targets[0].second);
+    ASSERT_EQ(vorm::IPreHighlights::Get()->GetGraphicsNodeReferences().size(), 1u);
+    EXPECT_EQ(vorm::IPreHighlights::Get()->GetGraphicsNodeReferences()[0]->GetElementId(), targets[0].first);
+    Mouse(QEvent::MouseMove, empty);
+    EXPECT_TRUE(vorm::IPreHighlights::Get()->GetGraphicsNodeReferences().empty());
+
+    Click(targets[0].second);
+    EXPECT_EQ(selected, (std::vector<vorm::ElementId>{targets[0].first}));
+    Click(targets[1].second, Qt::ControlModifier);
+    EXPECT_EQ(selected, (std::vector<vorm::ElementId>{targets[0].first, targets[1].first}));
+    EXPECT_EQ(vorm::IHighlights::Get()->GetGraphicsNodeReferences().size(), 2u);
+    Click(empty, Qt::ControlModifier);
+    EXPECT_EQ(selected.size(), 2u);
+    Click(targets[0].second, Qt::ShiftModifier);
+    EXPECT_EQ(selected, (std::vector<vorm::ElementId>{targets[1].first}));
+    Click(empty);
+    EXPECT_TRUE(selected.empty());
+}
+
+TEST_F(HostWindow, CategoryCheckBoxHidesItsElementsFromTheIdleSelection) {
+    trelhost::CategoryPanel* categories = m_window->Categories();
+    ASSERT_GT(categories->topLevelItemCount(), 1);
+    QTreeWidgetItem* item = categories->topLevelItem(0);
+    EXPECT_EQ(item->checkState(0), Qt::Checked);
+    EXPECT_TRUE(item->toolTip(0).contains(item->text(0)));
+    // Whole names: the column is as wide as the longest one.
+    int widest = 0;
+    for (int i = 0; i < categories->topLevelItemCount(); ++i)
+        widest = std::max(widest, categories->fontMetrics().horizontalAdvance(categories->topLevelItem(i)->text(0)));
+    EXPECT_GE(categories->columnWidth(0), widest);
+
+    // Find an element of that category and a point that selects it.
+    vorm::ModelViewWidget* view = m_window->View();
+    const double tol = vorm::PickNodeReferenceOption::DefaultPixelTolerance() * view->GetWorldPerPixel();
+    vorm::ElementId target;
+    vorm::Vector3d at;
+    for (const vorm::ElementId& id : m_document->GetElementIds()) {
+        const vorm::IElement* e = m_document->GetElement(id);
+        if (QString::fromStdWString(e->GetBasicInformation()->GetCategoryUid().GetName()) != item->text(0)) continue;
+        const vorm::Box2d b = e->GetElementShape()->GetBounds();
+        const QPoint s = Screen({(b.minX + b.maxX) / 2, (b.minY + b.maxY) / 2, 0});
+        const vorm::Vector3d p = view->ScreenToWorld(s.x(), s.y());
+        if (view->rect().contains(s) && trelhost::ElementHitTest::Nearest(*m_document, p, tol) == id) {
+            target = id;
+            at = p;
+            break;
+        }
+    }
+    if (!target.IsValid()) GTEST_SKIP() << "no element of the top category is clear of the others";
+    item->setCheckState(0, Qt::Unchecked);
+    EXPECT_NE(trelhost::ElementHitTest::Nearest(*m_document, at, tol), target);
+    Click(at);
+    EXPECT_TRUE(std::find(m_window->Selection()->Selected().begin(), m_window->Selection()->Selected().end(), target) ==
+                m_window->Selection()->Selected().end());
+    item->setCheckState(0, Qt::Checked);
+    EXPECT_EQ(trelhost::ElementHitTest::Nearest(*m_document, at, tol), target);
+}
+
+TEST_F(HostWindow, HistoryGrowsWithTheWindow) {
+    const int before = m_window->History()->height();
+    m_window->resize(1200, 1000);
+    QApplication::processEvents();
+    EXPECT_GT(m_window->History()->height(), before);
+}
+
+TEST_F(HostWindow, OpenKeepsTheModelOnFailureAndRemembersRecentFiles) {
+    trelhost::FileController* files = m_window->Files();
+    const size_t count = m_document->GetElementCount();
+    const QString title = m_window->windowTitle();
+    QFile bad(m_settings.filePath(QStringLiteral("bad.road.json")));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("{ not json");
+    bad.close();
+    QString error;
+    EXPECT_FALSE(files->Open(bad.fileName(), false, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("bad.road.json"))) << error.toStdString();
+    EXPECT_EQ(m_document->GetElementCount(), count);
+    EXPECT_EQ(m_window->windowTitle(), title);
+
+    // A copy of the sample on disk, opened twice under two names: the newest first.
+    const QString sampleDir = QStringLiteral(TREL_SOURCE_DIR "/data/sample");
+    for (const char* name : {"sample.road.json", "sample.xml"})
+        ASSERT_TRUE(QFile::copy(QDir(sampleDir).filePath(QLatin1String(name)), m_settings.filePath(QLatin1String(name))));
+    ASSERT_TRUE(QFile::copy(m_settings.filePath(QStringLiteral("sample.road.json")), m_settings.filePath(QStringLiteral("other.road.json"))));
+    ASSERT_TRUE(files->Open(m_settings.filePath(QStringLiteral("sample.road.json")), false, &error)) << error.toStdString();
+    EXPECT_EQ(m_document->GetElementCount(), count);  // replaced, not added to
+    ASSERT_TRUE(files->Open(m_settings.filePath(QStringLiteral("other.road.json")), false, &error)) << error.toStdString();
+    EXPECT_TRUE(m_window->windowTitle().startsWith(QStringLiteral("other.road.json"))) << m_window->windowTitle().toStdString();
+    EXPECT_EQ(files->RecentFiles(), (QStringList{m_settings.filePath(QStringLiteral("other.road.json")),
+                                                 m_settings.filePath(QStringLiteral("sample.road.json"))}));
+    EXPECT_TRUE(files->Reload(false, &error)) << error.toStdString();
+    EXPECT_EQ(m_document->GetElementCount(), count);
+    EXPECT_EQ(files->RecentFiles().size(), 2);
+}
+
+TEST_F(HostWindow, WithTheEnglishTranslationTheStatusLineAndPickFeedbackAreEnglish) {
+    QTranslator english;
+    const QString qm = QStringLiteral(TREL_QM_FILE);
+    if (!english.load(qm)) GTEST_SKIP() << "no translation built";
+    QCoreApplication::installTranslator(&english);
+    vorm::ModelViewWidget* view = m_window->View();
+    vorm::Vector3d dir;
+    const vorm::Vector3d p = OnAxis(200.0, &dir);
+    QCursor::setPos(view->mapToGlobal(QPoint(view->width() / 2, view->height() / 2)));
+    view->SetTransform(p + vorm::Vector3d(-dir.Y(), dir.X(), 0) * 20.0, 1.0);
+    const QString stake = m_window->Status()->StakeOffset();
+    EXPECT_TRUE(stake.contains(QStringLiteral("offset"))) << stake.toStdString();
+    m_window->ShowStatusMessage(vorm::TranslatorManager::Get()->Translate(std::wstring(L"TrelBaseInteraction"),
+                                                                          std::wstring(L"此处没有可拾取的元素")));
+    EXPECT_EQ(m_window->Status()->Message(), QStringLiteral("Nothing to pick here"));
+    QCoreApplication::removeTranslator(&english);
+}
+
+}  // namespace
