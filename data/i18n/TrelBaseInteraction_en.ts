@@ -39,5 +39,20 @@
     <message><source>绘制桩号刻度</source><translation>Draw stake ticks</translation></message>
     <message><source>线宽</source><translation>Line width</translation></message>
     <message><source>编辑偏移线设置,回车或空格确认,Esc取消</source><translation>Edit the offset line settings; Enter or Space to accept, Esc to cancel</translation></message>
+    <message><source>选择桩号</source><translation>Pick a stake</translation></message>
+    <message><source>中线偏移</source><translation>Centre-line offset</translation></message>
+    <message><source>桩号:</source><translation>Stake:</translation></message>
+    <message><source>中线偏移:</source><translation>Centre-line offset:</translation></message>
+    <message><source>选择开始桩号</source><translation>Pick the start stake</translation></message>
+    <message><source>选择结束桩号</source><translation>Pick the end stake</translation></message>
+    <message><source>起始桩号:</source><translation>Start stake:</translation></message>
+    <message><source>结束桩号:%s (长度 %.3fm)</source><translation>End stake:%s (length %.3fm)</translation></message>
+    <message><source>系统错误</source><translation>System error</translation></message>
+    <message><source>无法找到路线对象AxisAdapter</source><translation>The alignment's AxisAdapter cannot be found</translation></message>
+    <message><source>请选择道路</source><translation>Pick a road</translation></message>
+    <message><source>指定起始桩号</source><translation>Give the start stake</translation></message>
+    <message><source>提示</source><translation>Note</translation></message>
+    <message><source>桩号范围过小!</source><translation>The stake range is too short!</translation></message>
+    <message><source>创建实体标注</source><translation>Create entity mark</translation></message>
 </context>
 </TS>

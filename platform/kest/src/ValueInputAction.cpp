@@ -17,7 +17,8 @@ void ValueInputAction::InitAction(vorm::IUiView* view) {
     m_data->m_nInputType = -1;
     m_data->m_bCancelled = false;
     SetCursorType(vorm::CT_CrossHair);
-    SetPromptMessage(m_data->m_wstrPrompt);
+    // An input without a caption leaves the caller's prompt as it is.
+    if (!m_data->m_wstrPrompt.empty()) SetPromptMessage(m_data->m_wstrPrompt);
     if (m_data->m_bShowInputField) m_field.Show(view, m_data->m_wstrPrompt);
 }
 
@@ -57,6 +58,9 @@ bool ValueInputAction::OnKeyDown(vorm::IUiView* view, int key) {
         if (!ReadTypedValue(m_field.GetText(), v)) return true;
         m_data->m_nInputType = 0;
         m_data->m_dValue = v;
+        // Where the value was given: callers that need a place for a typed value (a side) read it.
+        m_data->m_ptPosition = m_cursor;
+        m_data->m_ptSecondPosition = m_cursor;
         Finish(vorm::ActionFinishStatus::Successful);
         return true;
     }
@@ -71,6 +75,8 @@ bool ValueInputAction::OnReceiveViewInputData(vorm::IUiView* view, const vorm::A
     if (!ReadTypedValue(input.Text, v)) return false;
     m_field.SetText(input.Text);
     TypedTextChanged(view);
+    m_data->m_ptPosition = m_cursor;
+    m_data->m_ptSecondPosition = m_cursor;
     Finish(vorm::ActionFinishStatus::Successful);
     return true;
 }

@@ -1,0 +1,174 @@
+#include "ActionComponents/TrelSelectSingleStakeAction.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "ActionComponents/ActionPickRoadCombine.h"
+#include "ActionComponents/RoadDatabaseAccess.h"
+#include "ActionComponents/StakeActionSupport.h"
+#include "trel/AxisAdapter.h"
+#include "trel/AxisDbObject.h"
+#include "trel/RoadObjects.h"
+#include "vorm/Ui.h"
+
+namespace trel {
+
+TrelSelectSingleStakeAction::TrelSelectSingleStakeAction(SPickRoadExchangeData* pData, trel::AxisDbObject* pAxis)
+    : m_pCurrentAxis(pAxis), m_pExchangeData(pData) {}
+
+TrelSelectSingleStakeAction::TrelSelectSingleStakeAction(SPickRoadExchangeData* pData, trel::CRBRoadObj* pRoad)
+    : m_pExchangeData(pData) {
+    if (pRoad) m_pCurrentAxis = detail::FindDbObject<AxisDbObject>(pRoad->AxisId());
+}
+
+TrelSelectSingleStakeAction::~TrelSelectSingleStakeAction() = default;
+
+void TrelSelectSingleStakeAction::InitAction(vorm::IUiView* view) {
+    if (m_pCurrentAxis)
+        SelectStartStake(view);
+    else
+        SelectAxis(view);
+}
+
+void TrelSelectSingleStakeAction::SelectAxis(vorm::IUiView*) {
+    SetPromptMessage(detail::TrStakeText(m_wstrRoadPrompt.c_str()));
+    m_nState = 1;
+    StartChildAction(vorm::OwnerPtr<vorm::IAction>(new ActionPickRoadCombine(&m_data)));
+}
+
+void TrelSelectSingleStakeAction::SelectStartStake(vorm::IUiView*) {
+    m_nState = 2;
+    const std::wstring prompt = detail::TrStakeText((m_bOffsetMode ? m_wstrOffsetPrompt : m_wstrStakePrompt).c_str());
+    SetPromptMessage(prompt);
+    if (m_bOffsetMode) {
+        m_offsetInput.m_wstrPrompt = prompt;
+        m_offsetInput.m_nInputType = -1;
+    } else {
+        m_stakeInput.m_wstrPrompt = prompt;
+        m_stakeInput.m_nInputType = -1;
+    }
+    if (m_pCurrentAxis) {
+        m_stakeInput.m_dMin = 0.0;
+        m_stakeInput.m_dMax = m_pCurrentAxis->AxisLength();
+        m_stakeInput.m_pAxisAdapter = detail::AdapterOfAxis(m_pCurrentAxis);
+    }
+    auto callback = [this](vorm::IUiView* v, const vorm::Vector3d& a, const vorm::Vector3d& b) {
+        return OnPointUpdate(v, a, b);
+    };
+    if (m_bOffsetMode)
+        StartChildAction(kest::IDoubleInputAction::Create(&m_offsetInput, callback));
+    else
+        StartChildAction(IStakeInputAction::Create(&m_stakeInput, callback));
+}
+
+double TrelSelectSingleStakeAction::OnPointUpdate(vorm::IUiView* view, const vorm::Vector3d& first,
+                                                  const vorm::Vector3d& second) {
+    CleanupTempGraphicsShape();
+    if (!m_pCurrentAxis) return -1.0;
+    vorm::Vector3d direction;
+    double stake = 0.0;
+    if (!m_bOffsetMode) {
+        vorm::Vector3d point;
+        if (m_stakeInput.m_nInputType == 0) {
+            const double start = m_pCurrentAxis->StartStake();
+            stake = std::min(std::max(m_stakeInput.m_dValue, start), start + m_pCurrentAxis->AxisLength());
+            point = GetAxisEdgePointByStake(m_pCurrentAxis, stake, m_bLeftSide, direction);
+        } else {
+            point = GetAxisEdgePointByPoint(m_pCurrentAxis, first, m_bLeftSide, stake, direction);
+        }
+        std::wstring unused;
+        const double adjusted = m_pCurrentAxis->AdjustStake(stake, unused);
+        SetPromptMessage(detail::TrStakeText(L"桩号:") + m_pCurrentAxis->GetStakeDimStr(adjusted, L"", nullptr, true));
+        DrawTempGraphicsElementShape(detail::TempLine(point, first));
+        if (view) view->RefreshDisplay(false);
+        return stake;
+    }
+    if (m_offsetInput.m_nInputType == 0) {
+        m_dOffset = m_offsetInput.m_dValue;
+        UpdateView();
+        return m_dOffset;
+    }
+    const vorm::Vector3d point = GetAxisEdgePointByPoint(m_pCurrentAxis, first, m_bLeftSide, stake, direction);
+    const double d = (first - point).Vec2().Length();
+    SetPromptMessage(detail::TrStakeText(L"中线偏移:") + std::to_wstring(d));
+    DrawTempGraphicsElementShape(detail::TempLine(point, second));
+    if (view) view->RefreshDisplay(false);
+    // Left of the axis direction is negative; exactly on its line counts as right.
+    const vorm::Vector2d axisDir = m_pCurrentAxis->GetDirAtPoint(point).Vec2();
+    const vorm::Vector2d toPosition = (second - point).Vec2();
+    m_dOffset = axisDir.Cross(toPosition) > 0.0 ? -d : d;
+    return m_dOffset;
+}
+
+vorm::Vector3d TrelSelectSingleStakeAction::GetAxisEdgePointByStake(trel::AxisDbObject* pAxis, double dStake, bool,
+                                                                    vorm::Vector3d&) {
+    vorm::Vector3d point, dir;
+    if (pAxis) pAxis->GetPointAtStake(dStake, point, dir, false);
+    return point;
+}
+
+vorm::Vector3d TrelSelectSingleStakeAction::GetAxisEdgePointByPoint(trel::AxisDbObject* pAxis, vorm::Vector3d point,
+                                                                    bool& bLeftSide, double& dStake,
+                                                                    vorm::Vector3d&) {
+    vorm::Vector3d foot, dir;
+    if (!pAxis) return foot;
+    bLeftSide = pAxis->IsLeftOfAxis(point);
+    pAxis->GetStakeAtPoint(point, dStake, foot, &dir, nullptr, nullptr, false);
+    return foot;
+}
+
+void TrelSelectSingleStakeAction::Cancel(vorm::ActionFinishStatus& status, bool tellCaller) {
+    if (tellCaller && m_pExchangeData) m_pExchangeData->m_bCancel = true;
+    status = vorm::ActionFinishStatus::Cancelled;
+    OnSelectCanel();
+    CancelChildAction();
+}
+
+double TrelSelectSingleStakeAction::ConfirmedStake() {
+    vorm::Vector3d direction;
+    double stake = 0.0;
+    if (m_bOffsetMode) {
+        // The stake and side of an offset are those of the point where it was given.
+        GetAxisEdgePointByPoint(m_pCurrentAxis, m_offsetInput.m_ptPosition, m_bLeftSide, stake, direction);
+        if (m_offsetInput.m_nInputType == 0) m_dOffset = m_offsetInput.m_dValue;
+        return stake;
+    }
+    // A typed stake is on the axis's own scale, as a clicked one is.
+    if (m_stakeInput.m_nInputType == 0) return m_stakeInput.m_dValue;
+    GetAxisEdgePointByPoint(m_pCurrentAxis, m_stakeInput.m_ptPosition, m_bLeftSide, stake, direction);
+    return stake;
+}
+
+void TrelSelectSingleStakeAction::OnChildActionFinished(vorm::IUiView* view, const vorm::ActionOutput&) {
+    vorm::ActionFinishStatus status = vorm::ActionFinishStatus::Successful;
+    if (m_data.m_bCancel || m_offsetInput.m_bCancelled || m_stakeInput.m_bCancelled) {
+        Cancel(status, true);
+    } else if (m_nState == 1) {
+        m_pCurrentAxis = detail::FindDbObject<AxisDbObject>(m_data.m_AxisId);
+        if (m_pCurrentAxis)
+            SelectStartStake(view);
+        else
+            Cancel(status, false);
+    } else if (m_nState == 2) {
+        m_data.m_dStartStake = ConfirmedStake();
+        bool isCancel = false, isRepeat = false;
+        OnSelectStartStake(m_pCurrentAxis, m_bLeftSide, m_data.m_dStartStake, isCancel, isRepeat);
+        if (isCancel) {
+            Cancel(status, false);
+        } else if (isRepeat) {
+            SelectStartStake(view);
+        } else if (m_pExchangeData) {
+            *m_pExchangeData = m_data;
+        }
+    }
+    CleanupTempGraphicsShape();
+    UpdateView();
+    MarkFinishStatus(status);
+}
+
+void TrelSelectSingleStakeAction::OnSelectStartStake(trel::AxisDbObject*, bool, double, bool&, bool&) {}
+
+void TrelSelectSingleStakeAction::OnSelectCanel() {}
+
+}  // namespace trel
