@@ -37,6 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QString error;
     if (!trel::file::ReadRoadFile(bytes, QStringLiteral("fuzz.json"), parsed, error)) return 0;
     trel::file::ModelContent content;
-    trel::file::BuildModel(parsed, Alignments(), QStringLiteral("fuzz.json"), QStringLiteral("fixed.xml"), content, error);
+    trel::file::BuildModel(parsed, Alignments(), QStringLiteral("fuzz.json"), QStringLiteral("fixed.xml"),
+                           trel::file::kDefaultMaxDrawPoints, content, error);
     return 0;
 }

@@ -76,22 +76,64 @@ bool AxisDbObject::StakeFromStation(double station, double& stake) const {
     return m_alignment->equations.toInternal(station, stake);
 }
 
+namespace {
+
+// The element joints strictly between `from` and `to`, with both ends.
+std::vector<double> Marks(const geo::HorizontalAlignment& h, double from, double to) {
+    std::vector<double> marks{from};
+    for (int i = 1; i < h.elementCount(); ++i) {
+        const double s = h.elementStake(i);
+        if (s > from && s < to) marks.push_back(s);
+    }
+    marks.push_back(to);
+    return marks;
+}
+
+}  // namespace
+
 std::vector<double> AxisDbObject::SampleStakes(double from, double to, double maxStep) const {
     std::vector<double> out;
     const double start = StartStake(), end = StartStake() + AxisLength();
     from = std::clamp(from, start, end);
     to = std::clamp(to, start, end);
     if (!(to > from) || !(maxStep > 0.0)) return out;
-    std::vector<double> marks{from};
-    const auto& h = m_alignment->horizontal;
-    for (int i = 1; i < h.elementCount(); ++i) {
-        const double s = h.elementStake(i);
-        if (s > from && s < to) marks.push_back(s);
-    }
-    marks.push_back(to);
+    const std::vector<double> marks = Marks(m_alignment->horizontal, from, to);
     for (size_t i = 0; i + 1 < marks.size(); ++i) {
-        const int n = std::max(1, static_cast<int>(std::ceil((marks[i + 1] - marks[i]) / maxStep)));
+        const double pieces = std::ceil((marks[i + 1] - marks[i]) / maxStep);
+        const int n = static_cast<int>(std::clamp(pieces, 1.0, static_cast<double>(kMaxSamplesPerElement)));
         for (int k = 0; k < n; ++k) out.push_back(marks[i] + (marks[i + 1] - marks[i]) * k / n);
+    }
+    out.push_back(to);
+    return out;
+}
+
+std::vector<double> AxisDbObject::SampleStakesForDrawing(double from, double to, double offset, double chordError) const {
+    std::vector<double> out;
+    const double start = StartStake(), end = StartStake() + AxisLength();
+    from = std::clamp(from, start, end);
+    to = std::clamp(to, start, end);
+    if (!(to > from) || !(chordError > 0.0)) return out;
+    const auto& h = m_alignment->horizontal;
+    const std::vector<double> marks = Marks(h, from, to);
+    const double side = std::fabs(offset);
+    for (size_t i = 0; i + 1 < marks.size(); ++i) {
+        const double a = marks[i], b = marks[i + 1];
+        const int index = h.elementAtStake(0.5 * (a + b));
+        double k = 0.0;
+        if (index >= 0 && index < h.elementCount()) {
+            const geo::HorizontalElement& e = h.element(index);
+            const double s0 = a - h.elementStake(index), s1 = b - h.elementStake(index);
+            k = std::max(std::fabs(e.curvatureAt(s0)), std::fabs(e.curvatureAt(s1)));
+        }
+        int n = 1;
+        if (k > 0.0) {
+            // The sagitta of a chord turning by t on a radius r is about r t^2 / 8; the line at the
+            // offset has a radius of at most 1/k + |offset|.
+            const double turn = std::min(std::sqrt(8.0 * chordError / (1.0 / k + side)), 0.25);
+            const double pieces = std::ceil((b - a) * k / turn);
+            n = static_cast<int>(std::clamp(pieces, 1.0, static_cast<double>(kMaxSamplesPerElement)));
+        }
+        for (int j = 0; j < n; ++j) out.push_back(a + (b - a) * j / n);
     }
     out.push_back(to);
     return out;

@@ -12,9 +12,10 @@ namespace trel::file {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kDrawStep = 2.0;        // metres between drawn points along an axis
+constexpr double kChordError = 0.01;     // metres a drawn chord may stray from the curve
 constexpr double kTickSpacing = 20.0;    // stake ticks
 constexpr double kLabelSpacing = 100.0;  // stake labels
+constexpr double kMaxTicksPerAxis = 5000;  // longer axes get ticks (and labels) ten times farther apart
 constexpr double kStakeTolerance = 1e-6;
 
 using vorm::OwnerPtr;
@@ -40,39 +41,43 @@ std::vector<Vector3d> Octagon(const Vector3d& c, double r) {
     return ring;
 }
 
-std::vector<Vector3d> OffsetLine(const AxisDbObject& axis, double from, double to, double offset) {
+// Every drawn point is counted, so a model too large to draw is refused instead of exhausting memory.
+std::vector<Vector3d> OffsetLine(const AxisDbObject& axis, double from, double to, double offset, size_t& points) {
     std::vector<Vector3d> out;
-    for (double s : axis.SampleStakes(from, to, kDrawStep)) out.push_back(axis.PointAtOffset(s, offset, false));
+    for (double s : axis.SampleStakesForDrawing(from, to, offset, kChordError)) out.push_back(axis.PointAtOffset(s, offset, false));
+    points += out.size();
     return out;
 }
 
-std::vector<Vector3d> BandRing(const AxisDbObject& axis, double from, double to, double inner, double outer) {
-    std::vector<Vector3d> ring = OffsetLine(axis, from, to, inner);
-    std::vector<Vector3d> back = OffsetLine(axis, from, to, outer);
+std::vector<Vector3d> BandRing(const AxisDbObject& axis, double from, double to, double inner, double outer, size_t& points) {
+    std::vector<Vector3d> ring = OffsetLine(axis, from, to, inner, points);
+    std::vector<Vector3d> back = OffsetLine(axis, from, to, outer, points);
     ring.insert(ring.end(), back.rbegin(), back.rend());
     return ring;
 }
 
-OwnerPtr<vorm::IGraphicsElementShape> AxisShape(const AxisDbObject& axis) {
+OwnerPtr<vorm::IGraphicsElementShape> AxisShape(const AxisDbObject& axis, size_t& points) {
     auto shape = vorm::IGraphicsElementShape::Create(0);
-    std::vector<Vector3d> line;
     const double start = axis.StartStake(), end = axis.StartStake() + axis.AxisLength();
-    for (double s : axis.SampleStakes(start, end, kDrawStep)) {
-        Vector3d p, d;
-        if (axis.GetPointAtStake(s, p, d, false)) line.push_back(p);
-    }
+    const std::vector<Vector3d> line = OffsetLine(axis, start, end, 0.0, points);
     if (line.size() >= 2) shape->AddChild(vorm::IGraphicsCurve3d::Create(*vorm::IPolyline3d::Create(line)));
     // Ticks at whole stations as the designer reads them (after station equations), longer and
     // labelled every label spacing; stations a forward jump skips have no tick.
     std::wstring unused;
     const double realStart = axis.AdjustStake(start, unused), realEnd = axis.AdjustStake(end, unused);
-    for (double t = std::ceil(realStart / kTickSpacing) * kTickSpacing; t <= realEnd + kStakeTolerance; t += kTickSpacing) {
+    double tickSpacing = kTickSpacing, labelSpacing = kLabelSpacing;
+    while ((realEnd - realStart) / tickSpacing > kMaxTicksPerAxis) {
+        tickSpacing *= 10.0;
+        labelSpacing *= 10.0;
+    }
+    for (double t = std::ceil(realStart / tickSpacing) * tickSpacing; t <= realEnd + kStakeTolerance; t += tickSpacing) {
         double stake = 0.0;
         if (!axis.StakeFromStation(std::min(t, realEnd), stake)) continue;
         Vector3d p, d;
         if (!axis.GetPointAtStake(std::clamp(stake, start, end), p, d, false)) continue;
         const Vector3d right(d.Y(), -d.X(), 0);
-        const bool labelled = std::fabs(std::remainder(t, kLabelSpacing)) < kStakeTolerance;
+        const bool labelled = std::fabs(std::remainder(t, labelSpacing)) < kStakeTolerance;
+        points += labelled ? 3 : 2;
         const double half = labelled ? 3.0 : 1.5;
         shape->AddChild(vorm::IGraphicsCurve3d::Create(*vorm::ILine3d::Create(p - right * half, p + right * half)));
         if (labelled)
@@ -130,13 +135,15 @@ bool IsCurb(BandKind k) { return k == BandKind::VerCurb || k == BandKind::FlushC
 class Builder {
 public:
     Builder(const RoadFileData& data, const std::vector<geo::Alignment>& alignments, QString source, QString landxml,
-            ModelContent& out)
-        : m_data(data), m_alignments(alignments), m_source(std::move(source)), m_landxml(std::move(landxml)), m_out(out) {}
+            size_t maxPoints, ModelContent& out)
+        : m_data(data), m_alignments(alignments), m_source(std::move(source)), m_landxml(std::move(landxml)),
+          m_maxPoints(maxPoints), m_out(out) {}
 
     bool Run() {
-        for (const geo::Alignment& a : m_alignments) AddAxis(a);
+        for (const geo::Alignment& a : m_alignments)
+            if (!AddAxis(a)) return false;
         for (const RoadSpec& r : m_data.roads)
-            if (!AddRoad(r)) return false;
+            if (!AddRoad(r) || !WithinPointCap(r.path)) return false;
         for (const GripSpec& g : m_data.grips)
             if (!AddGrip(g)) return false;
         for (const CurveSpec& c : m_data.modelLines) Add(ModelLine::MakeElement(MakeCurve(c)));
@@ -175,14 +182,19 @@ private:
     template <class T>
     void Add(OwnerPtr<T> element) { Add(OwnerPtr<vorm::IElement>(std::move(element))); }
 
-    void AddAxis(const geo::Alignment& a) {
+    bool WithinPointCap(const QString& path) {
+        if (m_points <= m_maxPoints) return true;
+        return Fail(path, QStringLiteral("the model needs more than %1 points to draw; it is too large to open").arg(m_maxPoints));
+    }
+
+    bool AddAxis(const geo::Alignment& a) {
         auto axis = std::make_shared<AxisDbObject>(vorm::GuidUtils::Create(), std::make_shared<const geo::Alignment>(a));
         m_out.database.AddObject(axis);
         m_out.adapters.Add(axis);
         CProfiles& profiles = m_out.profiles.Ensure(axis->GetGUID());
         if (axis->HasDesignProfile()) profiles.Add(std::make_unique<CProfile>(axis, true));
         m_axes.push_back({a.name, axis});
-        Add(Generic(Axis_CATEGORY, vorm::NewObject<AxisEntity>(axis->GetGUID()), AxisShape(*axis), a.name));
+        Add(Generic(Axis_CATEGORY, vorm::NewObject<AxisEntity>(axis->GetGUID()), AxisShape(*axis, m_points), a.name));
         const auto& h = a.horizontal;
         for (int i = 0; i <= h.elementCount(); ++i) {
             const double stake = i < h.elementCount() ? h.elementStake(i) : h.endStake();
@@ -191,6 +203,10 @@ private:
             Add(Generic(InterPoint_CATEGORY, vorm::NewObject<TrelFeatureEntity>(axis->GetGUID(), QStringLiteral("joint")),
                         PolygonShape(Octagon(p, 0.8)), QStringLiteral("%1 joint %2").arg(a.name).arg(i)));
         }
+        m_points += 8 * (h.elementCount() + 1);
+        if (m_points <= m_maxPoints) return true;
+        m_source = m_landxml;
+        return WithinPointCap(QStringLiteral("alignment \"%1\"").arg(a.name));
     }
 
     // File stakes are the axis's own stakes (stations before equations); they must lie on the axis.
@@ -224,8 +240,8 @@ private:
             const QString segName = QStringLiteral("%1 segment %2").arg(roadSpec.name).arg(i + 1);
             rec.leftBands.push_back(AddBands(*axis, *road, *seg, true, segName, parts));
             rec.rightBands.push_back(AddBands(*axis, *road, *seg, false, segName, parts));
-            const auto l = OffsetLine(*axis, from, to, -seg->SideWidth(true));
-            const auto r = OffsetLine(*axis, from, to, seg->SideWidth(false));
+            const auto l = OffsetLine(*axis, from, to, -seg->SideWidth(true), m_points);
+            const auto r = OffsetLine(*axis, from, to, seg->SideWidth(false), m_points);
             leftEdge.insert(leftEdge.end(), l.begin(), l.end());
             rightEdge.insert(rightEdge.end(), r.begin(), r.end());
             std::vector<Vector3d> outline = l;
@@ -276,7 +292,7 @@ private:
             m_out.database.AddObject(object);
             const BandKindInfo info = InfoOf(b.kind);
             parts.push_back(Generic(*info.category, BandEntity(b.kind, ids[i]),
-                                    PolygonShape(BandRing(axis, seg.StartStake(), seg.EndStake(), sign * inner, sign * outer)),
+                                    PolygonShape(BandRing(axis, seg.StartStake(), seg.EndStake(), sign * inner, sign * outer, m_points)),
                                     QStringLiteral("%1 %2 %3").arg(segName, left ? "left" : "right", info.label)));
             inner = outer;
         }
@@ -323,17 +339,19 @@ private:
     const std::vector<geo::Alignment>& m_alignments;
     QString m_source;
     QString m_landxml;
+    size_t m_maxPoints;
     ModelContent& m_out;
     QString m_error;
     std::vector<AxisRecord> m_axes;
+    size_t m_points = 0;
     std::vector<RoadRecord> m_roads;
 };
 
 }  // namespace
 
 bool BuildModel(const RoadFileData& data, const std::vector<geo::Alignment>& alignments, const QString& source,
-                const QString& landxmlName, ModelContent& out, QString& error) {
-    Builder b(data, alignments, source, landxmlName, out);
+                const QString& landxmlName, size_t maxPoints, ModelContent& out, QString& error) {
+    Builder b(data, alignments, source, landxmlName, maxPoints, out);
     if (b.Run()) return true;
     error = b.Error();
     return false;

@@ -20,8 +20,12 @@ struct ModelContent {
     std::vector<vorm::OwnerPtr<vorm::IElement>> elements;
 };
 
-/// `landxmlName` labels errors about alignments; `source` labels the road file's errors.
+/// Drawn points a model may hold in all unless the caller says otherwise (about 600 MB).
+constexpr size_t kDefaultMaxDrawPoints = 25000000;
+
+/// `landxmlName` labels errors about alignments; `source` labels the road file's errors. A model
+/// whose drawing needs more than `maxPoints` points is refused.
 bool BuildModel(const RoadFileData& data, const std::vector<geo::Alignment>& alignments, const QString& source,
-                const QString& landxmlName, ModelContent& out, QString& error);
+                const QString& landxmlName, size_t maxPoints, ModelContent& out, QString& error);
 
 }  // namespace trel::file

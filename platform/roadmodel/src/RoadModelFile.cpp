@@ -15,12 +15,17 @@ namespace {
 // A road file is a short description; anything larger is not one.
 constexpr qint64 kMaxRoadFileBytes = 32 * 1024 * 1024;
 
+size_t g_maxDrawPoints = file::kDefaultMaxDrawPoints;
+
 bool Fail(QString* error, const QString& text) {
     if (error) *error = text;
     return false;
 }
 
 }  // namespace
+
+size_t RoadModelFile::GetMaxDrawPoints() { return g_maxDrawPoints; }
+void RoadModelFile::SetMaxDrawPoints(size_t points) { g_maxDrawPoints = points; }
 
 QString RoadModelFile::DefaultSamplePath() { return QStringLiteral(":/trel/sample/sample.road.json"); }
 
@@ -48,7 +53,7 @@ bool RoadModelFile::Load(const QString& path, vorm::IDocument* document, QString
     if (xml.alignments().empty()) return Fail(error, QStringLiteral("%1: no alignments").arg(landxmlPath));
 
     file::ModelContent content;
-    if (!file::BuildModel(data, xml.alignments(), path, data.landxml, content, why)) return Fail(error, why);
+    if (!file::BuildModel(data, xml.alignments(), path, data.landxml, g_maxDrawPoints, content, why)) return Fail(error, why);
 
     IqSys::getSys();  // the database service exists before anyone asks for it
     IqSys::GetDatabase()->Swap(content.database);

@@ -54,7 +54,13 @@ public:
                                     bool precise) const;
     /// Stakes from `from` to `to` (both included, clamped to the axis) no farther apart than
     /// `maxStep`, with every element joint between them, for drawing.
+    /// At most kMaxSamplesPerElement per element: a longer element gets wider steps.
     std::vector<double> SampleStakes(double from, double to, double maxStep) const;
+    /// Stakes for drawing the line at `offset` from the axis between `from` and `to`: every
+    /// element joint, and inside each element as few as keep the chord within `chordError`
+    /// (none inside a straight), at most kMaxSamplesPerElement per element.
+    std::vector<double> SampleStakesForDrawing(double from, double to, double offset, double chordError) const;
+    static constexpr int kMaxSamplesPerElement = 4096;
     /// The point at a stake, moved sideways by `offset` (positive to the right); the origin when the
     /// stake is off the axis.
     vorm::Vector3d PointAtOffset(double stake, double offset, bool withElevation) const;

@@ -1,6 +1,7 @@
 #pragma once
 /// Loads a road model (a JSON road file naming its LandXML alignments) into a document.
 #include <QString>
+#include <cstddef>
 
 namespace vorm { class IDocument; }
 
@@ -13,6 +14,10 @@ class RoadModelFile {
 public:
     static bool Load(const QString& path, vorm::IDocument* document, QString* error);
     static QString DefaultSamplePath();
+    /// How many points the drawn shapes of a model may hold in all; a model that needs more is
+    /// refused. The default keeps a model's drawing well under a gigabyte.
+    static size_t GetMaxDrawPoints();
+    static void SetMaxDrawPoints(size_t points);
 };
 
 }  // namespace trel
