@@ -183,13 +183,15 @@ vorm::ElementId ScanNearest(const Model& m, const trel::PickFilterBase& filter, 
 
 // A whole mouse move of a running multiple pick of model lines and drawings: the manager's
 // dispatch, the platform's hit test through the library filter's clone, the pre-highlight.
-void BM_PickMoveFiltered(benchmark::State& state) {
+// At the whole-drawing zoom the tolerance covers hundreds of candidates.
+void PickMoveFiltered(benchmark::State& state, bool wholeDrawing) {
     Model& m = ModelOf(state.range(0));
     NoWindow window;
     vorm::IMainWindow::SetMainWindow(&window);
     vorm::ModelViewWidget view(m.uiDoc.get());
     view.resize(800, 600);
     view.SetTransform({m.side / 2, m.side / 2, 0}, 1.0);
+    if (wholeDrawing) view.ZoomExtents();
     vorm::IUiDocumentViewManager::Get()->SetCurrentUiView(&view);
     vorm::IUiDocumentViewManager::Get()->SetCurrentUiDocument(m.uiDoc.get());
 
@@ -222,6 +224,7 @@ void BM_PickMoveFiltered(benchmark::State& state) {
         hits += vorm::IPreHighlights::Get()->GetGraphicsNodeReferences().empty() ? 0 : 1;
     }
     state.counters["hit_rate"] = static_cast<double>(hits) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
+    state.counters["tolerance"] = tol;
     manager->CancelAll();
     vorm::IPreHighlights::Get()->Clear();
     vorm::IHighlights::Get()->Clear();
@@ -230,10 +233,17 @@ void BM_PickMoveFiltered(benchmark::State& state) {
     vorm::IMainWindow::SetMainWindow(nullptr);
 }
 
-void BM_PickMoveFilteredLinear(benchmark::State& state) {
+void PickMoveFilteredLinear(benchmark::State& state, bool wholeDrawing) {
     Model& m = ModelOf(state.range(0));
     trel::PickFilterModelLineOrCADCurve filter(m.doc.get(), trel::CurveType(7));
-    const double tol = vorm::PickNodeReferenceOption().GetPickPixelTolerance();  // at one pixel per unit
+    double tol = vorm::PickNodeReferenceOption().GetPickPixelTolerance();  // at one pixel per unit
+    if (wholeDrawing) {
+        // The tolerance the view gives at the whole-drawing zoom.
+        vorm::ModelViewWidget view(m.uiDoc.get());
+        view.resize(800, 600);
+        view.ZoomExtents();
+        tol *= view.GetWorldPerPixel();
+    }
     size_t i = 0, hits = 0;
     for (auto _ : state) {
         const vorm::ElementId best = ScanNearest(m, filter, m.cursor[i++ & (kSamples - 1)], tol);
@@ -241,7 +251,13 @@ void BM_PickMoveFilteredLinear(benchmark::State& state) {
         benchmark::DoNotOptimize(best);
     }
     state.counters["hit_rate"] = static_cast<double>(hits) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
+    state.counters["tolerance"] = tol;
 }
+
+void BM_PickMoveFiltered(benchmark::State& state) { PickMoveFiltered(state, false); }
+void BM_PickMoveFilteredLinear(benchmark::State& state) { PickMoveFilteredLinear(state, false); }
+void BM_PickMoveFilteredExtents(benchmark::State& state) { PickMoveFiltered(state, true); }
+void BM_PickMoveFilteredExtentsLinear(benchmark::State& state) { PickMoveFilteredLinear(state, true); }
 
 }  // namespace
 
@@ -262,6 +278,12 @@ int main(int argc, char** argv) {
         }
         benchmark::RegisterBenchmark("BM_PickMoveFiltered", BM_PickMoveFiltered)->Arg(n)->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark("BM_PickMoveFilteredLinear", BM_PickMoveFilteredLinear)
+            ->Arg(n)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark("BM_PickMoveFilteredExtents", BM_PickMoveFilteredExtents)
+            ->Arg(n)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark("BM_PickMoveFilteredExtentsLinear", BM_PickMoveFilteredExtentsLinear)
             ->Arg(n)
             ->Unit(benchmark::kMicrosecond);
     }

@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -52,6 +53,7 @@ struct Model {
     std::vector<vorm::Vector3d> cursor;           // where the mouse moves
     double side = 0;
     int agrees = -1;  // index and scan compared once: -1 not yet, 0 no, 1 yes
+    int agreesExtents = -1;  // the same at the whole-drawing zoom
 };
 
 Model& ModelOf(int64_t n) {
@@ -88,9 +90,10 @@ Model& ModelOf(int64_t n) {
 
 // The same answer without the index: every element's distance, the filter asked only for
 // elements within the tolerance (the cheapest honest scan).
-const vorm::IElement* ScanNearest(const Model& m, const CategoryFilter& filter, const vorm::Vector3d& p) {
+const vorm::IElement* ScanNearest(const Model& m, const CategoryFilter& filter, const vorm::Vector3d& p,
+                                  double tolerance = kTolerance) {
     const vorm::IElement* best = nullptr;
-    double bestDistance = kTolerance;
+    double bestDistance = tolerance;
     for (const vorm::IElement* e : m.elements) {
         const double d = e->GetElementShape()->DistanceInPlan(p);
         // Nearest wins; on a tie the earlier (smaller id) element keeps it.
@@ -102,45 +105,65 @@ const vorm::IElement* ScanNearest(const Model& m, const CategoryFilter& filter, 
     return best;
 }
 
-void BM_PickMoveLinear(benchmark::State& state) {
+// The world tolerance of the default pixel tolerance at the whole-drawing zoom of an 800 x 600 view.
+double ExtentsTolerance(Model& m) {
+    vorm::ModelViewWidget view(m.uiDoc.get());
+    view.resize(800, 600);
+    view.ZoomExtents();
+    return kTolerance * view.GetWorldPerPixel();
+}
+
+void PickMoveLinear(benchmark::State& state, double tolerance) {
     Model& m = ModelOf(state.range(0));
     CategoryFilter filter(m.doc.get());
     size_t i = 0, hits = 0;
     for (auto _ : state) {
-        const vorm::IElement* best = ScanNearest(m, filter, m.cursor[i++ & 1023]);
+        const vorm::IElement* best = ScanNearest(m, filter, m.cursor[i++ & 1023], tolerance);
         hits += best ? 1 : 0;
         benchmark::DoNotOptimize(best);
     }
     state.counters["hit_rate"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+    state.counters["tolerance"] = tolerance;
 }
 
-void BM_PickMove(benchmark::State& state) {
+void PickMove(benchmark::State& state, double tolerance, int& agrees, int checks) {
     Model& m = ModelOf(state.range(0));
     CategoryFilter filter(m.doc.get());
     vorm::PickTarget target;
     filter.SetPickTargetOption(&target);
-    // Both ways must give the same answer at every cursor point, or the comparison means nothing.
-    if (m.agrees < 0) {
-        m.agrees = 1;
-        for (const vorm::Vector3d& p : m.cursor) {
-            const vorm::PickHit hit = vorm::IPickNodeReferenceAction::HitTest(m.doc.get(), p, kTolerance, &filter, target);
-            const vorm::IElement* scan = ScanNearest(m, filter, p);
+    // Both ways must give the same answer at every cursor point checked, or the comparison means nothing.
+    if (agrees < 0) {
+        agrees = 1;
+        for (int k = 0; k < checks; ++k) {
+            const vorm::Vector3d& p = m.cursor[k];
+            const vorm::PickHit hit = vorm::IPickNodeReferenceAction::HitTest(m.doc.get(), p, tolerance, &filter, target);
+            const vorm::IElement* scan = ScanNearest(m, filter, p, tolerance);
             if ((hit.node ? hit.node->GetElementId() : vorm::ElementId()) != (scan ? scan->GetElementId() : vorm::ElementId()))
-                m.agrees = 0;
+                agrees = 0;
         }
     }
-    if (!m.agrees) {
+    if (!agrees) {
         state.SkipWithError("index and scan disagree");
         return;
     }
     size_t i = 0, hits = 0;
     for (auto _ : state) {
-        vorm::PickHit hit = vorm::IPickNodeReferenceAction::HitTest(m.doc.get(), m.cursor[i++ & 1023], kTolerance,
+        vorm::PickHit hit = vorm::IPickNodeReferenceAction::HitTest(m.doc.get(), m.cursor[i++ & 1023], tolerance,
                                                                     &filter, target);
         hits += hit.node ? 1 : 0;
         benchmark::DoNotOptimize(hit);
     }
     state.counters["hit_rate"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+    state.counters["tolerance"] = tolerance;
+}
+
+void BM_PickMoveLinear(benchmark::State& state) { PickMoveLinear(state, kTolerance); }
+void BM_PickMove(benchmark::State& state) { PickMove(state, kTolerance, ModelOf(state.range(0)).agrees, 1024); }
+void BM_PickMoveExtentsLinear(benchmark::State& state) { PickMoveLinear(state, ExtentsTolerance(ModelOf(state.range(0)))); }
+void BM_PickMoveExtents(benchmark::State& state) {
+    Model& m = ModelOf(state.range(0));
+    // A scan at this tolerance takes milliseconds at the largest size; a sample of points checks it.
+    PickMove(state, ExtentsTolerance(m), m.agreesExtents, 64);
 }
 
 // A whole mouse move: the manager's dispatch, the pick's hit test, the pre-highlight update.
@@ -171,6 +194,58 @@ void BM_PickMoveAction(benchmark::State& state) {
     vorm::IPreHighlights::Get()->Clear();
 }
 
+
+// What a designer feels: one real mouse event on the shown view during a pick, through the event
+// loop until the repaint it caused is done. Z = 1: one pixel per unit; Z = 0: the whole drawing.
+void FrameDuringMove(benchmark::State& state, bool cache) {
+    Model& m = ModelOf(1000000);
+    vorm::ModelViewWidget view(m.uiDoc.get());
+    view.resize(800, 600);
+    view.SetCacheEnabled(cache);
+    view.show();
+    if (state.range(0) == 1) view.SetTransform({m.side / 2, m.side / 2, 0}, 1.0);
+    else view.ZoomExtents();
+    struct Root : vorm::ActionBase {
+        const vorm::IDocument* doc;
+        std::vector<vorm::OwnerPtr<vorm::IGraphicsNodeReference>> nodes;
+        bool cancelled = false;
+        vorm::Vector3d point;
+        explicit Root(const vorm::IDocument* d) : doc(d) {}
+        void InitAction(vorm::IUiView*) override {
+            vorm::PickNodeReferenceOption option;
+            option.SetPickPixelTolerance(static_cast<int>(kTolerance));
+            StartChildAction(vorm::IPickNodeReferenceAction::Create(
+                vorm::PickNodeReferenceExchangeData(false, &nodes, &cancelled, &point),
+                vorm::OwnerPtr<vorm::IPickFilter>(new CategoryFilter(doc)), option, false));
+        }
+    };
+    vorm::ActionManager* manager = view.GetActionManager();
+    manager->StartRootAction(vorm::OwnerPtr<vorm::IAction>(new Root(m.doc.get())));
+    // The first paint draws the model; that is opening the view, not a move.
+    QCoreApplication::processEvents();
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<double> ux(5, 795), uy(5, 595);
+    std::vector<QPointF> spots;
+    for (int i = 0; i < 1024; ++i) spots.emplace_back(ux(rng), uy(rng));
+    const int paintsBefore = view.GetPaintCount(), drawsBefore = view.GetModelDrawCount();
+    size_t i = 0;
+    for (auto _ : state) {
+        const QPointF at = spots[i++ & 1023];
+        QMouseEvent move(QEvent::MouseMove, at, view.mapToGlobal(at.toPoint()), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&view, &move);
+        QCoreApplication::processEvents();
+    }
+    const double n = static_cast<double>(std::max<int64_t>(1, state.iterations()));
+    state.counters["repaints"] = (view.GetPaintCount() - paintsBefore) / n;
+    state.counters["model_draws"] = (view.GetModelDrawCount() - drawsBefore) / n;
+    state.counters["px_per_unit"] = view.GetScale();
+    manager->CancelAll();
+    vorm::IPreHighlights::Get()->Clear();
+}
+
+void BM_FrameDuringMove(benchmark::State& state) { FrameDuringMove(state, true); }
+void BM_FrameDuringMoveFullRedraw(benchmark::State& state) { FrameDuringMove(state, false); }
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -182,6 +257,14 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark("BM_PickMove", BM_PickMove)->Arg(n)->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark("BM_PickMoveLinear", BM_PickMoveLinear)->Arg(n)->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark("BM_PickMoveAction", BM_PickMoveAction)->Arg(n)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark("BM_PickMoveExtents", BM_PickMoveExtents)->Arg(n)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark("BM_PickMoveExtentsLinear", BM_PickMoveExtentsLinear)->Arg(n)->Unit(benchmark::kMicrosecond);
+    }
+    for (int z : {1, 0}) {
+        benchmark::RegisterBenchmark("BM_FrameDuringMove", BM_FrameDuringMove)->Arg(z)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark("BM_FrameDuringMoveFullRedraw", BM_FrameDuringMoveFullRedraw)
+            ->Arg(z)
+            ->Unit(benchmark::kMicrosecond);
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -41,17 +41,36 @@ std::vector<Vector3d> Octagon(const Vector3d& c, double r) {
     return ring;
 }
 
+/// Axis points and right-hand normals along a stake range, sampled once for every line drawn
+/// beside the axis there (fine enough for the farthest of them).
+struct AxisSamples {
+    std::vector<Vector3d> points, normals;
+};
+
+AxisSamples SampleAxis(const AxisDbObject& axis, double from, double to, double farthest) {
+    AxisSamples out;
+    for (double s : axis.SampleStakesForDrawing(from, to, farthest, kChordError)) {
+        Vector3d p, d;
+        if (!axis.GetPointAtStake(s, p, d, false)) continue;
+        out.points.push_back(p);
+        // The right-hand normal of the direction (dx, dy) is (dy, -dx).
+        out.normals.emplace_back(d.Y(), -d.X(), 0.0);
+    }
+    return out;
+}
+
 // Every drawn point is counted, so a model too large to draw is refused instead of exhausting memory.
-std::vector<Vector3d> OffsetLine(const AxisDbObject& axis, double from, double to, double offset, size_t& points) {
+std::vector<Vector3d> OffsetLine(const AxisSamples& axis, double offset, size_t& points) {
     std::vector<Vector3d> out;
-    for (double s : axis.SampleStakesForDrawing(from, to, offset, kChordError)) out.push_back(axis.PointAtOffset(s, offset, false));
+    out.reserve(axis.points.size());
+    for (size_t i = 0; i < axis.points.size(); ++i) out.push_back(axis.points[i] + axis.normals[i] * offset);
     points += out.size();
     return out;
 }
 
-std::vector<Vector3d> BandRing(const AxisDbObject& axis, double from, double to, double inner, double outer, size_t& points) {
-    std::vector<Vector3d> ring = OffsetLine(axis, from, to, inner, points);
-    std::vector<Vector3d> back = OffsetLine(axis, from, to, outer, points);
+std::vector<Vector3d> BandRing(const AxisSamples& axis, double inner, double outer, size_t& points) {
+    std::vector<Vector3d> ring = OffsetLine(axis, inner, points);
+    std::vector<Vector3d> back = OffsetLine(axis, outer, points);
     ring.insert(ring.end(), back.rbegin(), back.rend());
     return ring;
 }
@@ -59,7 +78,7 @@ std::vector<Vector3d> BandRing(const AxisDbObject& axis, double from, double to,
 OwnerPtr<vorm::IGraphicsElementShape> AxisShape(const AxisDbObject& axis, size_t& points) {
     auto shape = vorm::IGraphicsElementShape::Create(0);
     const double start = axis.StartStake(), end = axis.StartStake() + axis.AxisLength();
-    const std::vector<Vector3d> line = OffsetLine(axis, start, end, 0.0, points);
+    const std::vector<Vector3d> line = OffsetLine(SampleAxis(axis, start, end, 0.0), 0.0, points);
     if (line.size() >= 2) shape->AddChild(vorm::IGraphicsCurve3d::Create(*vorm::IPolyline3d::Create(line)));
     // Ticks at whole stations as the designer reads them (after station equations), longer and
     // labelled every label spacing; stations a forward jump skips have no tick.
@@ -238,10 +257,11 @@ private:
             road->AddSegment(seg->GetGUID());
             m_out.database.AddObject(seg);
             const QString segName = QStringLiteral("%1 segment %2").arg(roadSpec.name).arg(i + 1);
-            rec.leftBands.push_back(AddBands(*axis, *road, *seg, true, segName, parts));
-            rec.rightBands.push_back(AddBands(*axis, *road, *seg, false, segName, parts));
-            const auto l = OffsetLine(*axis, from, to, -seg->SideWidth(true), m_points);
-            const auto r = OffsetLine(*axis, from, to, seg->SideWidth(false), m_points);
+            const AxisSamples samples = SampleAxis(*axis, from, to, std::max(seg->SideWidth(true), seg->SideWidth(false)));
+            rec.leftBands.push_back(AddBands(samples, *road, *seg, true, segName, parts));
+            rec.rightBands.push_back(AddBands(samples, *road, *seg, false, segName, parts));
+            const auto l = OffsetLine(samples, -seg->SideWidth(true), m_points);
+            const auto r = OffsetLine(samples, seg->SideWidth(false), m_points);
             leftEdge.insert(leftEdge.end(), l.begin(), l.end());
             rightEdge.insert(rightEdge.end(), r.begin(), r.end());
             std::vector<Vector3d> outline = l;
@@ -262,7 +282,7 @@ private:
         return true;
     }
 
-    std::vector<GUID> AddBands(const AxisDbObject& axis, const CRBRoadObj& road, const CRBRoadSegmentObj& seg, bool left,
+    std::vector<GUID> AddBands(const AxisSamples& axis, const CRBRoadObj& road, const CRBRoadSegmentObj& seg, bool left,
                                const QString& segName, std::vector<OwnerPtr<vorm::IElement>>& parts) {
         const auto& layout = seg.Side(left);
         const double sign = left ? -1.0 : 1.0;
@@ -292,7 +312,7 @@ private:
             m_out.database.AddObject(object);
             const BandKindInfo info = InfoOf(b.kind);
             parts.push_back(Generic(*info.category, BandEntity(b.kind, ids[i]),
-                                    PolygonShape(BandRing(axis, seg.StartStake(), seg.EndStake(), sign * inner, sign * outer, m_points)),
+                                    PolygonShape(BandRing(axis, sign * inner, sign * outer, m_points)),
                                     QStringLiteral("%1 %2 %3").arg(segName, left ? "left" : "right", info.label)));
             inner = outer;
         }

@@ -1,6 +1,8 @@
 #include "vorm/Guid.h"
 
+#include <QRandomGenerator>
 #include <QUuid>
+#include <cstring>
 
 namespace vorm {
 
@@ -45,6 +47,16 @@ GUID GuidUtils::FromQUuid(const QUuid& u) {
     return g;
 }
 
-GUID GuidUtils::Create() { return FromQUuid(QUuid::createUuid()); }
+GUID GuidUtils::Create() {
+    // Ids must be unique, not secret: the global generator (seeded from the system once) makes a
+    // random version-4 id without the system call per id that opening a large model would notice.
+    quint32 words[4];
+    QRandomGenerator::global()->fillRange(words);
+    GUID g;
+    std::memcpy(&g, words, sizeof g);
+    g.Data3 = static_cast<uint16_t>((g.Data3 & 0x0fff) | 0x4000);        // version 4
+    g.Data4[0] = static_cast<uint8_t>((g.Data4[0] & 0x3f) | 0x80);       // RFC 4122 variant
+    return g;
+}
 
 }  // namespace vorm

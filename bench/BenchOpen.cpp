@@ -1,0 +1,106 @@
+// Opening a generated road network of N roads: both readers, the road model, the document and its
+// index, with the process's peak resident memory; against reading and parsing the two files alone.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <map>
+#include <sys/resource.h>
+
+#include "LandXmlReader.h"
+#include "trel/RoadModel.h"
+#include "trel/RoadModelFile.h"
+#include "vorm/Document.h"
+
+namespace {
+
+double PeakRssMb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;  // kilobytes on Linux
+}
+
+/// The generator's files for N roads, written once per run.
+QString NetworkOf(int64_t roads) {
+    static QTemporaryDir dir;
+    static std::map<int64_t, QString> made;
+    auto it = made.find(roads);
+    if (it != made.end()) return it->second;
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("city%1.road.json").arg(roads));
+    QProcess gen;
+    gen.start(QStringLiteral(TREL_ROADGEN), {QStringLiteral("--roads"), QString::number(roads), QStringLiteral("--seed"),
+                                              QStringLiteral("1"), path});
+    if (!gen.waitForFinished(120000) || gen.exitCode() != 0) return QString();
+    made[roads] = path;
+    return path;
+}
+
+void BM_OpenModel(benchmark::State& state) {
+    const QString path = NetworkOf(state.range(0));
+    if (path.isEmpty()) {
+        state.SkipWithError("roadgen failed");
+        return;
+    }
+    size_t elements = 0;
+    for (auto _ : state) {
+        vorm::OwnerPtr<vorm::IDocument> doc = vorm::IDocument::Create(L"bench");
+        QString error;
+        if (!trel::RoadModelFile::Load(path, doc.get(), &error)) {
+            state.SkipWithError(error.toStdString().c_str());
+            break;
+        }
+        // The first query packs the index: part of opening, before the first mouse move.
+        std::vector<vorm::ElementId> ids;
+        vorm::Box2d box;
+        box.Add(0, 0);
+        doc->QueryElements(box, ids);
+        elements = doc->GetElementCount();
+        state.PauseTiming();
+        doc.reset();
+        trel::RoadModel::Reset();
+        state.ResumeTiming();
+    }
+    state.counters["elements"] = static_cast<double>(elements);
+    state.counters["peak_rss_mb"] = PeakRssMb();
+}
+
+// The floor: the two files read and parsed, nothing built.
+void BM_OpenModelReadersOnly(benchmark::State& state) {
+    const QString path = NetworkOf(state.range(0));
+    if (path.isEmpty()) {
+        state.SkipWithError("roadgen failed");
+        return;
+    }
+    const QString xmlPath = path.left(path.size() - 10) + QStringLiteral(".xml");
+    for (auto _ : state) {
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        const QJsonDocument json = QJsonDocument::fromJson(f.readAll());
+        trel::geo::LandXmlReader xml;
+        if (json.isNull() || !xml.readFile(xmlPath)) {
+            state.SkipWithError("cannot read the network");
+            break;
+        }
+        benchmark::DoNotOptimize(xml.alignments().size());
+    }
+    state.counters["peak_rss_mb"] = PeakRssMb();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    for (int64_t n : {100, 1000, 10000}) {
+        benchmark::RegisterBenchmark("BM_OpenModel", BM_OpenModel)->Arg(n)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_OpenModelReadersOnly", BM_OpenModelReadersOnly)->Arg(n)->Unit(benchmark::kMillisecond);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
