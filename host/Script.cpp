@@ -22,6 +22,11 @@
 //   screenshot FILE                save the window as a PNG
 //   open FILE                      open a road model in place of the open one (File > Open)
 //   reload                         read the open road model again (File > Reload)
+//   panel set NAME VALUE           edit the setting panel's row NAME with its own editor: a
+//                                  number, an entry's text, on/off for a check box
+//   panel lock NAME on|off         lock or unlock the row
+//   panel button NAME INDEX        click the row's button INDEX (from 0)
+//   panel close                    close the panel's dock with its close button
 //
 // Words are case-insensitive; numbers are plain decimals. Keys and text go to the widget
 // that has the focus, else to the view. A dialog opens inside the step that causes it, so
@@ -200,7 +205,7 @@ const QHash<QString, int>& NamedKeys() {
     return keys;
 }
 
-const char* const kWords = "command, move, click, rclick, key, type, dialog, view, zoom, wait, screenshot, open or reload";
+const char* const kWords = "command, move, click, rclick, key, type, dialog, view, zoom, wait, screenshot, open, reload or panel";
 
 }  // namespace
 
@@ -377,6 +382,21 @@ bool Script::Parse(const QString& text, std::vector<ScriptStep>* steps, std::vec
         } else if (word == QLatin1String("open")) {
             s.kind = ScriptStep::Kind::Open;
             if (!RestOfLine(trimmed, t[0].text, &s.text) || s.text.isEmpty()) { fail(QStringLiteral("expected 'open FILE'")); continue; }
+        } else if (word == QLatin1String("panel")) {
+            s.kind = ScriptStep::Kind::Panel;
+            s.text = t.size() >= 2 ? t[1].text.toLower() : QString();
+            const bool onOff = t.size() == 4 && QStringList{QStringLiteral("on"), QStringLiteral("off")}.contains(t[3].text.toLower());
+            bool isIndex = false;
+            if (t.size() == 4) t[3].text.toInt(&isIndex);
+            if (s.text == QLatin1String("close") && t.size() == 2) {
+            } else if ((s.text == QLatin1String("set") && t.size() == 4) || (s.text == QLatin1String("lock") && onOff) ||
+                       (s.text == QLatin1String("button") && isIndex && t[3].text.toInt() >= 0)) {
+                s.params.emplace_back(t[2].text, t[3].text);
+            } else {
+                fail(QStringLiteral("expected 'panel set NAME VALUE', 'panel lock NAME on|off', 'panel button NAME INDEX' or "
+                                    "'panel close'"));
+                continue;
+            }
         } else if (word == QLatin1String("reload")) {
             s.kind = ScriptStep::Kind::Reload;
             if (t.size() != 1) { fail(QStringLiteral("expected 'reload'")); continue; }

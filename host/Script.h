@@ -17,13 +17,14 @@ struct DialogStep {
 };
 
 struct ScriptStep {
-    enum class Kind { Command, Move, Click, RightClick, Key, Type, Dialog, View, ZoomExtents, Wait, Screenshot, Open, Reload };
+    enum class Kind { Command, Move, Click, RightClick, Key, Type, Dialog, View, ZoomExtents, Wait, Screenshot, Open, Reload, Panel };
     enum class Answer { Accept, Reject, Button, Do };
 
     Kind kind = Kind::Wait;
     int line = 0;
-    /// Command id, typed text, button text or file name.
+    /// Command id, typed text, button text, file name, or the panel verb (set, lock, button, close).
     QString text;
+    /// Command parameters; for a panel step one pair, the row name and the value.
     std::vector<std::pair<QString, QString>> params;
     double x = 0, y = 0, scale = 0;
     bool ctrl = false, shift = false;

@@ -15,6 +15,8 @@
 #include "FileController.h"
 #include "JsonLines.h"
 #include "MainWindow.h"
+#include "PanelScript.h"
+#include "trel/QPropertyWidget.h"
 #include "vorm/ModelViewWidget.h"
 
 namespace trelhost {
@@ -48,9 +50,15 @@ ScriptRunner::ScriptRunner(MainWindow* window, QObject* parent)
         if (hasList) o.insert(QStringLiteral("items"), QJsonArray::fromStringList(items));
         JsonLines::Write(o);
     });
+    // What a setting panel shows each time it is built, so a replay shows what the designer saw.
+    trel::QPropertyWidget::SetRowsChangedListener([this](trel::QPropertyWidget* panel) {
+        QJsonObject o = Line("panel", m_line);
+        o.insert(QStringLiteral("rows"), PanelScript::Rows(panel));
+        JsonLines::Write(o);
+    });
 }
 
-ScriptRunner::~ScriptRunner() = default;
+ScriptRunner::~ScriptRunner() { trel::QPropertyWidget::SetRowsChangedListener(nullptr); }
 
 void ScriptRunner::Settle() {
     // Deferred deletes and zero-delay timers of the step run before the next one.
@@ -216,6 +224,11 @@ void ScriptRunner::Execute(const ScriptStep& s) {
     case K::Screenshot:
         SaveScreenshot(s.text, s.line);
         break;
+    case K::Panel: {
+        QString error;
+        if (!PanelScript::Execute(s, &error)) Fail(s.line, error);
+        break;
+    }
     case K::Open:
     case K::Reload: {
         // As File > Open and Reload: a failure shows its message box (answer it with a dialog line).

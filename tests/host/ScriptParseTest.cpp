@@ -123,4 +123,38 @@ TEST(ScriptParse, DialogDoLinesBecomeTheirStepsAndBadStepsAreRefused) {
     }
 }
 
+TEST(ScriptParse, PanelLinesNameTheirRowAndValue) {
+    struct Case {
+        const char* line;
+        const char* verb;
+        const char* name;
+        const char* value;
+    };
+    const Case good[] = {
+        {"panel set 偏移距离 6.5", "set", "偏移距离", "6.5"}, {"PANEL Set \"a b\" \"x y\"", "set", "a b", "x y"},
+        {"panel lock 线宽 ON", "lock", "线宽", "ON"},         {"panel button 拾取 1", "button", "拾取", "1"},
+        {"panel close", "close", nullptr, nullptr},
+    };
+    for (const Case& c : good) {
+        const ScriptStep s = One(c.line);
+        EXPECT_EQ(s.kind, ScriptStep::Kind::Panel) << c.line;
+        EXPECT_EQ(s.text, QString::fromUtf8(c.verb)) << c.line;
+        if (!c.name) {
+            EXPECT_TRUE(s.params.empty()) << c.line;
+            continue;
+        }
+        ASSERT_EQ(s.params.size(), 1u) << c.line;
+        EXPECT_EQ(s.params[0].first, QString::fromUtf8(c.name));
+        EXPECT_EQ(s.params[0].second, QString::fromUtf8(c.value));
+    }
+    const char* bad[] = {"panel", "panel set 线宽", "panel set 线宽 1 2", "panel lock 线宽 maybe", "panel button 线宽 x",
+                         "panel button 线宽 -1", "panel close now", "panel open"};
+    for (const char* line : bad) {
+        std::vector<ScriptStep> steps;
+        std::vector<ScriptError> errors;
+        EXPECT_FALSE(Script::Parse(QString::fromUtf8(line), &steps, &errors)) << line;
+        EXPECT_EQ(errors.size(), 1u) << line;
+    }
+}
+
 }  // namespace

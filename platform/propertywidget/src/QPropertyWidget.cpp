@@ -280,7 +280,8 @@ void QPropertyWidget::EditorButtonClicked(int rowIndex) {
 
 void QPropertyWidget::SetTreeWidgetHeight(double height) {
     m_treeHeight = height;
-    m_tree->setFixedHeight(qMax(0, qRound(height)));
+    // The least the tree takes; a taller dock gives it the rest.
+    m_tree->setMinimumHeight(qMax(0, qRound(height)));
 }
 
 std::vector<PropertyRowInfo> QPropertyWidget::GetRows() const {

@@ -15,7 +15,6 @@ QSettingWidget::QSettingWidget(QWidget* parent, bool toolButton) : QPropertyWidg
         MainLayout()->insertWidget(0, m_toolButton);
         connect(m_toolButton, &QPushButton::clicked, this, [this] { OnToolButtonClicked(0); });
     }
-    MainLayout()->addStretch(1);
 }
 
 QSettingWidget::~QSettingWidget() = default;

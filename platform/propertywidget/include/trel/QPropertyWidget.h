@@ -62,7 +62,7 @@ public:
     /// type is a text field with an editor button (OnItemEditorButtonClicked).
     bool AddProperty(int groupId, int propertyId, const QString& name, const QString& text, int type,
                      const QVariant& value, const QtPropertyData& data);
-    /// The height the tree asks for, in pixels.
+    /// The least height of the tree, in pixels.
     void SetTreeWidgetHeight(double height);
     double GetTreeWidgetHeight() const { return m_treeHeight; }
 

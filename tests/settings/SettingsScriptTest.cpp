@@ -1,0 +1,115 @@
+// Demo.OffsetLine in the host as a designer runs it: the panel's rows in the replay, edits
+// through the panel's own editors, and panel lines that cannot be done.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <vector>
+
+namespace {
+
+struct Replay {
+    int exitCode = -1;
+    std::vector<QJsonObject> lines;
+    std::vector<QJsonObject> OfType(const char* type) const {
+        std::vector<QJsonObject> r;
+        for (const auto& o : lines)
+            if (o.value(QStringLiteral("type")).toString() == QLatin1String(type)) r.push_back(o);
+        return r;
+    }
+};
+
+Replay RunHost(const QString& script) {
+    QProcess host;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    host.setProcessEnvironment(env);
+    host.start(QStringLiteral(TREL_HOST_EXE), {QStringLiteral("--script"), script});
+    Replay r;
+    if (!host.waitForFinished(60000)) {
+        host.kill();
+        host.waitForFinished();
+        ADD_FAILURE() << "the host did not finish";
+        return r;
+    }
+    EXPECT_EQ(host.exitStatus(), QProcess::NormalExit) << host.readAllStandardError().toStdString();
+    r.exitCode = host.exitCode();
+    for (const QByteArray& line : host.readAllStandardOutput().split('\n'))
+        if (!line.trimmed().isEmpty()) r.lines.push_back(QJsonDocument::fromJson(line).object());
+    return r;
+}
+
+QString Values(const QJsonObject& result) {
+    return QString::fromUtf8(QJsonDocument(result.value(QStringLiteral("values")).toObject()).toJson(QJsonDocument::Compact));
+}
+
+TEST(SettingsScript, BundledReplayShowsThePanelAndEndsWithItsSettings) {
+    const Replay r = RunHost(QStringLiteral(TREL_SOURCE_DIR "/data/settings.script"));
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(r.OfType("error").empty());
+    const auto panels = r.OfType("panel");
+    ASSERT_EQ(panels.size(), 2u);
+    const QJsonArray rows = panels[0].value(QStringLiteral("rows")).toArray();
+    ASSERT_EQ(rows.size(), 4);
+    const char* names[] = {"偏移距离", "方向", "绘制桩号刻度", "线宽"};
+    const char* values[] = {"3.5", "左侧", "false", "2"};
+    for (int i = 0; i < 4; ++i) {
+        const QJsonObject row = rows[i].toObject();
+        EXPECT_EQ(row.value(QStringLiteral("name")).toString(), QString::fromUtf8(names[i]));
+        EXPECT_EQ(row.value(QStringLiteral("value")).toString(), QString::fromUtf8(values[i]));
+        EXPECT_FALSE(row.value(QStringLiteral("locked")).toBool());
+        EXPECT_FALSE(row.value(QStringLiteral("disabled")).toBool());
+    }
+    const auto results = r.OfType("result");
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].value(QStringLiteral("status")).toString(), QStringLiteral("finished"));
+    EXPECT_EQ(Values(results[0]),
+              QString::fromUtf8(R"({"axis":"Main Avenue","cancelled":"false","locked":"线宽","offset":"6.5","side":"right","ticks":"true","width":"3"})"));
+}
+
+TEST(SettingsScript, PanelLinesThatCannotBeDoneFailAndChangeNothing) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile f(dir.filePath(QStringLiteral("bad.script")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(u8R"(panel set 偏移距离 5
+view -121 -84 3
+command Demo.OffsetLine
+click -121.475 -84.369
+panel set 没有这行 1
+panel set 偏移距离 abc
+panel set 偏移距离 -5
+panel set 方向 上面
+panel set 绘制桩号刻度 maybe
+panel lock 偏移距离 on
+panel button 线宽 0
+panel set 线宽 4
+key Space
+command Demo.OffsetLine
+click -121.475 -84.369
+panel close
+panel set 线宽 5
+)");
+    f.close();
+    const Replay r = RunHost(f.fileName());
+    EXPECT_EQ(r.exitCode, 1);
+    std::vector<int> failed;
+    for (const auto& e : r.OfType("error")) failed.push_back(e.value(QStringLiteral("line")).toInt());
+    EXPECT_EQ(failed, (std::vector<int>{1, 5, 6, 7, 8, 9, 10, 11, 17}));
+    const auto results = r.OfType("result");
+    ASSERT_EQ(results.size(), 2u);
+    // The first run went on after every failed line and kept its settings but the good one.
+    EXPECT_EQ(results[0].value(QStringLiteral("status")).toString(), QStringLiteral("finished"));
+    EXPECT_EQ(Values(results[0]),
+              QString::fromUtf8(R"({"axis":"Main Avenue","cancelled":"false","locked":"","offset":"3.5","side":"left","ticks":"false","width":"4"})"));
+    // Closing the dock cancels.
+    EXPECT_EQ(results[1].value(QStringLiteral("line")).toInt(), 16);
+    EXPECT_EQ(results[1].value(QStringLiteral("status")).toString(), QStringLiteral("cancelled"));
+    EXPECT_EQ(results[1].value(QStringLiteral("values")).toObject().value(QStringLiteral("cancelled")).toString(), QStringLiteral("true"));
+}
+
+}  // namespace
