@@ -80,3 +80,26 @@ write_basic_package_version_file(${CMAKE_BINARY_DIR}/TrelBaseInteractionConfigVe
 install(FILES ${CMAKE_BINARY_DIR}/TrelBaseInteractionConfig.cmake
               ${CMAKE_BINARY_DIR}/TrelBaseInteractionConfigVersion.cmake
         DESTINATION ${trel_package_dir})
+
+# The host, and the add-ins an installed host loads: the library (linked into the add-in
+# folder, so modules and the host share one copy) and the demo module. The host looks in
+# ../lib/trelhost beside itself, then in --addins folders and TREL_ADDINS.
+if(TARGET TrelHost)
+  install(TARGETS TrelHost RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  set(trel_addin_dir ${CMAKE_INSTALL_LIBDIR}/trelhost)
+  if(TARGET TrelDemoCommands)
+    # One folder below the libraries it links.
+    set_target_properties(TrelDemoCommands PROPERTIES INSTALL_RPATH "$ORIGIN;$ORIGIN/..")
+    install(TARGETS TrelDemoCommands LIBRARY DESTINATION ${trel_addin_dir})
+  endif()
+  if(TARGET TrelBaseInteraction)
+    install(CODE "
+      file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${trel_addin_dir}\")
+      file(CREATE_LINK ../libTrelBaseInteraction.so
+           \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${trel_addin_dir}/libTrelBaseInteraction.so\" SYMBOLIC)")
+  endif()
+  if(TARGET trel_translations)
+    install(FILES ${CMAKE_BINARY_DIR}/bin/translations/TrelBaseInteraction_en.qm
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/trelhost/translations)
+  endif()
+endif()

@@ -43,7 +43,8 @@ void AddinLoader::LoadFolders(const QStringList& folders) {
         }
     std::vector<QLibrary*> loaded;
     for (const QFileInfo& file : files) {
-        auto library = std::make_unique<QLibrary>(file.absoluteFilePath());
+        // By its real path: a linked add-in finds its dependencies beside the file it links to.
+        auto library = std::make_unique<QLibrary>(file.canonicalFilePath());
         if (!library->load()) {
             m_warnings << QStringLiteral("cannot load add-in %1: %2").arg(file.fileName(), library->errorString());
             continue;

@@ -12,6 +12,14 @@ class QDialog;
 /// or Enter); the result lands in the caller's storage that the record points to.
 class TREL_BASE_INTERACTION_EXPORT ActionPickNodeReferenceByCategory : public trel::TrelActionBase {
 public:
+    /// `dialog`: the dialog the pick was started from (not owned; null when none): it steps
+    /// aside while the user picks and comes back after.
+    /// `exchangeData`: where the picks, the cancelled flag and the point go; the storage it
+    /// points to belongs to the caller and must outlive the action.
+    /// `option`: kept by pointer, not copied: the caller's option must outlive the action
+    /// (a temporary here leaves the action reading freed memory).
+    /// `pickFlag`: passed to the platform pick as its highlight-on-finish flag: true adds each
+    /// picked node to the view's highlight set when the pick ends.
     ActionPickNodeReferenceByCategory(QDialog* dialog, vorm::OwnerPtr<PickNodeReferenceByCategoryExchangeData> exchangeData,
                                       const std::vector<vorm::UniIdentity>& categoryUids,
                                       const vorm::PickNodeReferenceOption& option, bool pickFlag);
