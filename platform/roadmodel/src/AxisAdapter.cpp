@@ -27,6 +27,7 @@ AxisAdapter* AxisAdapterManager::Item(const GUID& axisId) const {
 
 void AxisAdapterManager::Add(std::shared_ptr<AxisDbObject> axis) {
     if (axis) m_adapters.push_back(std::make_unique<AxisAdapter>(std::move(axis)));
+    ++m_revision;
 }
 
 }  // namespace trel

@@ -60,12 +60,25 @@ public:
 
     void Add(std::shared_ptr<AxisDbObject> axis);
     /// An entry without an adapter, as a manager shows an axis it has lost: Item(index) is null there.
-    void AddEmpty() { m_adapters.emplace_back(); }
-    void Clear() { m_adapters.clear(); }
-    void Swap(AxisAdapterManager& other) { m_adapters.swap(other.m_adapters); }
+    void AddEmpty() {
+        m_adapters.emplace_back();
+        ++m_revision;
+    }
+    void Clear() {
+        m_adapters.clear();
+        ++m_revision;
+    }
+    void Swap(AxisAdapterManager& other) {
+        m_adapters.swap(other.m_adapters);
+        ++m_revision;
+        ++other.m_revision;
+    }
+    /// Counts every change of the list, so indexes built over it know when to rebuild.
+    int GetRevision() const { return m_revision; }
 
 private:
     std::vector<std::unique_ptr<AxisAdapter>> m_adapters;
+    int m_revision = 0;
 };
 
 }  // namespace trel
