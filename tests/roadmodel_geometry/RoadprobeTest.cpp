@@ -118,3 +118,33 @@ TEST_F(Roadprobe, ErrorsGoToStderr)
         EXPECT_TRUE(r.lines.empty()) << qPrintable(args.join(' '));
     }
 }
+
+// What the load mended or left out is printed first, one JSON line each, then the answers.
+TEST_F(Roadprobe, LoadWarningsComeFirstAsJsonLines)
+{
+    const QString path = dir.filePath(QStringLiteral("gap.xml"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<LandXML xmlns=\"http://www.landxml.org/schema/LandXML-1.2\"><Alignments>\n"
+            "<Alignment name=\"G\"><CoordGeom>\n"
+            "<Line><Start>0 0</Start><End>0 100</End></Line>\n"
+            "<Line><Start>0 800</Start><End>0 900</End></Line>\n"
+            "</CoordGeom></Alignment></Alignments></LandXML>\n");
+    f.close();
+    const ProbeRun r = roadprobe({path, QStringLiteral("--at"), QStringLiteral("50")});
+    ASSERT_EQ(r.code, 0) << qPrintable(r.err);
+    ASSERT_EQ(r.lines.size(), 2u);
+    EXPECT_TRUE(r.lines[0][QStringLiteral("warning")].toString().contains(QStringLiteral("700.000 m")));
+    EXPECT_EQ(r.lines[0][QStringLiteral("file")].toString(), path);
+    EXPECT_EQ(r.lines[0][QStringLiteral("line")].toInt(), 4);
+    EXPECT_DOUBLE_EQ(r.lines[1][QStringLiteral("stake")].toDouble(), 50.0);
+}
+
+// A device that never ends is refused at once instead of being read into memory.
+TEST_F(Roadprobe, EndlessDeviceIsRefused)
+{
+    const ProbeRun r = roadprobe({QStringLiteral("/dev/zero")});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.startsWith(QStringLiteral("roadprobe: /dev/zero:1:"))) << qPrintable(r.err);
+    EXPECT_TRUE(r.lines.empty());
+}

@@ -19,7 +19,8 @@ const char* const kUsage =
     "usage: roadprobe FILE.xml [--alignment NAME] [--at STAKE]... [--project X,Y]...\n"
     "  --at STAKE     point, direction and design elevation at a stake (1234.5 or K1+234.5)\n"
     "  --project X,Y  stake and signed offset (positive right of increasing stake) of a point\n"
-    "  with neither: the alignment's name, start stake, length and element count\n";
+    "  with neither: the alignment's name, start stake, length and element count\n"
+    "  load warnings come first, as {\"warning\":...,\"file\":...,\"line\":...}\n";
 
 // Shortest text that reads back as the same double.
 std::string num(double v)
@@ -150,6 +151,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "roadprobe: %s\n", qPrintable(reader.errorString()));
         return 1;
     }
+    // What the load mended or left out comes first, one JSON line each.
+    for (const LoadWarning& w : reader.warnings())
+        std::printf("{\"warning\":%s,\"file\":%s,\"line\":%lld}\n", jsonString(w.message).c_str(),
+                    jsonString(w.file).c_str(), static_cast<long long>(w.line));
     const Alignment* a = haveName ? reader.find(alignmentName) : &reader.alignments().front();
     if (!a) {
         std::fprintf(stderr, "roadprobe: %s has no alignment named \"%s\"\n", qPrintable(file),

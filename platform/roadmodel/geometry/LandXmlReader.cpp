@@ -1,6 +1,7 @@
 #include "LandXmlReader.h"
 
 #include <QFile>
+#include <QIODevice>
 #include <QXmlStreamReader>
 
 #include <algorithm>
@@ -33,13 +34,81 @@ Vec2 unit(Vec2 v)
     return {v.x / l, v.y / l};
 }
 
+// The unit of the last digit a number was written with: "12.340" gives 0.001,
+// "1.5E+02" gives 10, "7" gives 1.
+double writtenStep(const QStringRef& text)
+{
+    const QStringRef t = text.trimmed();
+    int e = t.indexOf(QLatin1Char('e'), 0, Qt::CaseInsensitive);
+    int exponent = 0;
+    if (e >= 0) {
+        exponent = t.mid(e + 1).toInt();
+        exponent = std::clamp(exponent, -300, 300);
+    } else {
+        e = t.size();
+    }
+    const int dot = t.left(e).indexOf(QLatin1Char('.'));
+    const int decimals = dot < 0 ? 0 : e - dot - 1;
+    return std::pow(10.0, exponent - decimals);
+}
+
+// What rounding to the written digits may move two values apart, and never less
+// than a millimetre.
+double precisionTolerance(double finestStep)
+{
+    return std::max(1e-3, 2.0 * finestStep);
+}
+
+QString nameOf(const Alignment& a)
+{
+    return a.name.isEmpty() ? QStringLiteral("(unnamed)") : a.name;
+}
+
+// Passes a file through until `cap` bytes, then reads as ended and remembers
+// whether more was there: the stream then fails and the caller names the cap.
+class CappedDevice : public QIODevice
+{
+public:
+    CappedDevice(QIODevice& inner, qint64 cap) : m_inner(inner), m_cap(cap) { open(QIODevice::ReadOnly); }
+    bool isSequential() const override { return true; }
+    bool exceeded() const { return m_exceeded; }
+
+protected:
+    qint64 readData(char* data, qint64 max) override
+    {
+        const qint64 room = m_cap - m_read;
+        if (room <= 0) {
+            char probe = 0;
+            if (m_inner.read(&probe, 1) == 1)
+                m_exceeded = true;
+            return -1;
+        }
+        const qint64 n = m_inner.read(data, std::min(max, room));
+        if (n <= 0)
+            return -1;
+        m_read += n;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QIODevice& m_inner;
+    qint64 m_cap;
+    qint64 m_read = 0;
+    bool m_exceeded = false;
+};
+
 } // namespace
 
-/// The state of one read: the stream, the file name for messages, the first error.
+/// The state of one read: the stream, the file name for messages, the first error,
+/// the warnings, and the namespace the file's LandXML elements are in.
 class LandXmlReader::Parse
 {
 public:
-    Parse(QXmlStreamReader& xml, const QString& source) : m_xml(xml), m_source(source) {}
+    Parse(QXmlStreamReader& xml, const QString& source, std::vector<LoadWarning>& warnings)
+        : m_xml(xml), m_source(source), m_warnings(warnings)
+    {
+    }
 
     bool run(std::vector<Alignment>& out);
     QString error() const { return m_error; }
@@ -50,35 +119,75 @@ private:
         qint64 line;
         qint64 column;
     };
+    /// Where a file's points were written, to find gaps between elements.
+    struct Written
+    {
+        Vec2 start;
+        Vec2 end;
+        qint64 line;
+    };
     Where here() const { return {m_xml.lineNumber(), m_xml.columnNumber()}; }
     bool fail(Where at, const QString& what);
     bool fail(const QString& what) { return fail(here(), what); }
+    void warn(qint64 line, const QString& what) { m_warnings.push_back({what, m_source, line}); }
+    bool isLandXml(const QStringRef& ns) const;
+    /// The next child element of LandXML's own; extensions in other namespaces are skipped.
+    bool next();
 
     bool readLandXml(std::vector<Alignment>& out);
     bool readAlignments(std::vector<Alignment>& out);
     bool readAlignment(Alignment& a);
+    bool readStaEquation(std::vector<StationEquation>& equations);
+    bool readProfile(Alignment& a);
     bool readCoordGeom(std::vector<HorizontalElement>& elements);
     bool readLine(std::vector<HorizontalElement>& elements);
     bool readCurve(std::vector<HorizontalElement>& elements);
     bool readSpiral(std::vector<HorizontalElement>& elements);
-    bool readProfAlign(std::vector<Pvi>& pvis);
+    bool readProfAlign(std::vector<Pvi>& pvis, std::vector<qint64>& lines, QString& why, qint64& whyLine,
+                       double& finestStep);
+    void checkGaps(const Alignment& a);
 
-    bool number(const QString& element, const QString& attr, double& v, bool required);
+    // Parsers that only say what is wrong; the callers decide whether that fails the file.
+    bool parseNumber(const QString& element, const QString& attr, double& v, bool required, QString& why,
+                     bool nanIsMissing = false, double* step = nullptr) const;
+    bool parsePair(const QString& text, double& a, double& b, QString& why, double* stepA = nullptr,
+                   double* stepB = nullptr) const;
+
+    bool number(const QString& element, const QString& attr, double& v, bool required, bool nanIsMissing = false);
     bool radius(const QString& element, const QString& attr, double& curvature);
     bool rotation(const QString& element, double& sign, bool required);
     bool point(Vec2& p);
-    bool pair(double& a, double& b);
     bool finishPoints(const QString& element, Where at, std::optional<Vec2> start, std::optional<Vec2> end);
+    void written(Where at, std::optional<Vec2> start, std::optional<Vec2> end) { m_written.push_back({*start, *end, at.line}); }
 
     QXmlStreamReader& m_xml;
     QString m_source;
     QString m_error;
+    std::vector<LoadWarning>& m_warnings;
+    QString m_ns;
+    std::vector<Written> m_written;
+    double m_finestCoordinateStep = INFINITY;
 };
 
 bool LandXmlReader::Parse::fail(Where at, const QString& what)
 {
     if (m_error.isEmpty())
         m_error = QStringLiteral("%1:%2:%3: %4").arg(m_source).arg(at.line).arg(at.column).arg(what);
+    return false;
+}
+
+bool LandXmlReader::Parse::isLandXml(const QStringRef& ns) const
+{
+    return ns == m_ns || ns.startsWith(QLatin1String("http://www.landxml.org/schema/LandXML-1."));
+}
+
+bool LandXmlReader::Parse::next()
+{
+    while (m_xml.readNextStartElement()) {
+        if (isLandXml(m_xml.namespaceUri()))
+            return true;
+        m_xml.skipCurrentElement();
+    }
     return false;
 }
 
@@ -91,8 +200,11 @@ bool LandXmlReader::Parse::run(std::vector<Alignment>& out)
         const QStringRef ns = m_xml.namespaceUri();
         if (m_xml.name() != QLatin1String("LandXML"))
             return fail(QStringLiteral("the root element is <%1>, not <LandXML>").arg(m_xml.name()));
-        if (!ns.isEmpty() && !ns.startsWith(QLatin1String("http://www.landxml.org/schema/LandXML-1.")))
+        // National profiles (the Finnish "inframodel" one) extend LandXML 1.2 under a namespace of their own.
+        if (!ns.isEmpty() && !ns.startsWith(QLatin1String("http://www.landxml.org/schema/LandXML-1."))
+            && !ns.contains(QLatin1String("inframodel"), Qt::CaseInsensitive))
             return fail(QStringLiteral("unsupported LandXML namespace \"%1\"").arg(ns));
+        m_ns = ns.toString();
         if (!readLandXml(out))
             return false;
         // Anything after the root is for the stream to judge.
@@ -107,7 +219,7 @@ bool LandXmlReader::Parse::run(std::vector<Alignment>& out)
 
 bool LandXmlReader::Parse::readLandXml(std::vector<Alignment>& out)
 {
-    while (m_xml.readNextStartElement()) {
+    while (next()) {
         if (m_xml.name() == QLatin1String("Alignments")) {
             if (!readAlignments(out))
                 return false;
@@ -120,7 +232,7 @@ bool LandXmlReader::Parse::readLandXml(std::vector<Alignment>& out)
 
 bool LandXmlReader::Parse::readAlignments(std::vector<Alignment>& out)
 {
-    while (m_xml.readNextStartElement()) {
+    while (next()) {
         if (m_xml.name() == QLatin1String("Alignment")) {
             Alignment a;
             if (!readAlignment(a))
@@ -144,48 +256,23 @@ bool LandXmlReader::Parse::readAlignment(Alignment& a)
         return false;
     std::vector<HorizontalElement> elements;
     std::vector<StationEquation> equations;
-    std::vector<Pvi> pvis;
     bool haveGeometry = false;
-    while (m_xml.readNextStartElement()) {
+    bool haveProfile = false;
+    m_written.clear();
+    m_finestCoordinateStep = INFINITY;
+    while (next()) {
         const QStringRef name = m_xml.name();
         if (name == QLatin1String("CoordGeom")) {
             haveGeometry = true;
             if (!readCoordGeom(elements))
                 return false;
         } else if (name == QLatin1String("StaEquation")) {
-            const Where eqAt = here();
-            const QString eqTag = QStringLiteral("StaEquation");
-            StationEquation e;
-            double internal = NAN;
-            if (!number(eqTag, QStringLiteral("staAhead"), e.ahead, true)
-                || !number(eqTag, QStringLiteral("staBack"), e.back, true)
-                || !number(eqTag, QStringLiteral("staInternal"), internal, false))
+            if (!readStaEquation(equations))
                 return false;
-            // Without staInternal the back station is measured in the region so far.
-            if (std::isnan(internal))
-                internal = equations.empty() ? e.back
-                                             : equations.back().internal + (e.back - equations.back().ahead);
-            e.internal = internal;
-            if (!equations.empty() && !(e.internal > equations.back().internal))
-                return fail(eqAt, QStringLiteral("<StaEquation> internal stake %1 does not follow %2")
-                                      .arg(e.internal, 0, 'f', 6)
-                                      .arg(equations.back().internal, 0, 'f', 6));
-            equations.push_back(e);
-            m_xml.skipCurrentElement();
-        } else if (name == QLatin1String("Profile")) {
-            while (m_xml.readNextStartElement()) {
-                if (m_xml.name() == QLatin1String("ProfAlign") && !a.hasProfile) {
-                    const Where profAt = here();
-                    if (!readProfAlign(pvis))
-                        return false;
-                    QString why;
-                    if (!VerticalProfile::create(std::move(pvis), a.profile, why))
-                        return fail(profAt, QStringLiteral("<ProfAlign>: ") + why);
-                    a.hasProfile = true;
-                } else {
-                    m_xml.skipCurrentElement();
-                }
-            }
+        } else if (name == QLatin1String("Profile") && !haveProfile) {
+            haveProfile = true;
+            if (!readProfile(a))
+                return false;
         } else {
             m_xml.skipCurrentElement();
         }
@@ -198,12 +285,103 @@ bool LandXmlReader::Parse::readAlignment(Alignment& a)
     if (!StationEquations::create(std::move(equations), a.equations, why))
         return fail(at, QStringLiteral("<Alignment> \"%1\": %2").arg(a.name, why));
     a.horizontal = HorizontalAlignment(staStart, std::move(elements));
+    checkGaps(a);
     return true;
+}
+
+bool LandXmlReader::Parse::readStaEquation(std::vector<StationEquation>& equations)
+{
+    // staAhead and staInternal are what the schema requires; staBack is optional
+    // (some write "NaN"), older files give staBack alone.
+    const Where at = here();
+    const QString tag = QStringLiteral("StaEquation");
+    const QString label = QStringLiteral("<StaEquation> %1 (staAhead=\"%2\")")
+                              .arg(equations.size() + 1)
+                              .arg(m_xml.attributes().value(QLatin1String("staAhead")));
+    StationEquation e;
+    double internal = NAN;
+    double back = NAN;
+    if (!number(tag, QStringLiteral("staAhead"), e.ahead, true)
+        || !number(tag, QStringLiteral("staInternal"), internal, false, true)
+        || !number(tag, QStringLiteral("staBack"), back, false, true))
+        return false;
+    m_xml.skipCurrentElement();
+    if (std::isnan(internal) && std::isnan(back))
+        return fail(at, label + QStringLiteral(" gives neither staInternal nor staBack, so it cannot be placed"));
+    // The station shown just before the equation is measured in the region so far.
+    const StationEquation* previous = equations.empty() ? nullptr : &equations.back();
+    if (std::isnan(internal))
+        internal = previous ? previous->internal + (back - previous->ahead) : back;
+    if (std::isnan(back))
+        back = previous ? previous->ahead + (internal - previous->internal) : internal;
+    e.internal = internal;
+    e.back = back;
+    if (previous && !(e.internal > previous->internal))
+        return fail(at, QStringLiteral("%1: internal stake %2 does not follow %3")
+                            .arg(label)
+                            .arg(e.internal, 0, 'f', 6)
+                            .arg(previous->internal, 0, 'f', 6));
+    equations.push_back(e);
+    return true;
+}
+
+bool LandXmlReader::Parse::readProfile(Alignment& a)
+{
+    // A bad profile leaves the alignment without one, and the file loads.
+    bool seen = false;
+    while (next()) {
+        if (m_xml.name() != QLatin1String("ProfAlign") || seen) {
+            m_xml.skipCurrentElement();
+            continue;
+        }
+        seen = true;
+        const Where at = here();
+        std::vector<Pvi> pvis;
+        std::vector<qint64> lines;
+        QString why;
+        qint64 whyLine = at.line;
+        double finestStep = INFINITY;
+        if (!readProfAlign(pvis, lines, why, whyLine, finestStep))
+            return false;
+        if (why.isEmpty()) {
+            const double tolerance = precisionTolerance(finestStep);
+            std::vector<VerticalProfile::Overlap> overlaps;
+            if (VerticalProfile::create(std::move(pvis), a.profile, why, tolerance, &overlaps)) {
+                a.hasProfile = true;
+                for (const VerticalProfile::Overlap& o : overlaps)
+                    warn(lines[o.pvi], QStringLiteral("alignment \"%1\": the vertical curve at stake %2 overlaps its "
+                                                      "neighbour by %3 m (within the %4 m the file's precision "
+                                                      "allows); taken as touching")
+                                           .arg(nameOf(a))
+                                           .arg(o.stake, 0, 'f', 6)
+                                           .arg(o.amount, 0, 'f', 6)
+                                           .arg(tolerance, 0, 'g', 6));
+                continue;
+            }
+        }
+        a.profile = VerticalProfile();
+        warn(whyLine, QStringLiteral("alignment \"%1\": profile left out: %2").arg(nameOf(a), why));
+    }
+    return !m_xml.hasError() || fail(m_xml.errorString());
+}
+
+void LandXmlReader::Parse::checkGaps(const Alignment& a)
+{
+    const double tolerance = precisionTolerance(m_finestCoordinateStep);
+    for (std::size_t i = 1; i < m_written.size(); ++i) {
+        const double gap = (m_written[i].start - m_written[i - 1].end).length();
+        if (gap > tolerance)
+            warn(m_written[i].line, QStringLiteral("alignment \"%1\": the element at line %2 starts %3 m from where "
+                                                   "the one before ends")
+                                        .arg(nameOf(a))
+                                        .arg(m_written[i].line)
+                                        .arg(gap, 0, 'f', 3));
+    }
 }
 
 bool LandXmlReader::Parse::readCoordGeom(std::vector<HorizontalElement>& elements)
 {
-    while (m_xml.readNextStartElement()) {
+    while (next()) {
         const QStringRef name = m_xml.name();
         bool ok = true;
         if (name == QLatin1String("Line"))
@@ -222,20 +400,35 @@ bool LandXmlReader::Parse::readCoordGeom(std::vector<HorizontalElement>& element
     return !m_xml.hasError() || fail(m_xml.errorString());
 }
 
-bool LandXmlReader::Parse::number(const QString& element, const QString& attr, double& v, bool required)
+bool LandXmlReader::Parse::parseNumber(const QString& element, const QString& attr, double& v, bool required,
+                                       QString& why, bool nanIsMissing, double* step) const
 {
     const QStringRef text = m_xml.attributes().value(attr);
-    if (text.isNull()) {
-        if (required)
-            return fail(QStringLiteral("<%1> lacks the attribute %2").arg(element, attr));
+    const bool missing = text.isNull() || (nanIsMissing && text.trimmed().compare(QLatin1String("NaN"), Qt::CaseInsensitive) == 0);
+    if (missing) {
+        if (required) {
+            why = QStringLiteral("<%1> lacks the attribute %2").arg(element, attr);
+            return false;
+        }
         return true;
     }
     bool ok = false;
     const double d = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(d) || std::fabs(d) > kMaxCoordinate)
-        return fail(QStringLiteral("<%1> %2=\"%3\" is not a usable number").arg(element, attr, text));
+    if (!ok || !std::isfinite(d) || std::fabs(d) > kMaxCoordinate) {
+        why = QStringLiteral("<%1> %2=\"%3\" is not a usable number").arg(element, attr, text);
+        return false;
+    }
     v = d;
+    if (step)
+        *step = writtenStep(text);
     return true;
+}
+
+bool LandXmlReader::Parse::number(const QString& element, const QString& attr, double& v, bool required,
+                                  bool nanIsMissing)
+{
+    QString why;
+    return parseNumber(element, attr, v, required, why, nanIsMissing) || fail(why);
 }
 
 bool LandXmlReader::Parse::radius(const QString& element, const QString& attr, double& curvature)
@@ -262,17 +455,16 @@ bool LandXmlReader::Parse::rotation(const QString& element, double& sign, bool r
         sign = 1.0;
     else if (rot == QLatin1String("cw"))
         sign = -1.0;
-    else if (!rot.isNull() || required)
+    else if (rot.isNull() && required)
+        return fail(QStringLiteral("<%1> lacks the attribute rot (cw or ccw)").arg(element));
+    else if (!rot.isNull())
         return fail(QStringLiteral("<%1> rot=\"%2\" is neither cw nor ccw").arg(element, rot));
     return true;
 }
 
-bool LandXmlReader::Parse::pair(double& a, double& b)
+bool LandXmlReader::Parse::parsePair(const QString& text, double& a, double& b, QString& why, double* stepA,
+                                     double* stepB) const
 {
-    const Where at = here();
-    const QString text = m_xml.readElementText(QXmlStreamReader::SkipChildElements);
-    if (m_xml.hasError())
-        return fail(m_xml.errorString());
     const QVector<QStringRef> parts = text.splitRef(QLatin1Char(' '), Qt::SkipEmptyParts);
     // Tabs and line breaks separate as well as spaces; split again only when present.
     QVector<QStringRef> words;
@@ -293,17 +485,31 @@ bool LandXmlReader::Parse::pair(double& a, double& b)
         b = words[1].toDouble(&okB);
     }
     if (!okA || !okB || !std::isfinite(a) || !std::isfinite(b) || std::fabs(a) > kMaxCoordinate
-        || std::fabs(b) > kMaxCoordinate)
-        return fail(at, QStringLiteral("\"%1\" is not a pair of numbers").arg(text.left(80)));
+        || std::fabs(b) > kMaxCoordinate) {
+        why = QStringLiteral("\"%1\" is not a pair of numbers").arg(text.left(80));
+        return false;
+    }
+    if (stepA)
+        *stepA = writtenStep(words[0]);
+    if (stepB)
+        *stepB = writtenStep(words[1]);
     return true;
 }
 
 bool LandXmlReader::Parse::point(Vec2& p)
 {
+    const Where at = here();
+    const QString text = m_xml.readElementText(QXmlStreamReader::SkipChildElements);
+    if (m_xml.hasError())
+        return fail(m_xml.errorString());
     double northing = 0.0;
     double easting = 0.0;
-    if (!pair(northing, easting))
-        return false;
+    double stepN = INFINITY;
+    double stepE = INFINITY;
+    QString why;
+    if (!parsePair(text, northing, easting, why, &stepN, &stepE))
+        return fail(at, why);
+    m_finestCoordinateStep = std::min({m_finestCoordinateStep, stepN, stepE});
     p = {easting, northing};
     return true;
 }
@@ -313,7 +519,7 @@ bool LandXmlReader::Parse::readLine(std::vector<HorizontalElement>& elements)
     const Where at = here();
     std::optional<Vec2> start;
     std::optional<Vec2> end;
-    while (m_xml.readNextStartElement()) {
+    while (next()) {
         const QStringRef name = m_xml.name();
         Vec2 p;
         if (name == QLatin1String("Start") || name == QLatin1String("End")) {
@@ -327,6 +533,7 @@ bool LandXmlReader::Parse::readLine(std::vector<HorizontalElement>& elements)
     }
     if (!finishPoints(QStringLiteral("Line"), at, start, end))
         return false;
+    written(at, start, end);
     const Vec2 d = *end - *start;
     if (d.length() > kMaxLength)
         return fail(at, QStringLiteral("<Line> is longer than %1").arg(kMaxLength));
@@ -356,7 +563,7 @@ bool LandXmlReader::Parse::readCurve(std::vector<HorizontalElement>& elements)
     if (!rotation(tag, sign, false) || !number(tag, QStringLiteral("length"), lengthAttr, false))
         return false;
     std::optional<Vec2> start, end, centre, pi;
-    while (m_xml.readNextStartElement()) {
+    while (next()) {
         const QStringRef name = m_xml.name();
         std::optional<Vec2>* slot = name == QLatin1String("Start")    ? &start
                                     : name == QLatin1String("End")    ? &end
@@ -374,6 +581,7 @@ bool LandXmlReader::Parse::readCurve(std::vector<HorizontalElement>& elements)
     }
     if (!finishPoints(tag, at, start, end))
         return false;
+    written(at, start, end);
     double r = 0.0;
     double dir = 0.0;
     double sweep = 0.0;
@@ -443,7 +651,7 @@ bool LandXmlReader::Parse::readSpiral(std::vector<HorizontalElement>& elements)
     if (0.5 * (k0 + k1) * length > kMaxTurning)
         return fail(QStringLiteral("<Spiral> turns more than %1 rad").arg(kMaxTurning));
     std::optional<Vec2> start, end, pi;
-    while (m_xml.readNextStartElement()) {
+    while (next()) {
         const QStringRef name = m_xml.name();
         std::optional<Vec2>* slot = name == QLatin1String("Start") ? &start
                                     : name == QLatin1String("End") ? &end
@@ -460,6 +668,7 @@ bool LandXmlReader::Parse::readSpiral(std::vector<HorizontalElement>& elements)
     }
     if (!finishPoints(tag, at, start, end))
         return false;
+    written(at, start, end);
     // The tangent at the start points at the PI; without one, follow the previous element.
     double dir = 0.0;
     if (pi && (*pi - *start).length() > 0.0) {
@@ -477,58 +686,94 @@ bool LandXmlReader::Parse::readSpiral(std::vector<HorizontalElement>& elements)
     return true;
 }
 
-bool LandXmlReader::Parse::readProfAlign(std::vector<Pvi>& pvis)
+bool LandXmlReader::Parse::readProfAlign(std::vector<Pvi>& pvis, std::vector<qint64>& lines, QString& why,
+                                         qint64& whyLine, double& finestStep)
 {
-    while (m_xml.readNextStartElement()) {
+    // Reads every PVI to its end whatever is wrong in one; only the first problem is kept.
+    while (next()) {
         const QStringRef name = m_xml.name();
+        const qint64 line = m_xml.lineNumber();
         Pvi v;
         const QString tag = name.toString();
+        QString problem;
+        double lengthStep = INFINITY;
+        double outStep = INFINITY;
+        bool ok = true;
         if (name == QLatin1String("PVI")) {
             v.curve = Pvi::Curve::None;
         } else if (name == QLatin1String("ParaCurve")) {
             v.curve = Pvi::Curve::Parabola;
-            if (!number(tag, QStringLiteral("length"), v.lengthIn, true))
-                return false;
+            ok = parseNumber(tag, QStringLiteral("length"), v.lengthIn, true, problem, false, &lengthStep);
             v.lengthIn = v.lengthOut = 0.5 * v.lengthIn;
         } else if (name == QLatin1String("UnsymParaCurve")) {
             v.curve = Pvi::Curve::Parabola;
-            if (!number(tag, QStringLiteral("lengthIn"), v.lengthIn, true)
-                || !number(tag, QStringLiteral("lengthOut"), v.lengthOut, true))
-                return false;
+            ok = parseNumber(tag, QStringLiteral("lengthIn"), v.lengthIn, true, problem, false, &lengthStep)
+                 && parseNumber(tag, QStringLiteral("lengthOut"), v.lengthOut, true, problem, false, &outStep);
         } else if (name == QLatin1String("CircCurve")) {
             v.curve = Pvi::Curve::Circle;
-            if (!number(tag, QStringLiteral("radius"), v.radius, false)
-                || !number(tag, QStringLiteral("length"), v.lengthIn, false))
-                return false;
+            ok = parseNumber(tag, QStringLiteral("radius"), v.radius, false, problem)
+                 && parseNumber(tag, QStringLiteral("length"), v.lengthIn, false, problem, false, &lengthStep);
         } else {
             m_xml.skipCurrentElement();
             continue;
         }
-        if (!pair(v.stake, v.elevation))
-            return false;
+        const QString text = m_xml.readElementText(QXmlStreamReader::SkipChildElements);
+        if (m_xml.hasError())
+            return fail(m_xml.errorString());
+        double stakeStep = INFINITY;
+        ok = ok && parsePair(text, v.stake, v.elevation, problem, &stakeStep);
+        if (!ok) {
+            if (why.isEmpty()) {
+                why = problem;
+                whyLine = line;
+            }
+            continue;
+        }
+        finestStep = std::min({finestStep, stakeStep, lengthStep, outStep});
         pvis.push_back(v);
+        lines.push_back(line);
     }
     return !m_xml.hasError() || fail(m_xml.errorString());
 }
 
-bool LandXmlReader::readFile(const QString& path)
+bool LandXmlReader::readFile(const QString& path, qint64 maxBytes)
 {
     m_alignments.clear();
+    m_warnings.clear();
     m_error.clear();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         m_error = QStringLiteral("%1: cannot open: %2").arg(path, file.errorString());
         return false;
     }
-    return readData(file.readAll(), path);
+    // Streamed through a cap, so a device or a huge file costs no memory.
+    CappedDevice capped(file, maxBytes);
+    QXmlStreamReader xml(&capped);
+    const bool ok = read(xml, path);
+    if (capped.exceeded()) {
+        m_alignments.clear();
+        m_warnings.clear();
+        m_error = QStringLiteral("%1: the file is larger than %2 bytes, the most a LandXML file may have")
+                      .arg(path)
+                      .arg(maxBytes);
+        return false;
+    }
+    return ok;
 }
 
 bool LandXmlReader::readData(const QByteArray& data, const QString& sourceName)
 {
-    m_alignments.clear();
-    m_error.clear();
     QXmlStreamReader xml(data);
-    Parse parse(xml, sourceName);
+    return read(xml, sourceName);
+}
+
+bool LandXmlReader::read(QXmlStreamReader& xml, const QString& sourceName)
+{
+    m_alignments.clear();
+    m_warnings.clear();
+    m_error.clear();
+    std::vector<LoadWarning> warnings;
+    Parse parse(xml, sourceName, warnings);
     std::vector<Alignment> result;
     if (!parse.run(result)) {
         m_error = parse.error();
@@ -539,6 +784,7 @@ bool LandXmlReader::readData(const QByteArray& data, const QString& sourceName)
         return false;
     }
     m_alignments = std::move(result);
+    m_warnings = std::move(warnings);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Alignment.h"
+#include "LoadWarning.h"
 
 #include <QByteArray>
 #include <QString>
@@ -11,15 +12,22 @@ class QXmlStreamReader;
 
 namespace trel::geo {
 
-/// Reads the alignments of a LandXML 1.2 (or 1.0/1.1) file: horizontal geometry
-/// (Line, Curve, clothoid Spiral), station equations and the first design profile
-/// (ProfAlign with PVI, ParaCurve, UnsymParaCurve and CircCurve). Points are read
-/// as "northing easting [elevation]". On bad input the result is false and
-/// errorString() says "file:line:column: what is wrong".
+/// Reads the alignments of a LandXML 1.2 (or 1.0/1.1) file, or of a national
+/// profile that extends its namespace: horizontal geometry (Line, Curve, clothoid
+/// Spiral), station equations and the first design profile (ProfAlign with PVI,
+/// ParaCurve, UnsymParaCurve and CircCurve). Points are read as "northing easting
+/// [elevation]"; elements of other namespaces are extensions and skipped. On bad
+/// input the result is false and errorString() says "file:line:column: what is
+/// wrong". What was mended or left out (touching vertical curves, a bad profile,
+/// gaps between elements) is listed in warnings().
 class LandXmlReader
 {
 public:
-    bool readFile(const QString& path);
+    /// Files are streamed; one larger than this is refused.
+    static constexpr qint64 kMaxFileBytes = 256LL * 1024 * 1024;
+
+    /// maxBytes caps the file; larger ones are refused with the cap in the message.
+    bool readFile(const QString& path, qint64 maxBytes = kMaxFileBytes);
     /// sourceName only labels errors.
     bool readData(const QByteArray& data, const QString& sourceName);
 
@@ -27,10 +35,13 @@ public:
     /// The first alignment of that name, or null.
     const Alignment* find(const QString& name) const;
     const QString& errorString() const { return m_error; }
+    const std::vector<LoadWarning>& warnings() const { return m_warnings; }
 
 private:
     class Parse;
+    bool read(QXmlStreamReader& xml, const QString& sourceName);
     std::vector<Alignment> m_alignments;
+    std::vector<LoadWarning> m_warnings;
     QString m_error;
 };
 

@@ -6,7 +6,7 @@
 namespace trel::geo {
 
 namespace {
-constexpr double kTolerance = 1e-6;
+constexpr double kTolerance = VerticalProfile::kExactTolerance;
 }
 
 double VerticalProfile::gradeIn(int i) const
@@ -19,8 +19,11 @@ double VerticalProfile::gradeOut(int i) const
     return (m_pvis[i + 1].elevation - m_pvis[i].elevation) / (m_pvis[i + 1].stake - m_pvis[i].stake);
 }
 
-bool VerticalProfile::create(std::vector<Pvi> pvis, VerticalProfile& out, QString& error)
+bool VerticalProfile::create(std::vector<Pvi> pvis, VerticalProfile& out, QString& error, double tolerance,
+                             std::vector<Overlap>* overlaps)
 {
+    tolerance = std::max(tolerance, kTolerance);
+    std::vector<Overlap> found;
     if (pvis.size() < 2) {
         error = QStringLiteral("a profile needs at least two PVIs, found %1").arg(pvis.size());
         return false;
@@ -87,17 +90,30 @@ bool VerticalProfile::create(std::vector<Pvi> pvis, VerticalProfile& out, QStrin
             span.centreStake = span.begin - side * v.radius * std::sin(a1);
             span.centreElevation = zBegin + side * v.radius * std::cos(a1);
         }
-        const double prevEnd = p.m_spans[i - 1].end;
-        if (span.begin < prevEnd - kTolerance || span.end > p.m_pvis[i + 1].stake + kTolerance) {
-            error = QStringLiteral("PVI %1 at stake %2: its vertical curve (%3 to %4) overlaps its neighbours")
+        // Into the curve (or past the PVI) before; past the next PVI when no curve
+        // there would notice it.
+        double amount = p.m_spans[i - 1].end - span.begin;
+        if (i + 1 == n - 1 || p.m_pvis[i + 1].curve == Pvi::Curve::None)
+            amount = std::max(amount, span.end - p.m_pvis[i + 1].stake);
+        if (amount > tolerance + 1e-9) { // rounding of the subtraction is no overlap
+            error = QStringLiteral("PVI %1 at stake %2: its vertical curve (%3 to %4) overlaps its neighbours by %5 m, "
+                                   "more than the %6 m allowed")
                         .arg(i + 1)
                         .arg(v.stake, 0, 'f', 6)
                         .arg(span.begin, 0, 'f', 6)
-                        .arg(span.end, 0, 'f', 6);
+                        .arg(span.end, 0, 'f', 6)
+                        .arg(amount, 0, 'f', 6)
+                        .arg(tolerance, 0, 'g', 6);
             return false;
         }
+        if (amount > 0.0)
+            p.m_overlapping = true;
+        if (amount > kTolerance)
+            found.push_back({i, v.stake, amount});
     }
     out = std::move(p);
+    if (overlaps)
+        *overlaps = std::move(found);
     return true;
 }
 
@@ -130,6 +146,27 @@ void VerticalProfile::curveAt(int i, double stake, double& elevation, double& gr
     }
 }
 
+void VerticalProfile::overlappingAt(int segment, double stake, double& elevation, double& grade) const
+{
+    // The grade line through the PVIs plus, for every curve over the stake, how far
+    // the curve lies above its own tangent there. Each term starts and ends at 0
+    // with no change of grade, so overlapping curves join without a step.
+    grade = gradeOut(segment);
+    elevation = m_pvis[segment].elevation + grade * (stake - m_pvis[segment].stake);
+    const int first = std::max(1, segment - 1);
+    const int last = std::min(pviCount() - 2, segment + 2);
+    for (int j = first; j <= last; ++j) {
+        if (m_pvis[j].curve == Pvi::Curve::None || stake < m_spans[j].begin || stake > m_spans[j].end)
+            continue;
+        double z = 0.0;
+        double g = 0.0;
+        curveAt(j, stake, z, g);
+        const double tangentGrade = stake <= m_pvis[j].stake ? gradeIn(j) : gradeOut(j);
+        elevation += z - (m_pvis[j].elevation + tangentGrade * (stake - m_pvis[j].stake));
+        grade += g - tangentGrade;
+    }
+}
+
 bool VerticalProfile::elevationAt(double stake, double& elevation, double* grade) const
 {
     if (m_pvis.empty() || !std::isfinite(stake) || stake < startStake() - kTolerance
@@ -141,7 +178,9 @@ bool VerticalProfile::elevationAt(double stake, double& elevation, double* grade
     const int i = std::clamp(static_cast<int>(it - m_pvis.begin()) - 1, 0, pviCount() - 2);
     double z = 0.0;
     double g = 0.0;
-    if (m_pvis[i].curve != Pvi::Curve::None && stake <= m_spans[i].end) {
+    if (m_overlapping) {
+        overlappingAt(i, stake, z, g);
+    } else if (m_pvis[i].curve != Pvi::Curve::None && stake <= m_spans[i].end) {
         curveAt(i, stake, z, g);
     } else if (m_pvis[i + 1].curve != Pvi::Curve::None && stake >= m_spans[i + 1].begin) {
         curveAt(i + 1, stake, z, g);

@@ -24,9 +24,25 @@ struct Pvi
 class VerticalProfile
 {
 public:
+    /// Vertical curves that overlap by this much or less are taken as touching.
+    static constexpr double kExactTolerance = 1e-6;
+
+    /// Where the vertical curve of a PVI reaches into its neighbour (the curve or
+    /// PVI before it, or the PVI after it) by `amount`.
+    struct Overlap
+    {
+        int pvi = 0; // 0-based
+        double stake = 0.0;
+        double amount = 0.0;
+    };
+
     VerticalProfile() = default;
-    /// Checks the order of the PVIs and that no vertical curve overlaps another.
-    static bool create(std::vector<Pvi> pvis, VerticalProfile& out, QString& error);
+    /// Checks the order of the PVIs and that no vertical curve overlaps another by
+    /// more than `tolerance`. Overlaps within it are kept, the profile taking the
+    /// grade line plus each curve's rise above it, so it stays continuous; those
+    /// beyond kExactTolerance are listed in `overlaps`.
+    static bool create(std::vector<Pvi> pvis, VerticalProfile& out, QString& error,
+                       double tolerance = kExactTolerance, std::vector<Overlap>* overlaps = nullptr);
 
     bool isEmpty() const { return m_pvis.empty(); }
     int pviCount() const { return static_cast<int>(m_pvis.size()); }
@@ -48,9 +64,11 @@ private:
     double gradeIn(int i) const;
     double gradeOut(int i) const;
     void curveAt(int i, double stake, double& elevation, double& grade) const;
+    void overlappingAt(int segment, double stake, double& elevation, double& grade) const;
 
     std::vector<Pvi> m_pvis;
     std::vector<Span> m_spans;
+    bool m_overlapping = false;
 };
 
 } // namespace trel::geo
