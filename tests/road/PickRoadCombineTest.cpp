@@ -7,6 +7,8 @@
 #include "ActionComponents/QActionPickRoadCombine.h"
 #include "RoadSelectionFixture.h"
 #include "trel/AxisDbObject.h"
+#include "trel/Database.h"
+#include "trel/RoadModel.h"
 
 namespace road_test {
 namespace {
@@ -185,6 +187,55 @@ TEST_F(PickRoadCombine, WithoutARecordItEndsCancelledAndIgnoresKeys) {
     StartRoot(vorm::OwnerPtr<vorm::IAction>(action));
     EXPECT_EQ(LastEnd(), ActionFinishStatus::Cancelled);
     EXPECT_EQ(dialogsOpened, 0);
+}
+
+// Without the road database the pick still finds the road through its entity, but no axis; the
+// list's OK cannot check its route and cancels, Enter takes the route without a road.
+TEST_F(PickRoadCombine, WithoutTheRoadDatabaseTheSelectionEndsWithWhatCanBeKnown) {
+    const GUID ring = RoadId(QStringLiteral("Ring Road"));
+    const GUID ringAxis = AxisId(QStringLiteral("Ring Road"));
+    const QString service = QString::fromLatin1(trel::IqSys::DatabaseServiceId());
+    trel::IqSys::getSys()->registerService(service, nullptr);
+    Start();
+    ClickElement(Element(Band("Ring Road", 1, "left", "fast lane")));
+    EXPECT_EQ(LastEnd(), ActionFinishStatus::Successful);
+    EXPECT_EQ(record.m_RoadId, ring);
+    EXPECT_TRUE(vorm::GuidUtils::IsNull(record.m_AxisId));
+
+    Start();
+    AnswerList([](QWidget* d) { trel_test::ClickDialogButton(d, QStringLiteral("确定")); });
+    Key(Qt::Key_Return);
+    EXPECT_EQ(LastEnd(), ActionFinishStatus::Cancelled);
+
+    Start();
+    AnswerList([](QWidget* d) {
+        trel_test::ClickListItem(d, "Ring Road");
+        trel_test::KeyToDialog(d, Qt::Key_Return);
+    });
+    Key(Qt::Key_Return);
+    EXPECT_EQ(LastEnd(), ActionFinishStatus::Successful);
+    EXPECT_EQ(record.m_AxisId, ringAxis);
+    EXPECT_TRUE(vorm::GuidUtils::IsNull(record.m_RoadId));
+    trel::IqSys::getSys()->registerService(service, trel::IqSys::GetDatabase());
+    EXPECT_TRUE(Warnings().empty());
+}
+
+TEST_F(PickRoadCombine, InAnEmptyModelNothingCanBePickedAndTheListIsEmpty) {
+    trel::RoadModel::Reset();
+    for (const vorm::ElementId& id : Doc()->GetElementIds()) Doc()->DeleteElement(id, 0);
+    Start();
+    Click(0, 0);
+    EXPECT_TRUE(Manager()->IsRunning());
+    AnswerList([](QWidget* d) {
+        trel_test::KeyToDialog(d, Qt::Key_Return);  // no current route: the list stays open
+        trel_test::KeyToDialog(d, Qt::Key_Escape);
+    });
+    Key(Qt::Key_Return);
+    EXPECT_EQ(dialogsOpened, 1);
+    EXPECT_TRUE(dialogItems.isEmpty());
+    EXPECT_EQ(LastEnd(), ActionFinishStatus::Cancelled);
+    EXPECT_TRUE(record.m_bCancel);
+    EXPECT_TRUE(Warnings().empty());
 }
 
 // The Qt form: one signal per outcome, with the axis of the choice; its own record keeps the

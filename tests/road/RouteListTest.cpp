@@ -1,5 +1,6 @@
 // The route list as the designer meets it, opened with Enter from the road selection and answered
 // with real clicks and keys: what each way of closing it gives, and its widgets.
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
@@ -32,6 +33,7 @@ protected:
         return rootEnds.back().status;
     }
     trel::SPickRoadExchangeData record;
+    trel::SPickRoadExchangeData other;
 };
 
 Steps Select(const char* text) {
@@ -177,6 +179,47 @@ TEST_F(RouteList, ThePickButtonStartsARoadPickThatOffersNoAxis) {
     EXPECT_EQ(rootEnds.back().status, ActionFinishStatus::Cancelled);
     EXPECT_TRUE(record.m_bCancel);
     EXPECT_EQ(dialogsOpened, 1);
+}
+
+// What else may happen while the list is open, as a monkey or a timer might do it: the selection
+// ends once, the list closes, and nothing runs on in an action that is gone.
+TEST_F(RouteList, EventsAndCommandsWhileTheListIsOpenEndTheSelectionCleanly) {
+    struct Case {
+        const char* name;
+        std::function<void()> meanwhile;
+        ActionFinishStatus status;  // how the road selection ended; Unfinished: it was never reported
+        const char* axis;           // in the record afterwards
+    };
+    const Case cases[] = {
+        // Enter reaches the selection itself, which gives up the list it is in.
+        {"enter reaches the view", [&] { Manager()->KeyDown(vorm::VK_Enter); }, ActionFinishStatus::Cancelled, ""},
+        // Nothing takes these while the list runs: the OK after them still counts.
+        {"escape and a click reach the view",
+         [&] {
+             Manager()->KeyDown(vorm::VK_Escape);
+             Manager()->LButtonDown(vorm::Vector3d(0, 0, 0));
+         },
+         ActionFinishStatus::Successful, "Main Avenue"},
+        {"the chain is cancelled", [&] { Manager()->CancelAll(); }, ActionFinishStatus::Unfinished, ""},
+        {"another command starts",
+         [&] { StartRoot(vorm::OwnerPtr<vorm::IAction>(new trel::ActionPickRoadCombine(&other))); },
+         ActionFinishStatus::Cancelled, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Manager()->CancelAll();
+        Pump();
+        const ActionFinishStatus status = Choose([&](QWidget* d) {
+            c.meanwhile();
+            trel_test::ClickDialogButton(d, QStringLiteral("确定"));
+        });
+        Pump();
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_EQ(status, c.status);
+        EXPECT_LE(rootEnds.size(), 1u) << "the selection is reported once";
+        EXPECT_EQ(AxisName(record.m_AxisId), c.axis);
+    }
+    EXPECT_EQ(dialogsOpened, static_cast<int>(std::size(cases)));
 }
 
 }  // namespace
