@@ -1,6 +1,7 @@
 // Choosing a road by click or from the list, on the sample through the real pick and the real
 // route list: what each click resolves to, the list step, keys, and the Qt form's heard.
 #include <QLineEdit>
+#include <QMetaMethod>
 #include <QPointer>
 
 #include "ActionComponents/ActionPickRoadCombine.h"
@@ -294,6 +295,19 @@ TEST_F(QPickRoadCombine, SignalsOnceForEachOutcomeWithTheChosenAxis) {
         EXPECT_FALSE(Manager()->IsRunning());
         EXPECT_EQ(heard, c.expected);
     }
+}
+
+// Receivers find the form by its meta-object: class name, signals in order, and the action part.
+TEST_F(QPickRoadCombine, TheMetaObjectNamesTheClassItsSignalsAndTheActionPart) {
+    trel::QActionPickRoadCombine form;
+    const QMetaObject* meta = form.metaObject();
+    EXPECT_STREQ(meta->className(), "trel::QActionPickRoadCombine");
+    QStringList own;
+    for (int i = meta->methodOffset(); i < meta->methodCount(); ++i)
+        own << QString::fromLatin1(meta->method(i).methodSignature());
+    EXPECT_EQ(own, (QStringList{"signalOnSelectRoad(vorm::IUiView*,AxisDbObject*,bool&,bool&)", "signalOnSelectCancel()"}));
+    EXPECT_EQ(form.qt_metacast("ActionPickRoadCombine"), static_cast<void*>(static_cast<trel::ActionPickRoadCombine*>(&form)));
+    EXPECT_EQ(form.qt_metacast("trel::QActionPickRoadCombine"), static_cast<void*>(&form));
 }
 
 // Keeps what the form's own record held when the form went.

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QListWidget>
+#include <QMetaMethod>
 #include <QPushButton>
 #include <QUuid>
 #include <QToolButton>
@@ -97,9 +98,12 @@ TEST_F(RouteList, HasTheWidgetsAndTextsOfTheRouteList) {
     QSizePolicy okPolicy;
     bool pickIconSet = true;
     bool guidOk = false;
+    QStringList slotNames;
     QWidget* parent = nullptr;
     Choose([&](QWidget* d) {
         parent = d->parentWidget();
+        for (int i = d->metaObject()->methodOffset(); i < d->metaObject()->methodCount(); ++i)
+            slotNames << QString::fromLatin1(d->metaObject()->method(i).methodSignature());
         for (const char* n : {"verticalLayout_2", "horizontalLayout", "listWidget", "verticalLayout", "toolButton_pick",
                               "horizontalLayout_2", "pushButton_ok", "pushButton_cancle"})
             if (!d->findChild<QObject*>(QLatin1String(n))) names += QLatin1String(n) + QLatin1Char(' ');
@@ -132,6 +136,8 @@ TEST_F(RouteList, HasTheWidgetsAndTextsOfTheRouteList) {
     EXPECT_FALSE(pickIconSet);
     EXPECT_EQ(texts, QStringLiteral("SelectRoadDialog||确定|取消|Main Avenue"));
     EXPECT_TRUE(guidOk);
+    EXPECT_EQ(slotNames, (QStringList{"OnOkButtonClicked()", "OnCancleButtonClicked()", "OnPickButtonClicked()",
+                                  "OnListWidgetClicked(QListWidgetItem*)", "OnListWidgetDbClicked(QListWidgetItem*)"}));
 }
 
 TEST_F(RouteList, ANullAdapterEntryIsLeftOutAndTheFirstRealOneIsPreselected) {
