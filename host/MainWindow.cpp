@@ -202,6 +202,15 @@ void MainWindow::FitToScreen() {
     // The preferred size, shrunk to the screen with room for the window frame.
     const QSize size(std::min(1440, available.width() * 92 / 100), std::min(900, available.height() * 88 / 100));
     resize(size);
+    // Docks take a share of a small window, so the view keeps most of it.
+    QList<QDockWidget*> side{findChild<QDockWidget*>(QStringLiteral("CategoryDock"))};
+    QList<int> widths{std::min(m_categories->PreferredWidth(), size.width() / 5)};
+    if (auto* properties = qobject_cast<QDockWidget*>(m_properties->parentWidget())) {
+        side << properties;
+        widths << std::min(290, size.width() / 5);
+    }
+    resizeDocks(side, widths, Qt::Horizontal);
+    resizeDocks({m_commandDock}, {std::min(m_history->fontMetrics().lineSpacing() * 5 + 40, size.height() / 5)}, Qt::Vertical);
     move(available.topLeft() + QPoint((available.width() - size.width()) / 2, (available.height() - size.height()) / 3));
 }
 

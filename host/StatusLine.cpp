@@ -1,6 +1,7 @@
 #include "StatusLine.h"
 
 #include <QCursor>
+#include <QEvent>
 #include <QLabel>
 #include <QStatusBar>
 
@@ -10,12 +11,16 @@
 namespace trelhost {
 
 StatusLine::StatusLine(QStatusBar* bar, vorm::ModelViewWidget* view)
-    : QObject(bar), m_bar(bar), m_view(view), m_info(new QLabel), m_stake(new QLabel), m_coordinates(new QLabel), m_scale(new QLabel) {
+    : QObject(bar), m_bar(bar), m_view(view), m_message(new QLabel), m_info(new QLabel), m_stake(new QLabel), m_coordinates(new QLabel), m_scale(new QLabel) {
+    m_message->setObjectName(QStringLiteral("StatusMessage"));
+    m_message->setMinimumWidth(0);
     m_info->setObjectName(QStringLiteral("StatusInfo"));
     m_stake->setObjectName(QStringLiteral("StatusStakeOffset"));
     m_coordinates->setObjectName(QStringLiteral("StatusCoordinates"));
     m_coordinates->setMinimumWidth(m_coordinates->fontMetrics().horizontalAdvance(QStringLiteral("X -000000.000  Y -000000.000")));
     m_scale->setObjectName(QStringLiteral("StatusScale"));
+    // Pick feedback takes the room the readouts leave, and goes first.
+    bar->addWidget(m_message, 1);
     bar->addPermanentWidget(m_info);
     bar->addPermanentWidget(m_stake);
     bar->addPermanentWidget(m_coordinates);
@@ -23,6 +28,7 @@ StatusLine::StatusLine(QStatusBar* bar, vorm::ModelViewWidget* view)
     StatusSink::Attach(m_info);
     connect(view, &vorm::ModelViewWidget::cursorMoved, this, &StatusLine::OnCursorMoved);
     connect(view, &vorm::ModelViewWidget::viewChanged, this, &StatusLine::Refresh);
+    view->installEventFilter(this);
     Refresh();
 }
 
@@ -47,15 +53,24 @@ void StatusLine::OnCursorMoved(double x, double y) {
     m_stake->setText(StatusSink::CursorInfo(x, y, kStakeReadoutPixels * m_view->GetWorldPerPixel()));
 }
 
+bool StatusLine::eventFilter(QObject* watched, QEvent* event) {
+    // A cursor that left the view has no world position.
+    if (watched == m_view && event->type() == QEvent::Leave) {
+        m_coordinates->clear();
+        m_stake->clear();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
 void StatusLine::ShowMessage(const QString& text) {
-    if (text.isEmpty()) m_bar->clearMessage();
-    else m_bar->showMessage(text);
+    m_message->setText(text);
+    m_message->setToolTip(text);
 }
 
 QString StatusLine::Coordinates() const { return m_coordinates->text(); }
 QString StatusLine::Scale() const { return m_scale->text(); }
 QString StatusLine::Info() const { return m_info->text(); }
 QString StatusLine::StakeOffset() const { return m_stake->text(); }
-QString StatusLine::Message() const { return m_bar->currentMessage(); }
+QString StatusLine::Message() const { return m_message->text(); }
 
 }  // namespace trelhost

@@ -31,11 +31,15 @@ public:
     QString StakeOffset() const;
     QString Message() const;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void OnCursorMoved(double x, double y);
 
     QStatusBar* m_bar;
     vorm::ModelViewWidget* m_view;
+    QLabel* m_message;
     QLabel* m_info;
     QLabel* m_stake;
     QLabel* m_coordinates;
