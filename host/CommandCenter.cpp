@@ -194,6 +194,7 @@ bool CommandCenter::Run(const QString& id, const vorm::CommandParameters& params
     m_runningRun = run;
     m_lastCommand = id;
     m_lastParams = params;
+    emit commandStarted(id, params);
     const bool started = vorm::ICommandManager::Get()->RunCommand(
         id.toStdWString(), params, [this, run](const std::wstring& endedId, const vorm::ActionOutput& output) {
             if (m_runningRun == run) m_running.clear();
@@ -219,42 +220,42 @@ void CommandCenter::ReportEnd(const QString& id, const vorm::ActionOutput& outpu
     emit commandEnded(id, output);
 }
 
-void CommandCenter::Submit(const QString& text) {
+bool CommandCenter::Submit(const QString& text) {
     vorm::ActionManager* manager = m_window->View()->GetActionManager();
     // A second Enter right after a line was taken is the same keystroke doubled, not a repeat.
     const bool doubled = text.isEmpty() && m_accepted.isValid() && m_accepted.elapsed() < QApplication::doubleClickInterval();
     m_accepted.start();
-    if (doubled) return;
+    if (doubled) return false;
     if (manager->IsRunning()) {
-        if (!manager->ViewInput(vorm::ActionViewInput{text.toStdWString()}))
-            m_window->AppendHistory(tr("Input not taken: %1").arg(text));
-        return;
+        emit inputSubmitted(text);
+        if (manager->ViewInput(vorm::ActionViewInput{text.toStdWString()})) return true;
+        m_window->AppendHistory(tr("Input not taken: %1").arg(text));
+        return false;
     }
     if (text.isEmpty()) {
         // An empty line repeats the last command with its options, as CAD users expect.
-        if (m_lastCommand.isEmpty()) return;
-        Run(m_lastCommand, m_lastParams);
-        return;
+        if (m_lastCommand.isEmpty()) return false;
+        return Run(m_lastCommand, m_lastParams);
     }
     QString typed, error;
     Options options;
     if (!Script::SplitCommandLine(text, &typed, &options, &error)) {
         m_window->AppendHistory(tr("Not run: %1: %2").arg(text, error));
-        return;
+        return false;
     }
     const QString id = Resolve(typed, &error);
     if (id.isEmpty()) {
         m_window->AppendHistory(error);
-        return;
+        return false;
     }
     const vorm::ICommand* cmd = vorm::ICommandManager::Get()->FindCommand(id.toStdWString());
     if (cmd && !CheckOptions(*cmd, options, &error)) {
         m_window->AppendHistory(error);
-        return;
+        return false;
     }
     vorm::CommandParameters params;
     for (const auto& kv : options) params[kv.first.toStdWString()] = vorm::CommandParameterValue(kv.second.toStdWString());
-    Run(id, params);
+    return Run(id, params);
 }
 
 }  // namespace trelhost

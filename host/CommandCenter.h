@@ -33,8 +33,8 @@ public:
     /// Runs a command; a command still running is cancelled first (and reported cancelled).
     bool Run(const QString& id, const vorm::CommandParameters& params = {});
     /// A line entered on the command line: a value for the running command, an id with
-    /// options, or (empty) the last command again.
-    void Submit(const QString& text);
+    /// options, or (empty) the last command again. False when nothing took it.
+    bool Submit(const QString& text);
     QString Running() const { return m_running; }
 
     /// The id a typed word means: exact, in any letter case, or a unique prefix; empty when
@@ -48,6 +48,10 @@ public:
 
 signals:
     void commandEnded(const QString& id, const vorm::ActionOutput& output);
+    /// A command is about to start (the recorder writes it down).
+    void commandStarted(const QString& id, const vorm::CommandParameters& params);
+    /// Command-line text handed to the running command.
+    void inputSubmitted(const QString& text);
 
 private:
     void ReportEnd(const QString& id, const vorm::ActionOutput& output);

@@ -194,6 +194,8 @@ void MainWindow::BuildMenus() {
     commandBar->setObjectName(QStringLiteral("CommandToolBar"));
     m_commands = new CommandCenter(this, commandMenu, commandBar);
     connect(m_commands, &CommandCenter::commandEnded, this, &MainWindow::commandEnded);
+    connect(m_commands, &CommandCenter::commandStarted, this, &MainWindow::commandStarted);
+    connect(m_commands, &CommandCenter::inputSubmitted, this, &MainWindow::inputSubmitted);
 }
 
 void MainWindow::FitToScreen() {
@@ -238,7 +240,7 @@ bool MainWindow::RunCommand(const QString& id, const vorm::CommandParameters& pa
 
 QString MainWindow::RunningCommand() const { return m_commands->Running(); }
 
-void MainWindow::Submit(const QString& text) { m_commands->Submit(text); }
+bool MainWindow::Submit(const QString& text) { return m_commands->Submit(text); }
 
 QString MainWindow::PromptText() const { return QString::fromStdWString(m_view->GetActionManager()->GetPromptMessage()); }
 

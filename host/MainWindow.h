@@ -59,7 +59,8 @@ public:
     /// The id of the command whose action runs now; empty when none.
     QString RunningCommand() const;
     /// Text entered on the command line: a value for the running action, or a command with options.
-    void Submit(const QString& text);
+    /// False when nothing took the text.
+    bool Submit(const QString& text);
 
     QString PromptText() const;
     void SetPrompt(const QString& prompt);
@@ -76,6 +77,10 @@ signals:
     void promptChanged(const QString& prompt);
     void warningReported(const QString& function, const QString& message);
     void commandEnded(const QString& id, const vorm::ActionOutput& output);
+    /// A command is about to start (the recorder writes it down).
+    void commandStarted(const QString& id, const vorm::CommandParameters& params);
+    /// Command-line text handed to the running command.
+    void inputSubmitted(const QString& text);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -10,6 +10,7 @@
 //                                  Minus, Period
 //   type TEXT                      type the rest of the line (a "quoted" text keeps its spaces;
 //                                  other quotes are typed as they stand)
+//   input TEXT                     enter TEXT on the command line (input for the running command)
 //   dialog accept|reject           answer the next modal dialog when it opens
 //   dialog button TEXT             click the button with this text or object name in it
 //   dialog do STEP; STEP; ...      answer the next modal dialog step by step with real events:
@@ -205,7 +206,7 @@ const QHash<QString, int>& NamedKeys() {
     return keys;
 }
 
-const char* const kWords = "command, move, click, rclick, key, type, dialog, view, zoom, wait, screenshot, open, reload or panel";
+const char* const kWords = "command, move, click, rclick, key, type, input, dialog, view, zoom, wait, screenshot, open, reload or panel";
 
 }  // namespace
 
@@ -334,6 +335,9 @@ bool Script::Parse(const QString& text, std::vector<ScriptStep>* steps, std::vec
                                     "F1..F12, a digit or a letter").arg(t[1].text));
                 continue;
             }
+        } else if (word == QLatin1String("input")) {
+            s.kind = ScriptStep::Kind::Input;
+            if (!RestOfLine(trimmed, t[0].text, &s.text) || s.text.isEmpty()) { fail(QStringLiteral("expected 'input TEXT'")); continue; }
         } else if (word == QLatin1String("dialog")) {
             s.kind = ScriptStep::Kind::Dialog;
             const QString how = t.size() >= 2 ? t[1].text.toLower() : QString();

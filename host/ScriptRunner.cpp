@@ -198,6 +198,9 @@ void ScriptRunner::Execute(const ScriptStep& s) {
             Settle();
         }
         break;
+    case K::Input:
+        if (!m_window->Submit(s.text)) Fail(s.line, tr("command line input not taken: %1").arg(s.text));
+        break;
     case K::Dialog: {
         if (s.answer == ScriptStep::Answer::Do) {
             m_dialogs->AddSteps(s.dialogSteps, s.line);

@@ -17,6 +17,7 @@
 #include "JsonLines.h"
 #include "MainWindow.h"
 #include "Script.h"
+#include "ScriptRecorder.h"
 #include "ScriptRunner.h"
 #include "vorm/Command.h"
 #include "vorm/Document.h"
@@ -68,11 +69,15 @@ int main(int argc, char** argv) {
         QStringLiteral("addins"),
         QStringLiteral("Also load the add-ins in this folder (may be repeated; TREL_ADDINS holds more, separated by ':')."),
         QStringLiteral("DIR"));
+    const QCommandLineOption recordOption(
+        QStringLiteral("record"), QStringLiteral("Write what is done in the window (or replayed) as a script to FILE."),
+        QStringLiteral("FILE"));
     parser.addOption(modelOption);
     parser.addOption(addinsOption);
     parser.addOption(translationOption);
     parser.addOption(scriptOption);
     parser.addOption(screenshotOption);
+    parser.addOption(recordOption);
     if (!parser.parse(QApplication::arguments())) {
         PrintError(parser.errorText());
         return kExitBadInput;
@@ -130,6 +135,14 @@ int main(int argc, char** argv) {
     window->FitToScreen();
     std::unique_ptr<trelhost::ScriptRunner> runner;
     if (replay) runner = std::make_unique<trelhost::ScriptRunner>(window.get());
+    std::unique_ptr<trelhost::ScriptRecorder> recorder;
+    if (parser.isSet(recordOption)) {
+        recorder = std::make_unique<trelhost::ScriptRecorder>(window.get());
+        if (!recorder->Open(parser.value(recordOption), description, &error)) {
+            PrintError(error);
+            return kExitBadInput;
+        }
+    }
 
     // Add-ins beside the host, in the installed add-in folder, then the ones the user names.
     QStringList folders{QCoreApplication::applicationDirPath()};
@@ -179,6 +192,7 @@ int main(int argc, char** argv) {
         exitCode = app.exec();
     }
 
+    if (recorder) recorder->Finish();
     // Running actions belong to add-in code: end them while it is still there.
     runner.reset();
     window.reset();

@@ -1,0 +1,298 @@
+#include "ScriptRecorder.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <algorithm>
+#include <cmath>
+
+#include "MainWindow.h"
+#include "vorm/ActionManager.h"
+#include "vorm/Highlights.h"
+#include "vorm/KeyboardCursor.h"
+#include "vorm/ModelViewWidget.h"
+
+namespace trelhost {
+namespace {
+
+const char* const kButtonProperty = "trelRecordedButton";
+
+QString Shortest(double v) { return QString::number(v, 'g', QLocale::FloatingPointShortest); }
+
+QString Quoted(const QString& text) {
+    const bool plain = !text.isEmpty() && std::none_of(text.begin(), text.end(), [](QChar c) {
+        return c.isSpace() || c == QLatin1Char('"') || c == QLatin1Char('\\') || c == QLatin1Char('#');
+    });
+    if (plain) return text;
+    QString q = text;
+    q.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    q.replace(QLatin1Char('"'), QLatin1String("\\\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+QString Mods(Qt::KeyboardModifiers mods) {
+    QString s;
+    if (mods & Qt::ControlModifier) s += QStringLiteral(" ctrl");
+    if (mods & Qt::ShiftModifier) s += QStringLiteral(" shift");
+    return s;
+}
+
+// Characters a `type` line replays as the same key press.
+bool Typable(const QKeyEvent* e) {
+    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    if (e->text().size() != 1) return false;
+    const QChar c = e->text()[0];
+    const char l = c.toLatin1();
+    return (l >= '0' && l <= '9') || (l >= 'a' && l <= 'z') || (l >= 'A' && l <= 'Z') || l == '.' || l == '-' || l == '+' ||
+           l == ',';
+}
+
+}  // namespace
+
+ScriptRecorder::ScriptRecorder(MainWindow* window, QObject* parent) : QObject(parent), m_window(window) {}
+
+ScriptRecorder::~ScriptRecorder() { Finish(); }
+
+bool ScriptRecorder::Open(const QString& path, const QString& modelDescription, QString* error) {
+    m_file.setFileName(path);
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+        *error = QStringLiteral("cannot write the recording %1: %2").arg(path, m_file.errorString());
+        return false;
+    }
+    m_open = true;
+    WriteLine(QStringLiteral("# Recorded by TrelHost --record; replay with TrelHost --script %1").arg(path));
+    if (!modelDescription.isEmpty()) WriteLine(QStringLiteral("# Model: %1").arg(modelDescription));
+    qApp->installEventFilter(this);
+    connect(m_window, &MainWindow::commandStarted, this, [this](const QString& id, const vorm::CommandParameters& params) {
+        BeginStep(true);
+        Pend(CommandText(id, params));
+    });
+    connect(m_window, &MainWindow::inputSubmitted, this, [this](const QString& text) {
+        BeginStep(true);
+        Pend(QStringLiteral("input ") + Quoted(text));
+    });
+    return true;
+}
+
+void ScriptRecorder::Finish() {
+    if (!m_open) return;
+    qApp->removeEventFilter(this);
+    BeginStep(true);
+    m_file.close();
+    m_open = false;
+}
+
+QString ScriptRecorder::Coordinate(double value, double pixelsPerUnit) {
+    // A millionth of a pixel is far below what any pick or stake can tell apart.
+    const int decimals = std::clamp(static_cast<int>(std::ceil(std::log10(std::max(pixelsPerUnit, 1e-12)))) + 6, 3, 12);
+    QString s = QString::number(value, 'f', decimals);
+    if (s.contains(QLatin1Char('.'))) {
+        while (s.endsWith(QLatin1Char('0'))) s.chop(1);
+        if (s.endsWith(QLatin1Char('.'))) s.chop(1);
+    }
+    if (s == QLatin1String("-0")) s = QStringLiteral("0");
+    return s;
+}
+
+QString ScriptRecorder::KeyName(int key) {
+    switch (key) {
+    case Qt::Key_Escape: return QStringLiteral("Escape");
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return QStringLiteral("Enter");
+    case Qt::Key_Space: return QStringLiteral("Space");
+    case Qt::Key_Backspace: return QStringLiteral("Backspace");
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return QStringLiteral("Tab");
+    case Qt::Key_Delete: return QStringLiteral("Delete");
+    case Qt::Key_Left: return QStringLiteral("Left");
+    case Qt::Key_Right: return QStringLiteral("Right");
+    case Qt::Key_Up: return QStringLiteral("Up");
+    case Qt::Key_Down: return QStringLiteral("Down");
+    case Qt::Key_Minus: return QStringLiteral("Minus");
+    case Qt::Key_Period: return QStringLiteral("Period");
+    default: break;
+    }
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return QStringLiteral("F%1").arg(key - Qt::Key_F1 + 1);
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) return QString(QChar('0' + (key - Qt::Key_0)));
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) return QString(QChar('A' + (key - Qt::Key_A)));
+    return QString();
+}
+
+QString ScriptRecorder::CommandText(const QString& id, const vorm::CommandParameters& params) {
+    std::vector<std::pair<QString, QString>> sorted;
+    for (const auto& kv : params) sorted.emplace_back(QString::fromStdWString(kv.first), QString::fromStdWString(kv.second.AsWString()));
+    std::sort(sorted.begin(), sorted.end());
+    QString line = QStringLiteral("command ") + id;
+    for (const auto& kv : sorted) line += QLatin1Char(' ') + kv.first + QLatin1Char('=') + Quoted(kv.second);
+    return line;
+}
+
+ScriptRecorder::Seen ScriptRecorder::Now() const {
+    Seen s;
+    s.prompt = m_window->View()->GetActionManager()->GetPromptMessage();
+    s.preHighlights = vorm::IPreHighlights::Get()->GetChangeCount();
+    return s;
+}
+
+void ScriptRecorder::WriteLine(const QString& line) {
+    if (!m_open) return;
+    m_file.write(line.toUtf8());
+    m_file.write("\n");
+    // A recording is most useful when the host went down in the middle of it.
+    m_file.flush();
+}
+
+void ScriptRecorder::BeginStep(bool keepMove) {
+    if (m_lastIsMove && !keepMove && Now() == m_beforeMove) m_pending.pop_back();
+    for (const QString& line : m_pending) WriteLine(line);
+    m_pending.clear();
+    m_lastIsMove = false;
+    m_lastIsType = false;
+    CheckView();
+}
+
+void ScriptRecorder::Pend(const QString& line, bool isMove) {
+    m_pending.push_back(line);
+    m_lastIsMove = isMove;
+    m_lastIsType = false;
+}
+
+void ScriptRecorder::CheckView() {
+    const vorm::ModelViewWidget* view = m_window->View();
+    const vorm::Vector3d c = view->GetCenter();
+    if (m_viewRecorded && c.X() == m_viewX && c.Y() == m_viewY && view->GetScale() == m_viewScale) return;
+    m_viewRecorded = true;
+    m_viewX = c.X();
+    m_viewY = c.Y();
+    m_viewScale = view->GetScale();
+    WriteLine(QStringLiteral("view %1 %2 %3").arg(Shortest(m_viewX), Shortest(m_viewY), Shortest(m_viewScale)));
+}
+
+QString ScriptRecorder::Point(double sx, double sy, Qt::KeyboardModifiers mods) const {
+    const vorm::ModelViewWidget* view = m_window->View();
+    const vorm::Vector3d w = view->ScreenToWorld(sx, sy);
+    return Coordinate(w.X(), view->GetScale()) + QLatin1Char(' ') + Coordinate(w.Y(), view->GetScale()) + Mods(mods);
+}
+
+bool ScriptRecorder::eventFilter(QObject* watched, QEvent* event) {
+    if (!m_open) return false;
+    if (event->type() == QEvent::Show) {
+        if (auto* dialog = qobject_cast<QDialog*>(watched))
+            if (dialog->isModal()) WatchDialog(dialog);
+        return false;
+    }
+    if (event->type() == QEvent::KeyPress) {
+        if (IsKeyTarget(watched)) RecordKey(event);
+        return false;
+    }
+    if (watched != m_window->View()) return false;
+    switch (event->type()) {
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        RecordMouse(event);
+        break;
+    case QEvent::Wheel:
+        BeginStep(true);
+        break;
+    default: break;
+    }
+    return false;
+}
+
+bool ScriptRecorder::IsKeyTarget(QObject* watched) const {
+    // A replay sends keys to the widget with the focus (else the view): record them where they
+    // first arrive, not again as they pass to the parents. Modal dialogs are answered by their
+    // own lines, and the command line by input lines; the other widgets of the window are not
+    // reached by a replay.
+    QWidget* focus = QApplication::focusWidget();
+    QWidget* view = m_window->View();
+    if (watched != (focus ? focus : view)) return false;
+    if (watched == view) return true;
+    if (QApplication::activeModalWidget()) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    return widget && widget->window() != m_window;
+}
+
+void ScriptRecorder::RecordMouse(QEvent* event) {
+    // Keys that move or click the cursor are recorded as the keys.
+    if (vorm::KeyboardCursor::IsFromKey(event)) return;
+    auto* e = static_cast<QMouseEvent*>(event);
+    const Qt::KeyboardModifiers mods = e->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier);
+    if (event->type() == QEvent::MouseMove) {
+        if (e->buttons() & Qt::MiddleButton) return;  // panning: the view line that follows says it
+        BeginStep(false);
+        m_moveX = e->localPos().x();
+        m_moveY = e->localPos().y();
+        m_moveMods = mods;
+        m_beforeMove = Now();
+        Pend(QStringLiteral("move ") + Point(m_moveX, m_moveY, mods), true);
+        return;
+    }
+    if (e->button() == Qt::LeftButton) {
+        // A click replays its own move: the move just before it, to the same point, goes.
+        const bool folds = m_lastIsMove && m_moveX == e->localPos().x() && m_moveY == e->localPos().y() && m_moveMods == mods;
+        if (folds) {
+            m_pending.pop_back();
+            m_lastIsMove = false;
+        }
+        BeginStep(true);
+        Pend(QStringLiteral("click ") + Point(e->localPos().x(), e->localPos().y(), mods));
+    } else if (e->button() == Qt::RightButton) {
+        BeginStep(true);
+        Pend(QStringLiteral("rclick ") + Point(e->localPos().x(), e->localPos().y(), mods));
+    } else {
+        BeginStep(true);
+    }
+}
+
+void ScriptRecorder::RecordKey(QEvent* event) {
+    auto* e = static_cast<QKeyEvent*>(event);
+    if (e->isAutoRepeat() && e->key() != Qt::Key_Left && e->key() != Qt::Key_Right && e->key() != Qt::Key_Up &&
+        e->key() != Qt::Key_Down && e->key() != Qt::Key_Backspace)
+        return;
+    if (Typable(e) && e->key() != Qt::Key_Space) {
+        if (m_lastIsType && !m_pending.empty()) {
+            m_pending.back() += e->text();
+            return;
+        }
+        BeginStep(true);
+        Pend(QStringLiteral("type ") + e->text());
+        m_lastIsType = true;
+        return;
+    }
+    const QString name = KeyName(e->key());
+    if (name.isEmpty()) return;  // a key the view does not pass on (Shift alone, ...)
+    Qt::KeyboardModifiers mods = e->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier);
+    if (e->key() == Qt::Key_Backtab) mods |= Qt::ShiftModifier;
+    BeginStep(true);
+    Pend(QStringLiteral("key ") + name + Mods(mods));
+}
+
+void ScriptRecorder::WatchDialog(QDialog* dialog) {
+    // A dialog shown again (the same one run twice) keeps its connections.
+    dialog->setProperty(kButtonProperty, QString());
+    if (dialog->property("trelRecorderWatched").toBool()) return;
+    dialog->setProperty("trelRecorderWatched", true);
+    for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>()) {
+        // Pressed comes before the click that may close the dialog.
+        connect(b, &QAbstractButton::pressed, dialog, [dialog, b] {
+            QString text = b->text();
+            text.remove(QLatin1Char('&'));
+            dialog->setProperty(kButtonProperty, text.isEmpty() ? b->objectName() : text);
+        });
+    }
+    connect(dialog, &QDialog::finished, this, [this, dialog](int result) { OnDialogFinished(dialog, result); });
+}
+
+void ScriptRecorder::OnDialogFinished(QDialog* dialog, int result) {
+    // The answer goes before the step that opened the dialog, which is still pending.
+    const QString button = dialog->property(kButtonProperty).toString();
+    dialog->setProperty(kButtonProperty, QString());
+    if (!button.isEmpty()) WriteLine(QStringLiteral("dialog button ") + Quoted(button));
+    else WriteLine(result == QDialog::Accepted ? QStringLiteral("dialog accept") : QStringLiteral("dialog reject"));
+}
+
+}  // namespace trelhost

@@ -1,0 +1,122 @@
+// TrelHost --record: what a replay does in the window comes out as a script that replays to
+// the same results; moves that change nothing are left out.
+#include <QDir>
+#include <QRegularExpression>
+
+#include "HostCopy.h"
+
+namespace {
+
+using namespace host_test;
+
+/// What a replay showed the designer, without the script lines it came from.
+std::vector<QJsonObject> Outcome(const HostRun& r) {
+    std::vector<QJsonObject> out;
+    for (QJsonObject o : r.lines) {
+        const QString type = o.value(QStringLiteral("type")).toString();
+        if (type == QLatin1String("start")) continue;
+        o.remove(QStringLiteral("line"));
+        // Screenshots land where each script says; the file name is not an outcome.
+        if (type == QLatin1String("screenshot")) o.remove(QStringLiteral("file"));
+        out.push_back(o);
+    }
+    return out;
+}
+
+QString Dump(const std::vector<QJsonObject>& lines) {
+    QString s;
+    for (const auto& o : lines) s += QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)) + QLatin1Char('\n');
+    return s;
+}
+
+/// The recorded script's steps: comments and the opening view line left out.
+QStringList Steps(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    QStringList steps;
+    for (const QString& line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        if (!line.startsWith(QLatin1Char('#'))) steps << line;
+    if (!steps.isEmpty() && steps.front().startsWith(QLatin1String("view "))) steps.removeFirst();
+    return steps;
+}
+
+class RecordReplay : public HostCopy {};
+
+TEST_F(RecordReplay, EveryBundledReplayRecordsAScriptThatReplaysToTheSameResults) {
+    const QDir data(QStringLiteral(TREL_SOURCE_DIR "/data"));
+    const QStringList scripts = data.entryList({QStringLiteral("*.script")}, QDir::Files, QDir::Name);
+    ASSERT_FALSE(scripts.isEmpty());
+    for (const QString& name : scripts) {
+        SCOPED_TRACE(name.toStdString());
+        const QString recording = Path(name + QStringLiteral(".recorded"));
+        const HostRun original = Start({QStringLiteral("--script"), data.filePath(name), QStringLiteral("--record"), recording});
+        ASSERT_FALSE(original.crashed) << original.err.toStdString();
+        EXPECT_EQ(original.exitCode, 0) << original.out.toStdString();
+        const HostRun again = Start({QStringLiteral("--script"), recording});
+        ASSERT_FALSE(again.crashed) << again.err.toStdString();
+        EXPECT_EQ(again.exitCode, 0) << again.err.toStdString();
+        EXPECT_FALSE(original.OfType(QStringLiteral("result")).empty()) << "a bundled replay that runs no command";
+        EXPECT_EQ(Dump(Outcome(again)).toStdString(), Dump(Outcome(original)).toStdString());
+    }
+}
+
+TEST_F(RecordReplay, CommandsKeysTypedTextInputAndDialogAnswersAreRecordedInOrderAndIdleMovesLeftOut) {
+    const QString recording = Path(QStringLiteral("session.script"));
+    const HostRun r = Start({QStringLiteral("--script"),
+                             WriteFile(QStringLiteral("test.script"),
+                                       "command HostTest.Warn label=\"two words\" n=3\n"
+                                       "command HostTest.Keys\n"
+                                       "type 12.5\n"
+                                       "key Tab shift\n"
+                                       "key Enter\n"
+                                       "command HostTest.Keys\n"
+                                       "input 7 8\n"
+                                       "dialog button Later\n"
+                                       "command HostTest.Dialog\n"
+                                       "dialog reject\n"
+                                       "command HostTest.Dialog\n"
+                                       "command HostTest.Click\n"
+                                       "move 10 20\n"    // the prompt stays as it is: left out
+                                       "move 11 21\n"    // where the right click found the cursor: kept
+                                       "rclick 3 4\n"
+                                       "command HostTest.Click\n"
+                                       "move 8 9\n"      // the click moves by itself: left out
+                                       "click 5 -7.5 ctrl shift\n"
+                                       "view 1 2 0.5\n"),
+                             QStringLiteral("--record"), recording});
+    ASSERT_FALSE(r.crashed) << r.err.toStdString();
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString();
+    const QStringList expected{
+        QStringLiteral("command HostTest.Warn label=\"two words\" n=3"),
+        QStringLiteral("command HostTest.Keys"),
+        QStringLiteral("type 12.5"),
+        QStringLiteral("key Tab shift"),
+        QStringLiteral("key Enter"),
+        QStringLiteral("command HostTest.Keys"),
+        QStringLiteral("input \"7 8\""),
+        QStringLiteral("dialog button Later"),  // an answer comes before the step that opens its dialog
+        QStringLiteral("command HostTest.Dialog"),
+        QStringLiteral("dialog reject"),
+        QStringLiteral("command HostTest.Dialog"),
+        QStringLiteral("command HostTest.Click"),
+        QStringLiteral("move 11 21"),
+        QStringLiteral("rclick 3 4"),
+        QStringLiteral("command HostTest.Click"),
+        QStringLiteral("click 5 -7.5 ctrl shift"),
+        QStringLiteral("view 1 2 0.5"),
+    };
+    EXPECT_EQ(Steps(recording).join(QLatin1Char('\n')).toStdString(), expected.join(QLatin1Char('\n')).toStdString());
+    const HostRun again = Start({QStringLiteral("--script"), recording});
+    EXPECT_EQ(again.exitCode, 0) << again.out.toStdString();
+    EXPECT_EQ(Dump(Outcome(again)).toStdString(), Dump(Outcome(r)).toStdString());
+}
+
+TEST_F(RecordReplay, AnUnwritableRecordingStopsBeforeAnythingRuns) {
+    const HostRun r = Start({QStringLiteral("--record"), Path(QStringLiteral("no/such/folder/x.script")),
+                             QStringLiteral("--script"), WriteFile(QStringLiteral("t.script"), "command HostTest.Click\n")});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.lines.empty()) << r.out.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("no/such/folder/x.script"))) << r.err.toStdString();
+}
+
+}  // namespace
