@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <algorithm>
 #include <cmath>
@@ -23,7 +24,7 @@ QString Shortest(double v) { return QString::number(v, 'g', QLocale::FloatingPoi
 
 QString Quoted(const QString& text) {
     const bool plain = !text.isEmpty() && std::none_of(text.begin(), text.end(), [](QChar c) {
-        return c.isSpace() || c == QLatin1Char('"') || c == QLatin1Char('\\') || c == QLatin1Char('#');
+        return c.isSpace() || c == QLatin1Char('"') || c == QLatin1Char('\\') || c == QLatin1Char('#') || c == QLatin1Char(';');
     });
     if (plain) return text;
     QString q = text;
@@ -178,10 +179,23 @@ QString ScriptRecorder::Point(double sx, double sy, Qt::KeyboardModifiers mods) 
 
 bool ScriptRecorder::eventFilter(QObject* watched, QEvent* event) {
     if (!m_open) return false;
-    if (event->type() == QEvent::Show) {
+    switch (event->type()) {
+    case QEvent::Show:
         if (auto* dialog = qobject_cast<QDialog*>(watched))
             if (dialog->isModal()) WatchDialog(dialog);
         return false;
+    case QEvent::Timer:
+        // What a timer does in a dialog (a replay answering it) is no step of the designer's.
+        m_dialogInput = DialogInput::None;
+        return false;
+    default: break;
+    }
+    if (!m_dialogs.empty()) {
+        // Input inside an open modal dialog becomes the steps of its answer.
+        auto* widget = qobject_cast<QWidget*>(watched);
+        QDialog* top = m_dialogs.back().dialog;
+        if (widget && top && widget->window() == top) RecordInDialog(top, watched, event);
+        if (QApplication::activeModalWidget()) return false;
     }
     if (event->type() == QEvent::KeyPress) {
         if (IsKeyTarget(watched)) RecordKey(event);
@@ -271,28 +285,83 @@ void ScriptRecorder::RecordKey(QEvent* event) {
     Pend(QStringLiteral("key ") + name + Mods(mods));
 }
 
+ScriptRecorder::DialogRecord* ScriptRecorder::RecordOf(const QDialog* dialog) {
+    for (DialogRecord& r : m_dialogs)
+        if (r.dialog == dialog) return &r;
+    return nullptr;
+}
+
 void ScriptRecorder::WatchDialog(QDialog* dialog) {
+    if (!RecordOf(dialog)) m_dialogs.push_back({dialog, {}});
     // A dialog shown again (the same one run twice) keeps its connections.
-    dialog->setProperty(kButtonProperty, QString());
     if (dialog->property("trelRecorderWatched").toBool()) return;
     dialog->setProperty("trelRecorderWatched", true);
     for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>()) {
-        // Pressed comes before the click that may close the dialog.
-        connect(b, &QAbstractButton::pressed, dialog, [dialog, b] {
+        // Pressed comes before the click that may close the dialog. A press that a key caused
+        // (Enter on the default button) is the key's step already.
+        connect(b, &QAbstractButton::pressed, this, [this, dialog, b] {
+            DialogRecord* r = RecordOf(dialog);
+            if (!r || m_dialogInput == DialogInput::Key) return;
             QString text = b->text();
             text.remove(QLatin1Char('&'));
-            dialog->setProperty(kButtonProperty, text.isEmpty() ? b->objectName() : text);
+            r->steps << QStringLiteral("button ") + Quoted(text.isEmpty() ? b->objectName() : text);
         });
     }
     connect(dialog, &QDialog::finished, this, [this, dialog](int result) { OnDialogFinished(dialog, result); });
 }
 
+void ScriptRecorder::RecordInDialog(QDialog* dialog, QObject* watched, QEvent* event) {
+    DialogRecord* r = RecordOf(dialog);
+    if (!r) return;
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        QWidget* focus = dialog->focusWidget();
+        if (watched != (focus ? static_cast<QObject*>(focus) : dialog)) return;
+        const QString name = KeyName(static_cast<QKeyEvent*>(event)->key());
+        m_dialogInput = DialogInput::Key;
+        if (name.isEmpty()) return;
+        r->steps << QStringLiteral("key ") + name;
+        return;
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        m_dialogInput = DialogInput::Mouse;
+        auto* e = static_cast<QMouseEvent*>(event);
+        if (e->button() != Qt::LeftButton) return;
+        auto* list = qobject_cast<QListWidget*>(watched->parent());
+        if (!list || watched != list->viewport()) return;
+        const QListWidgetItem* item = list->itemAt(e->pos());
+        if (!item) return;
+        const QString text = Quoted(item->text());
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            // The double click's first press was a select of the same item.
+            if (!r->steps.isEmpty() && r->steps.back() == QStringLiteral("select ") + text) r->steps.removeLast();
+            r->steps << QStringLiteral("double ") + text;
+        } else {
+            r->steps << QStringLiteral("select ") + text;
+        }
+        return;
+    }
+    default: return;
+    }
+}
+
 void ScriptRecorder::OnDialogFinished(QDialog* dialog, int result) {
+    DialogRecord* r = RecordOf(dialog);
+    if (!r) return;
+    QStringList steps = r->steps;
+    // Closed otherwise than by its last step (the program accepted it): the answer says so at
+    // its end. Steps that close dialogs: Enter, Escape, a button, a double click.
+    const QString last = steps.isEmpty() ? QString() : steps.back();
+    const bool closing = last == QLatin1String("key Enter") || last == QLatin1String("key Escape") ||
+                         last.startsWith(QLatin1String("button ")) || last.startsWith(QLatin1String("double "));
+    const bool closedByStep = closing;
+    m_dialogs.erase(m_dialogs.begin() + (r - m_dialogs.data()));
+    if (!closedByStep && !steps.isEmpty()) steps << (result == QDialog::Accepted ? QStringLiteral("accept") : QStringLiteral("reject"));
     // The answer goes before the step that opened the dialog, which is still pending.
-    const QString button = dialog->property(kButtonProperty).toString();
-    dialog->setProperty(kButtonProperty, QString());
-    if (!button.isEmpty()) WriteLine(QStringLiteral("dialog button ") + Quoted(button));
-    else WriteLine(result == QDialog::Accepted ? QStringLiteral("dialog accept") : QStringLiteral("dialog reject"));
+    if (steps.isEmpty()) WriteLine(result == QDialog::Accepted ? QStringLiteral("dialog accept") : QStringLiteral("dialog reject"));
+    else if (steps.size() == 1 && steps.front().startsWith(QLatin1String("button "))) WriteLine(QStringLiteral("dialog ") + steps.front());
+    else WriteLine(QStringLiteral("dialog do ") + steps.join(QStringLiteral("; ")));
 }
 
 }  // namespace trelhost

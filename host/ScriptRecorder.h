@@ -4,6 +4,8 @@
 /// command-line input, dialog answers and view changes. `TrelHost --script` replays the file.
 #include <QFile>
 #include <QObject>
+#include <QPointer>
+#include <QStringList>
 #include <QString>
 #include <vector>
 
@@ -53,7 +55,15 @@ private:
     void RecordMouse(QEvent* event);
     void RecordKey(QEvent* event);
     bool IsKeyTarget(QObject* watched) const;
+    /// What answers an open modal dialog: its steps so far, done with real events.
+    struct DialogRecord {
+        QPointer<QDialog> dialog;
+        QStringList steps;
+    };
+    enum class DialogInput { None, Key, Mouse };
+    DialogRecord* RecordOf(const QDialog* dialog);
     void WatchDialog(QDialog* dialog);
+    void RecordInDialog(QDialog* dialog, QObject* watched, QEvent* event);
     void OnDialogFinished(QDialog* dialog, int result);
     void CheckView();
     QString Point(double x, double y, Qt::KeyboardModifiers mods) const;
@@ -69,6 +79,8 @@ private:
     Seen m_beforeMove;
     bool m_viewRecorded = false;
     double m_viewX = 0, m_viewY = 0, m_viewScale = 0;
+    std::vector<DialogRecord> m_dialogs;
+    DialogInput m_dialogInput = DialogInput::None;
 };
 
 }  // namespace trelhost

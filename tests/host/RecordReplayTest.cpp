@@ -26,6 +26,9 @@ std::vector<QJsonObject> Outcome(const HostRun& r) {
 QString Dump(const std::vector<QJsonObject>& lines) {
     QString s;
     for (const auto& o : lines) s += QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)) + QLatin1Char('\n');
+    // Road and axis GUIDs are made afresh each time the model loads.
+    static const QRegularExpression guid(QStringLiteral("\\{[0-9A-Fa-f]{8}(-[0-9A-Fa-f]{4}){3}-[0-9A-Fa-f]{12}\\}"));
+    s.replace(guid, QStringLiteral("{guid}"));
     return s;
 }
 
@@ -109,6 +112,28 @@ TEST_F(RecordReplay, CommandsKeysTypedTextInputAndDialogAnswersAreRecordedInOrde
     const HostRun again = Start({QStringLiteral("--script"), recording});
     EXPECT_EQ(again.exitCode, 0) << again.out.toStdString();
     EXPECT_EQ(Dump(Outcome(again)).toStdString(), Dump(Outcome(r)).toStdString());
+}
+
+TEST_F(RecordReplay, BundledBeyondReplayCyclesWithTabAndReachesTheMouseResultsByKeys) {
+    const HostRun r = Start({QStringLiteral("--script"), QStringLiteral(TREL_SOURCE_DIR "/data/beyond.script")});
+    ASSERT_FALSE(r.crashed) << r.err.toStdString();
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString();
+    if (!r.Commands().contains(QStringLiteral("Demo.PickRoad"))) GTEST_SKIP() << "no demo module beside the host";
+    const auto results = r.OfType(QStringLiteral("result"));
+    ASSERT_EQ(results.size(), 9u) << r.out.toStdString();
+    auto picked = [&](size_t i) { return Values(results[i]).value(QStringLiteral("picked")).toString().toStdString(); };
+    auto values = [&](size_t i) { return QJsonDocument(Values(results[i])).toJson().toStdString(); };
+    // The curb, the next part by Tab, and the third by Tab, Tab and three Shift+Tabs.
+    EXPECT_NE(picked(0), picked(1));
+    EXPECT_NE(picked(1), picked(2));
+    EXPECT_NE(picked(0), picked(2));
+    EXPECT_NE(picked(0).find("Curb_Vertical"), std::string::npos) << picked(0);
+    // Keys alone reach what the mouse does, to the point: a single and a multiple pick.
+    EXPECT_EQ(values(3), values(4));
+    EXPECT_EQ(values(5), values(6));
+    EXPECT_EQ(Values(results[5]).value(QStringLiteral("count")).toString(), QStringLiteral("2"));
+    // On the edge between two bands, Tab takes the other one.
+    EXPECT_NE(picked(7), picked(8));
 }
 
 TEST_F(RecordReplay, AnUnwritableRecordingStopsBeforeAnythingRuns) {

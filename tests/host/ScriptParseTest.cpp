@@ -56,6 +56,9 @@ TEST(ScriptParse, LinesBecomeStepsWithTheirArguments) {
     EXPECT_EQ(s.answer, ScriptStep::Answer::Button);
     EXPECT_EQ(s.text, QStringLiteral("确 定"));
     EXPECT_EQ(One("screenshot out dir/a.png").text, QStringLiteral("out dir/a.png"));
+    s = One("input \"7 8\"");
+    EXPECT_EQ(s.kind, ScriptStep::Kind::Input);
+    EXPECT_EQ(s.text, QStringLiteral("7 8"));
     EXPECT_DOUBLE_EQ(One("view 10 -20 0.5").scale, 0.5);
 }
 
@@ -65,7 +68,7 @@ TEST(ScriptParse, EveryBadLineIsReportedWithItsNumberAndNothingElseIsLost) {
         "rclick 1 nan",     "key",               "key Hyper",       "type",         "dialog",
         "dialog maybe",     "dialog button",     "dialog accept x", "view 0 0 0",   "view 0 0",
         "zoom",             "zoom in",           "wait -1",         "wait 60001",   "wait 1.5",
-        "screenshot",       "teleport 1 2",      "move \"1 2",
+        "screenshot",       "teleport 1 2",      "move \"1 2",      "input",
     };
     QString text = QStringLiteral("# header\nzoom extents\n");
     for (const char* line : bad) text += QString::fromUtf8(line) + QLatin1Char('\n');
