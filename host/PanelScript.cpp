@@ -97,6 +97,11 @@ bool SetValue(QWidget* editor, const QString& value, QString* error) {
 
 }  // namespace
 
+trel::QPropertyWidget* PanelScript::Shown() {
+    vorm::IDock* dock = nullptr;
+    return ShownPanel(&dock);
+}
+
 QJsonArray PanelScript::Rows(const trel::QPropertyWidget* panel) {
     QJsonArray rows;
     if (!panel) return rows;

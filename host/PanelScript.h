@@ -14,6 +14,8 @@ class PanelScript {
 public:
     /// Does one panel step; false with what was wrong (nothing is changed then).
     static bool Execute(const ScriptStep& step, QString* error);
+    /// The setting panel the designer sees (a property tree in a dock that is not hidden); null when none.
+    static trel::QPropertyWidget* Shown();
     /// The rows of a panel: name, value as shown, locked, disabled.
     static QJsonArray Rows(const trel::QPropertyWidget* panel);
 };

@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QDockWidget>
+#include <QTimer>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -10,6 +12,8 @@
 #include <cmath>
 
 #include "MainWindow.h"
+#include "PanelScript.h"
+#include "trel/QPropertyWidget.h"
 #include "vorm/ActionManager.h"
 #include "vorm/Highlights.h"
 #include "vorm/KeyboardCursor.h"
@@ -151,7 +155,60 @@ void ScriptRecorder::BeginStep(bool keepMove) {
     m_pending.clear();
     m_lastIsMove = false;
     m_lastIsType = false;
+    DiffPanel();
     CheckView();
+    SnapshotPanelSoon();
+}
+
+void ScriptRecorder::SnapshotPanelSoon() {
+    // The step now starting changes the panel as the action wills; only what changes between
+    // the end of one step and the start of the next is the designer's.
+    if (m_snapshotPosted) return;
+    m_snapshotPosted = true;
+    QTimer::singleShot(0, this, [this] {
+        m_snapshotPosted = false;
+        SnapshotPanel();
+    });
+}
+
+void ScriptRecorder::SnapshotPanel() {
+    trel::QPropertyWidget* panel = PanelScript::Shown();
+    m_panel = panel;
+    m_panelRows.clear();
+    if (!panel) return;
+    for (const trel::PropertyRowInfo& r : panel->GetRows()) m_panelRows.push_back({r.name, r.displayText, r.locked});
+    for (int row = 0; row < panel->GetRowCount(); ++row) {
+        for (int i = 0;; ++i) {
+            QAbstractButton* b = panel->GetRowItemButton(row, i);
+            if (!b) break;
+            if (b->property("trelRecorderWatched").toBool()) continue;
+            b->setProperty("trelRecorderWatched", true);
+            const QString name = panel->GetRows()[static_cast<size_t>(row)].name;
+            connect(b, &QAbstractButton::pressed, this, [this, name, i] {
+                BeginStep(true);
+                Pend(QStringLiteral("panel button %1 %2").arg(Quoted(name)).arg(i));
+            });
+        }
+    }
+}
+
+void ScriptRecorder::DiffPanel() {
+    trel::QPropertyWidget* panel = PanelScript::Shown();
+    if (!panel || panel != m_panel) return;
+    for (const trel::PropertyRowInfo& r : panel->GetRows()) {
+        if (r.disabled) continue;
+        auto was = std::find_if(m_panelRows.begin(), m_panelRows.end(), [&](const PanelRow& p) { return p.name == r.name; });
+        if (was == m_panelRows.end()) continue;
+        if (was->text != r.displayText) {
+            const QString value = r.displayText == QLatin1String("true")    ? QStringLiteral("on")
+                                  : r.displayText == QLatin1String("false") ? QStringLiteral("off")
+                                                                            : r.displayText;
+            WriteLine(QStringLiteral("panel set %1 %2").arg(Quoted(r.name), Quoted(value)));
+        }
+        if (was->locked != r.locked)
+            WriteLine(QStringLiteral("panel lock %1 %2").arg(Quoted(r.name), r.locked ? QStringLiteral("on") : QStringLiteral("off")));
+    }
+    SnapshotPanel();
 }
 
 void ScriptRecorder::Pend(const QString& line, bool isMove) {
@@ -183,6 +240,14 @@ bool ScriptRecorder::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Show:
         if (auto* dialog = qobject_cast<QDialog*>(watched))
             if (dialog->isModal()) WatchDialog(dialog);
+        return false;
+    case QEvent::Close:
+        // The setting panel's dock closed by the designer (its close button) ends the command.
+        if (auto* dock = qobject_cast<QDockWidget*>(watched))
+            if (dock->isVisible() && qobject_cast<trel::QPropertyWidget*>(dock->widget())) {
+                BeginStep(true);
+                Pend(QStringLiteral("panel close"));
+            }
         return false;
     case QEvent::Timer:
         // What a timer does in a dialog (a replay answering it) is no step of the designer's.

@@ -66,6 +66,11 @@ private:
     void RecordInDialog(QDialog* dialog, QObject* watched, QEvent* event);
     void OnDialogFinished(QDialog* dialog, int result);
     void CheckView();
+    /// Rows of the shown setting panel as they are now, read once the step being delivered is over.
+    void SnapshotPanelSoon();
+    void SnapshotPanel();
+    /// Panel lines for what changed in the panel since the last step ended: the designer's edits.
+    void DiffPanel();
     QString Point(double x, double y, Qt::KeyboardModifiers mods) const;
 
     MainWindow* m_window;
@@ -80,6 +85,13 @@ private:
     bool m_viewRecorded = false;
     double m_viewX = 0, m_viewY = 0, m_viewScale = 0;
     std::vector<DialogRecord> m_dialogs;
+    struct PanelRow {
+        QString name, text;
+        bool locked = false;
+    };
+    QPointer<QObject> m_panel;
+    std::vector<PanelRow> m_panelRows;
+    bool m_snapshotPosted = false;
     DialogInput m_dialogInput = DialogInput::None;
 };
 
