@@ -1,5 +1,9 @@
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDialog>
+#include <QDockWidget>
+#include <QPointer>
+#include <functional>
 
 #include "RoadFixture.h"
 #include "trel/AxisAdapter.h"
@@ -88,8 +92,12 @@ class ClosablePanel : public QWidget, public IWidgetClosable {
 public:
     void SetEnabled(bool on) override { setEnabled(on); }
     void UpdateStatus() override {}
-    void CloseDock(QCloseEvent*) override { ++closed; }
+    void CloseDock(QCloseEvent*) override {
+        ++closed;
+        if (onClose) onClose();
+    }
     int closed = 0;
+    std::function<void()> onClose;
 };
 }  // namespace
 
@@ -105,4 +113,20 @@ TEST_F(RoadUiTest, ClosingTheDockTellsItsPanel) {
     dock->GetDockWidget()->close();
     EXPECT_EQ(panel->closed, 1);
     EXPECT_FALSE(dock->IsVisible());
+    EXPECT_TRUE(dock->IsHidden());
+}
+
+TEST_F(RoadUiTest, ADockDestroyedFromItsOwnCloseGoesWhenTheCloseIsOver) {
+    auto dock = DockClosable::CreateDock(L"settings", L"设置", nullptr);
+    auto* panel = new ClosablePanel;
+    dock->SetWidget(panel);
+    dock->Show();
+    QPointer<QDockWidget> widget = dock->GetDockWidget();
+    panel->onClose = [&dock] { dock.reset(); };
+    widget->close();
+    EXPECT_EQ(dock.get(), nullptr);
+    ASSERT_FALSE(widget.isNull());
+    EXPECT_TRUE(widget->isHidden());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(widget.isNull());
 }

@@ -223,6 +223,21 @@ TEST_F(ParameterSetTest, ValueChangeGoesToTheHookOfTheParameterDisplay) {
     EXPECT_EQ(ia.toolButtons, std::vector<int>{1});
 }
 
+TEST_F(ParameterSetTest, DisplayStringsAreWhatTheUserReads) {
+    using U = vorm::ParameterDisplayUtils;
+    EXPECT_EQ(U::GetValueAsDisplayString(DoubleParam(1, 3.5)), L"3.5");
+    EXPECT_EQ(U::GetValueAsDisplayString(IntParam(2, -7)), L"-7");
+    EXPECT_EQ(U::GetValueAsDisplayString(IntParam(3, 1, kListDisplay)), L"乙");
+    EXPECT_EQ(U::GetValueAsDisplayString(IntParam(4, 9, kListDisplay)), L"9");
+    EXPECT_EQ(U::GetValueAsDisplayString(TextParam(5, L"文字")), L"文字");
+    EXPECT_EQ(U::GetValueAsDisplayString(nullptr), L"");
+    // Reading a value as another type converts it.
+    vorm::IParameter* text = TextParam(6, L" 12.75 ");
+    EXPECT_EQ(text->GetValueAsInt(), 12);
+    EXPECT_DOUBLE_EQ(text->GetValueAsDouble(), 12.75);
+    EXPECT_EQ(TextParam(7, L"abc")->GetValueAsInt(), 0);
+}
+
 TEST(ItemValidateOption, RangesAndPatterns) {
     const trel::ItemValidateOption range(0.0, 10.0, 2);
     EXPECT_TRUE(range.IsAcceptable(QStringLiteral("2.5")));
