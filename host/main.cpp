@@ -196,6 +196,8 @@ int main(int argc, char** argv) {
     // Running actions belong to add-in code: end them while it is still there.
     runner.reset();
     window.reset();
+    // Panels and docks the last actions closed go now, while the add-ins that made them are loaded.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     addins.Uninitialize();
     vorm::ICommandManager::Get()->Clear();
     uiDocument.reset();

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QDoubleValidator>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
@@ -67,7 +68,14 @@ QWidget* PropertyDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
     } else {
         auto* line = new QLineEdit;
         const QString pattern = index.data(PatternRole).toString();
-        if (!pattern.isEmpty()) line->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), line));
+        if (!pattern.isEmpty()) {
+            line->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), line));
+        } else if (hasRange) {
+            auto* numbers = new QDoubleValidator(range[0].toDouble(), range[1].toDouble(), range[2].toInt(), line);
+            numbers->setNotation(QDoubleValidator::StandardNotation);
+            numbers->setLocale(QLocale::c());
+            line->setValidator(numbers);
+        }
         if (type == QMetaType::QString) {
             line->setParent(parent);
             editor = line;
