@@ -75,6 +75,7 @@ void DialogAnswerer::Poll() {
     const QString title = modal->windowTitle();
     auto* dialog = qobject_cast<QDialog*>(modal);
     if (m_answers.empty()) {
+        if (m_onAnswer) m_onAnswer(0, title, ListOf(modal) != nullptr, ItemsOf(modal));
         Fail(0, tr("dialog \"%1\" opened with no answer given; rejected").arg(title));
         if (dialog) dialog->reject();
         else modal->close();

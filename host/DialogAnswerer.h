@@ -30,7 +30,7 @@ public:
     /// dialog opened that nothing answers; that dialog is rejected so the replay goes on.
     void SetFailureHandler(std::function<void(int line, const QString& message)> handler) { m_onFailure = std::move(handler); }
     /// Called with (line, title, whether it has a list, the list's items top to bottom) for each
-    /// dialog answered, when it opens.
+    /// dialog when it opens: the line of its answer, or 0 when nothing answers it.
     void SetAnswerHandler(
         std::function<void(int line, const QString& title, bool hasList, const QStringList& items)> handler) {
         m_onAnswer = std::move(handler);

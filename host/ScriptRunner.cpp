@@ -45,7 +45,7 @@ ScriptRunner::ScriptRunner(MainWindow* window, QObject* parent)
     connect(window, &MainWindow::commandEnded, this, &ScriptRunner::OnCommandEnded);
     m_dialogs->SetFailureHandler([this](int line, const QString& message) { Fail(line ? line : m_line, message); });
     m_dialogs->SetAnswerHandler([this](int line, const QString& title, bool hasList, const QStringList& items) {
-        QJsonObject o = Line("dialog", line);
+        QJsonObject o = Line("dialog", line ? line : m_line);
         o.insert(QStringLiteral("title"), title);
         if (hasList) o.insert(QStringLiteral("items"), QJsonArray::fromStringList(items));
         JsonLines::Write(o);

@@ -137,7 +137,9 @@ TEST(RoadScript, AnswersThatCannotBeGivenFailTheirLines) {
             "command Demo.SelectRoad\n"
             "dialog do accept; key Escape\n"  // 11: the list is gone before the key
             "key Enter\n"
-            "dialog do accept\n"  // 13: no list opens for this one
+            "command Demo.SelectRoad\n"
+            "key Enter\n"         // 14: a list nobody answers is rejected
+            "dialog do accept\n"  // 15: no list opens for this one
             "command Demo.SelectRoadStake\n"
             "key Escape\n");
     f.close();
@@ -145,9 +147,14 @@ TEST(RoadScript, AnswersThatCannotBeGivenFailTheirLines) {
     EXPECT_EQ(r.exitCode, 1);
     std::vector<int> lines;
     for (const QJsonObject& e : r.OfType("error")) lines.push_back(e.value(QStringLiteral("line")).toInt());
-    EXPECT_EQ(lines, (std::vector<int>{2, 5, 8, 11, 13})) << r.out.toStdString();
+    EXPECT_EQ(lines, (std::vector<int>{2, 5, 8, 11, 14, 15})) << r.out.toStdString();
     const auto results = r.OfType("result");
-    ASSERT_EQ(results.size(), 5u) << r.out.toStdString();
+    ASSERT_EQ(results.size(), 6u) << r.out.toStdString();
+    for (int i : {4, 5}) EXPECT_EQ(results[i].value(QStringLiteral("status")).toString(), QStringLiteral("cancelled"));
+    // Every list that opened says so, the unanswered one with the line that opened it.
+    std::vector<int> opened;
+    for (const QJsonObject& d : r.OfType("dialog")) opened.push_back(d.value(QStringLiteral("line")).toInt());
+    EXPECT_EQ(opened, (std::vector<int>{2, 5, 8, 11, 14}));
     for (int i : {0, 1, 2}) EXPECT_EQ(results[i].value(QStringLiteral("status")).toString(), QStringLiteral("cancelled"));
     // Accept takes the preselected first route.
     EXPECT_EQ(Value(results[3], "axis"), QStringLiteral("Main Avenue"));
