@@ -4,6 +4,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "RoadDescription.h"
 #include "vorm/Document.h"
 
 namespace trelhost {
@@ -61,14 +62,11 @@ void PropertyPanel::Refresh() {
     } else {
         const vorm::IElementBasicInformation* info = e->GetBasicInformation();
         AddRow(tr("Id"), QString::number(m_id.AsInt64()));
-        AddRow(tr("Kind"), QString::fromUtf8(e->ObjectKind()));
-        // A generic element means what its external object is (a road band, a model line).
-        if (auto* generic = static_cast<const vorm::IGenericElement*>(e->QueryObject(vorm::IGenericElement::ClassType())))
-            if (const vorm::IExternalObject* external = generic->GetExternalObject())
-                AddRow(tr("Object"), QString::fromUtf8(external->ObjectKind()));
         AddRow(tr("Category"), info ? QString::fromStdWString(info->GetCategoryUid().GetName()) : QString());
         // Edits go to whoever handles the panel's events; with no handler the name is read-only.
         AddRow(tr("Name"), info ? QString::fromStdWString(info->GetName()) : QString(), m_handler != nullptr);
+        // A road's part says which road, band and stakes it is, not which class shows it.
+        for (const auto& row : RoadDescription::Rows(*e)) AddRow(row.first, row.second);
         if (const vorm::IGraphicsElementShape* shape = e->GetElementShape()) {
             const vorm::Box2d b = shape->GetBounds();
             AddRow(tr("Nodes"), QString::number(shape->GetChildCount()));

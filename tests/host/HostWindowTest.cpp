@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -31,6 +32,7 @@
 #include "FileController.h"
 #include "IdleSelection.h"
 #include "MainWindow.h"
+#include "PropertyPanel.h"
 #include "StatusLine.h"
 #include "kest/KestCommandBase.h"
 #include "vorm/ActionManager.h"
@@ -402,6 +404,26 @@ TEST_F(HostWindow, CategoryCheckBoxHidesItsElementsFromTheIdleSelection) {
                 m_window->Selection()->Selected().end());
     item->setCheckState(0, Qt::Checked);
     EXPECT_EQ(trelhost::ElementHitTest::Nearest(*m_document, at, tol), target);
+}
+
+TEST_F(HostWindow, PropertiesNameTheRoadBandSideAndStakesNotClasses) {
+    vorm::ElementId band;
+    for (const vorm::ElementId& id : m_document->GetElementIds())
+        if (m_document->GetElement(id)->GetBasicInformation()->GetCategoryUid().GetName() == L"Band_SideWalk") {
+            band = id;
+            break;
+        }
+    ASSERT_TRUE(band.IsValid());
+    m_window->Select(band);
+    trelhost::PropertyPanel* panel = m_window->Properties();
+    EXPECT_EQ(panel->ValueOf(QStringLiteral("Category")), QStringLiteral("Band_SideWalk"));
+    EXPECT_FALSE(panel->ValueOf(QStringLiteral("Road")).isEmpty());
+    EXPECT_TRUE(panel->ValueOf(QStringLiteral("Band")).startsWith(QStringLiteral("side walk, "))) << panel->ValueOf(QStringLiteral("Band")).toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^K\\d+\\+\\d{3}\\.\\d{3} \\.\\. K\\d+\\+\\d{3}\\.\\d{3}$"))
+                    .match(panel->ValueOf(QStringLiteral("Stakes"))).hasMatch())
+        << panel->ValueOf(QStringLiteral("Stakes")).toStdString();
+    EXPECT_EQ(panel->ValueOf(QStringLiteral("Axis")), QString::fromStdWString(trel::AxisAdapterManager::GetInstance()->Item(0)->GetName()));
+    for (const char* classy : {"Kind", "Object"}) EXPECT_TRUE(panel->ValueOf(QLatin1String(classy)).isEmpty()) << classy;
 }
 
 TEST_F(HostWindow, HistoryGrowsWithTheWindow) {

@@ -194,6 +194,20 @@ TEST_F(SpaceEndPick, EndingKeysFinishWithTheSelectionOrCancelAndEmptyIt) {
     }
 }
 
+TEST_F(SpaceEndPick, SpaceWithNothingPickedSaysSoOnTheStatusLine) {
+    InstallMainWindow(true);
+    StartPick<ActionPickRoadElement>(false, nullptr);
+    Key(Qt::Key_Space);
+    ASSERT_FALSE(TestWindow()->statusMessages.empty());
+    EXPECT_EQ(TestWindow()->statusMessages.back(), L"未选择任何元素");
+    // With something picked, Space just ends.
+    TestWindow()->statusMessages.clear();
+    StartPick<ActionPickRoadElement>(false, nullptr);
+    Click(atA.X(), atA.Y());
+    Key(Qt::Key_Space);
+    for (const std::wstring& m : TestWindow()->statusMessages) EXPECT_NE(m, L"未选择任何元素");
+}
+
 TEST_F(SpaceEndPick, EndingBeforeAnyPickLeavesTheCallersStorageAsItWas) {
     for (int key : {int(Qt::Key_Space), int(Qt::Key_Enter)}) {
         picked.clear();
