@@ -2,6 +2,8 @@
 #include <QObject>
 
 #include "ActionComponents/ComponentActionSelectRoadStake.h"
+// Receivers connect to signals that carry a view.
+#include "vorm/Ui.h"
 
 namespace trel {
 
