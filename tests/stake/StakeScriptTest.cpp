@@ -1,0 +1,137 @@
+// The stake demo commands replayed by the host: the bundled stakes.script, and bad parameters.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+struct Replay {
+    int exitCode = -1;
+    QString out;
+    std::vector<QJsonObject> lines;
+    std::vector<QJsonObject> OfType(const char* type) const {
+        std::vector<QJsonObject> r;
+        for (const QJsonObject& o : lines)
+            if (o.value(QStringLiteral("type")).toString() == QLatin1String(type)) r.push_back(o);
+        return r;
+    }
+};
+
+Replay RunHost(const QString& script) {
+    Replay r;
+    QProcess host;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    host.setProcessEnvironment(env);
+    host.start(QStringLiteral(TREL_HOST_EXE), {QStringLiteral("--script"), script});
+    EXPECT_TRUE(host.waitForFinished(60000));
+    EXPECT_EQ(host.exitStatus(), QProcess::NormalExit) << host.readAllStandardError().toStdString();
+    r.exitCode = host.exitCode();
+    r.out = QString::fromUtf8(host.readAllStandardOutput());
+    for (const QString& line : r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        r.lines.push_back(QJsonDocument::fromJson(line.toUtf8()).object());
+    return r;
+}
+
+QString Value(const QJsonObject& result, const char* key) {
+    return result.value(QStringLiteral("values")).toObject().value(QLatin1String(key)).toString();
+}
+
+// A number value near `expected` (the cursor lands within a millimetre of where the script aims).
+void ExpectNumber(const QJsonObject& result, const char* key, double expected) {
+    bool ok = false;
+    const double v = Value(result, key).toDouble(&ok);
+    EXPECT_TRUE(ok) << key;
+    EXPECT_NEAR(v, expected, 1e-3) << key;
+    EXPECT_EQ(Value(result, key).section(QLatin1Char('.'), 1).size(), 6) << "six decimals: " << key;
+}
+
+TEST(StakeScript, TheBundledReplayChoosesStakesRangesOffsetsAndEdges) {
+    const Replay r = RunHost(QStringLiteral(TREL_SOURCE_DIR "/data/stakes.script"));
+    EXPECT_EQ(r.exitCode, 0) << r.out.toStdString();
+    EXPECT_TRUE(r.OfType("error").empty()) << r.out.toStdString();
+    EXPECT_TRUE(r.OfType("warning").empty()) << r.out.toStdString();
+    const std::vector<QJsonObject> results = r.OfType("result");
+    struct Expected {
+        const char* command;
+        const char* status;
+        const char* road;
+        const char* signalNames;
+        const char* key;  // a number value checked, with its value
+        double value;
+    };
+    const Expected expected[] = {
+        {"Demo.SelectStake", "finished", "Main Avenue West", "selectStartStake", "stake", 250.0},
+        {"Demo.SelectStake", "finished", "", "selectStartStake,selectStartStake", "stake", 1455.5},
+        {"Demo.SelectStake", "cancelled", "Ring Road", "selectStartStake,selectCancel", "stake", 1300.0},
+        {"Demo.SelectStake", "cancelled", "", "selectCancel", nullptr, 0},
+        {"Demo.SelectOffset", "finished", "", "selectStartStake", "offset", -6.0},
+        {"Demo.SelectOffset", "finished", "Ring Road", "selectStartStake", "offset", -3.25},
+        {"Demo.SelectStakes", "finished", "Main Avenue East", "selectStartStake,selectStartEndStake", "length", 100.0},
+        {"Demo.SelectStakes", "finished", "Ring Road", "selectStartStake,selectStartEndStake", "length", 155.0},
+        {"Demo.SelectStakes", "cancelled", "", "selectStartStake,selectStartStake,selectCancel", "start", 1300.0},
+        {"Demo.SelectEdgeStakes", "finished", "Main Avenue East", "onSelectRoad,onSelectStartStake,onSelectStakes,onActionCancel",
+         "end", 700.0},
+        {"Demo.SelectEdgeStakes", "cancelled", "Ring Road", "onSelectStartStake,onActionCancel", "start", 1100.0},
+        {"Demo.SelectEdgeStakes", "finished", "Ring Road", "onSelectRoad,onActionCancel", nullptr, 0},
+        {"Demo.SelectEdgeStakes", "finished", "Main Avenue West", "onSelectStartStake,onActionCancel", "start", 250.0},
+        {"Demo.SelectEdgeStakes", "finished", "Ring Road", "onSelectStartStake,onSelectStakes,onActionCancel", "end", 1300.0},
+        {"Demo.SelectEdgeStakes", "cancelled", "Main Avenue West", "onSelectStartStake,onSelectCancel,onActionCancel",
+         "start", 150.0},
+    };
+    ASSERT_EQ(results.size(), std::size(expected)) << r.out.toStdString();
+    for (size_t i = 0; i < results.size(); ++i) {
+        const Expected& e = expected[i];
+        SCOPED_TRACE(QJsonDocument(results[i]).toJson(QJsonDocument::Compact).toStdString());
+        EXPECT_EQ(results[i].value(QStringLiteral("command")).toString(), QLatin1String(e.command));
+        EXPECT_EQ(results[i].value(QStringLiteral("status")).toString(), QLatin1String(e.status));
+        EXPECT_EQ(Value(results[i], "cancelled"), QLatin1String(std::string(e.status) == "finished" ? "false" : "true"));
+        EXPECT_EQ(Value(results[i], "road"), QString::fromUtf8(e.road));
+        EXPECT_EQ(Value(results[i], "signals"), QLatin1String(e.signalNames));
+        if (e.key) ExpectNumber(results[i], e.key, e.value);
+    }
+    // Axis names, sides and the end kept before the start, where the script aims at them.
+    EXPECT_EQ(Value(results[0], "axis"), QStringLiteral("Main Avenue"));
+    EXPECT_EQ(Value(results[0], "side"), QStringLiteral("left"));
+    EXPECT_EQ(Value(results[1], "axis"), QStringLiteral("Ring Road")) << "given with axis=";
+    EXPECT_EQ(Value(results[5], "axis"), QStringLiteral("Ring Road")) << "given with road=";
+    ExpectNumber(results[6], "start", 700.0);
+    ExpectNumber(results[6], "end", 600.0);
+    // The start mark lies on the left edge of Main Avenue East (8.7 m from the axis at 600).
+    const QStringList mark = Value(results[9], "mark").split(QLatin1Char(','));
+    ASSERT_EQ(mark.size(), 2);
+    EXPECT_NEAR(std::hypot(mark[0].toDouble() - 149.186, mark[1].toDouble() - 29.959), 8.7, 0.05);
+    ASSERT_EQ(r.OfType("dialog").size(), 1u);
+    EXPECT_EQ(r.OfType("dialog")[0].value(QStringLiteral("title")).toString(), QStringLiteral("提示"));
+}
+
+// Unknown names and values that do not fit are refused before anything starts, with a warning.
+TEST(StakeScript, BadParametersFailTheirLines) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("bad.script"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("command Demo.SelectStake axis=Nowhere\n"
+            "command Demo.SelectStakes road=\"No Road\"\n"
+            "command Demo.SelectOffset repeat=-1\n"
+            "command Demo.SelectEdgeStakes stop=later\n");
+    f.close();
+    const Replay r = RunHost(path);
+    EXPECT_EQ(r.exitCode, 1) << r.out.toStdString();
+    EXPECT_TRUE(r.OfType("result").empty()) << r.out.toStdString();
+    QStringList messages;
+    for (const QJsonObject& w : r.OfType("warning")) messages << w.value(QStringLiteral("message")).toString();
+    EXPECT_EQ(messages, (QStringList{QStringLiteral("no axis named Nowhere"), QStringLiteral("no road named No Road"),
+                                     QStringLiteral("repeat= takes a whole number of 0 or more"),
+                                     QStringLiteral("stop= takes road or start")}))
+        << r.out.toStdString();
+}
+
+}  // namespace
