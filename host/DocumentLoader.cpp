@@ -15,13 +15,35 @@
 
 namespace trelhost {
 
+namespace {
+
+#if TRELHOST_ROAD_MODEL
+void CopyWarnings(const std::vector<trel::RoadModelWarning>& from, std::vector<LoadWarning>* to) {
+    if (to)
+        for (const trel::RoadModelWarning& w : from) to->push_back({w.message, w.file, w.line});
+}
+#endif
+
+}  // namespace
+
+QString LoadWarning::Text() const {
+    if (file.isEmpty()) return message;
+    return line > 0 ? QStringLiteral("%1:%2: %3").arg(file).arg(line).arg(message) : QStringLiteral("%1: %2").arg(file, message);
+}
+
 bool DocumentLoader::HasRoadModelReader() { return TRELHOST_ROAD_MODEL != 0; }
 
-bool DocumentLoader::Open(const QString& path, vorm::IDocument* document, QString* error, QString* description) {
+bool DocumentLoader::Open(const QString& path, vorm::IDocument* document, QString* error, QString* description,
+                          std::vector<LoadWarning>* warnings) {
+    if (warnings) warnings->clear();
+#if TRELHOST_ROAD_MODEL
+    std::vector<trel::RoadModelWarning> found;
+#endif
     if (path.isEmpty()) {
 #if TRELHOST_ROAD_MODEL
         const QString sample = trel::RoadModelFile::DefaultSamplePath();
-        if (!trel::RoadModelFile::Load(sample, document, error)) return false;
+        if (!trel::RoadModelFile::Load(sample, document, error, &found)) return false;
+        CopyWarnings(found, warnings);
         *description = QStringLiteral("sample road model");
 #else
         DemoDocument::Build(document);
@@ -40,12 +62,13 @@ bool DocumentLoader::Open(const QString& path, vorm::IDocument* document, QStrin
     probe.close();
 #if TRELHOST_ROAD_MODEL
     QString why;
-    if (!trel::RoadModelFile::Load(path, document, &why)) {
+    if (!trel::RoadModelFile::Load(path, document, &why, &found)) {
         // The reader's message usually names the file already; make sure it does.
         *error = why.contains(info.fileName()) ? why : QStringLiteral("cannot open road model %1: %2").arg(path, why);
         return false;
     }
     *description = info.fileName();
+    CopyWarnings(found, warnings);
     return true;
 #else
     (void)document;

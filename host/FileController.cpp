@@ -52,6 +52,7 @@ bool FileController::Open(const QString& path, bool interactive, QString* error)
     if (!m_document) return false;
     // Read into a scratch document first: a file that fails leaves the open model as it was.
     QString why, description;
+    std::vector<LoadWarning> warnings;
     vorm::OwnerPtr<vorm::IDocument> scratch = vorm::IDocument::Create(L"scratch");
     bool ok = DocumentLoader::Open(path, scratch.get(), &why, &description);
     scratch.reset();
@@ -61,7 +62,7 @@ bool FileController::Open(const QString& path, bool interactive, QString* error)
         m_window->Select(vorm::ElementId::InvalidID);
         vorm::IPreHighlights::Get()->Clear();
         for (const vorm::ElementId& id : m_document->GetElementIds()) m_document->DeleteElement(id, 0);
-        ok = DocumentLoader::Open(path, m_document, &why, &description);
+        ok = DocumentLoader::Open(path, m_document, &why, &description, &warnings);
         view->ZoomExtents();
     }
     if (!ok) {
@@ -72,8 +73,21 @@ bool FileController::Open(const QString& path, bool interactive, QString* error)
     }
     SetOpened(path, description);
     m_window->AppendHistory(tr("Opened %1").arg(description));
+    m_warnings = warnings;
+    ReportWarnings(warnings, interactive && m_warningsInBox);
     emit opened(true, path, QString());
     return true;
+}
+
+void FileController::ReportWarnings(const std::vector<LoadWarning>& warnings, bool interactive) {
+    if (warnings.empty()) return;
+    QStringList lines;
+    for (const LoadWarning& w : warnings) {
+        lines << w.Text();
+        m_window->AppendHistory(tr("Warning: %1").arg(w.Text()));
+    }
+    if (interactive)
+        QMessageBox::warning(m_window, tr("The road model opened with warnings"), lines.join(QLatin1Char('\n')));
 }
 
 bool FileController::Reload(bool interactive, QString* error) { return Open(m_path, interactive, error); }

@@ -3,6 +3,9 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <vector>
+
+#include "DocumentLoader.h"
 
 class QMenu;
 
@@ -25,6 +28,13 @@ public:
     bool Reload(bool interactive, QString* error = nullptr);
     /// Records what main() opened before the window existed.
     void SetOpened(const QString& path, const QString& description);
+    /// What the last load mended or left out goes to the history and, when `interactive`,
+    /// into one message box.
+    void ReportWarnings(const std::vector<LoadWarning>& warnings, bool interactive);
+    /// What the last successful open mended or left out.
+    const std::vector<LoadWarning>& LastWarnings() const { return m_warnings; }
+    /// A replay prints warnings as lines instead of showing them in a box.
+    void SetWarningsInBox(bool inBox) { m_warningsInBox = inBox; }
 
     QString CurrentPath() const { return m_path; }
     QString Description() const { return m_description; }
@@ -45,6 +55,8 @@ private:
     QMenu* m_recentMenu = nullptr;
     QString m_path;
     QString m_description;
+    std::vector<LoadWarning> m_warnings;
+    bool m_warningsInBox = true;
 };
 
 }  // namespace trelhost

@@ -40,6 +40,7 @@ QJsonObject Line(const char* type, int line) {
 
 ScriptRunner::ScriptRunner(MainWindow* window, QObject* parent)
     : QObject(parent), m_window(window), m_dialogs(new DialogAnswerer(this)) {
+    window->Files()->SetWarningsInBox(false);
     connect(window, &MainWindow::promptChanged, this, &ScriptRunner::OnPrompt);
     connect(window, &MainWindow::warningReported, this, &ScriptRunner::OnWarning);
     connect(window, &MainWindow::commandEnded, this, &ScriptRunner::OnCommandEnded);
@@ -102,6 +103,16 @@ void ScriptRunner::OnWarning(const QString& function, const QString& message) {
     o.insert(QStringLiteral("function"), function);
     o.insert(QStringLiteral("message"), message);
     JsonLines::Write(o);
+}
+
+void ScriptRunner::WriteLoadWarnings(const std::vector<LoadWarning>& warnings, int line) {
+    for (const LoadWarning& w : warnings) {
+        QJsonObject o = Line("warning", line);
+        o.insert(QStringLiteral("file"), w.file);
+        o.insert(QStringLiteral("fileLine"), w.line);
+        o.insert(QStringLiteral("message"), w.message);
+        JsonLines::Write(o);
+    }
 }
 
 void ScriptRunner::OnCommandEnded(const QString& id, const vorm::ActionOutput& output) {
@@ -246,6 +257,7 @@ void ScriptRunner::Execute(const ScriptStep& s) {
         o.insert(QStringLiteral("title"), m_window->windowTitle());
         o.insert(QStringLiteral("elements"), static_cast<qint64>(m_window->DocumentElementCount()));
         JsonLines::Write(o);
+        if (ok) WriteLoadWarnings(files->LastWarnings(), s.line);
         break;
     }
     }

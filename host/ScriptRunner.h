@@ -5,6 +5,7 @@
 #include <QString>
 #include <vector>
 
+#include "DocumentLoader.h"
 #include "Script.h"
 
 class QWidget;
@@ -27,6 +28,9 @@ public:
     /// Saves the window as a PNG; false (and an error line) when it cannot be written.
     bool SaveScreenshot(const QString& file, int line);
     int Failures() const { return m_failures; }
+    /// One warning line per thing a model's load mended or left out, for the script line
+    /// that opened it (0: the model opened at start).
+    static void WriteLoadWarnings(const std::vector<LoadWarning>& warnings, int line);
 
 private:
     void Execute(const ScriptStep& step);

@@ -14,6 +14,7 @@
 
 #include "AddinLoader.h"
 #include "DocumentLoader.h"
+#include "FileController.h"
 #include "JsonLines.h"
 #include "MainWindow.h"
 #include "Script.h"
@@ -124,7 +125,8 @@ int main(int argc, char** argv) {
 
     vorm::OwnerPtr<vorm::IDocument> document = vorm::IDocument::Create(L"Road model");
     QString error, description;
-    if (!trelhost::DocumentLoader::Open(parser.value(modelOption), document.get(), &error, &description)) {
+    std::vector<trelhost::LoadWarning> loadWarnings;
+    if (!trelhost::DocumentLoader::Open(parser.value(modelOption), document.get(), &error, &description, &loadWarnings)) {
         PrintError(error);
         return kExitBadInput;
     }
@@ -177,6 +179,9 @@ int main(int argc, char** argv) {
                          QJsonArray{screen->availableGeometry().width(), screen->availableGeometry().height()});
         start.insert(QStringLiteral("commands"), ToJson(commands));
         trelhost::JsonLines::Write(start);
+        // What the model's load mended or left out, before the first script line.
+        window->Files()->ReportWarnings(loadWarnings, false);
+        trelhost::ScriptRunner::WriteLoadWarnings(loadWarnings, 0);
         QTimer::singleShot(0, [&] {
             runner->Run(steps);
             if (parser.isSet(screenshotOption)) runner->SaveScreenshot(parser.value(screenshotOption), 0);
@@ -189,6 +194,7 @@ int main(int argc, char** argv) {
         });
         exitCode = app.exec();
     } else {
+        QTimer::singleShot(0, window.get(), [&] { window->Files()->ReportWarnings(loadWarnings, true); });
         exitCode = app.exec();
     }
 

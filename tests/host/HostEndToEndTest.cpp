@@ -274,6 +274,29 @@ TEST_F(HostCopy, OpenAndReloadInAReplayKeepTheModelWhenAFileFails) {
     EXPECT_EQ(reloads[0].value(QStringLiteral("file")).toString(), QFileInfo(Path(QStringLiteral("sample.road.json"))).absoluteFilePath());
 }
 
+// What a model's load mended or left out comes as warning lines: at start (line 0) for
+// --model, and for the script line of an open; the replay does not stop for a box.
+TEST_F(HostCopy, LoadWarningsOfAModelAreWarningLines) {
+    WriteFile(QStringLiteral("gap.xml"),
+              "<LandXML><Alignments><Alignment name=\"G\"><CoordGeom>\n"
+              "<Line><Start>0 0</Start><End>0 100</End></Line>\n"
+              "<Line><Start>0 800</Start><End>0 900</End></Line>\n"
+              "</CoordGeom></Alignment></Alignments></LandXML>\n");
+    const QString model = WriteFile(QStringLiteral("gap.road.json"), R"({"format": "trel-road", "version": 1, "landxml": "gap.xml"})");
+    const HostRun r = Replay("move 50 0\nopen gap.road.json\n", {QStringLiteral("--model"), model});
+    ASSERT_FALSE(r.crashed) << r.err.toStdString();
+    EXPECT_EQ(r.exitCode, 0) << r.out.toStdString();
+    const auto warnings = r.OfType(QStringLiteral("warning"));
+    ASSERT_EQ(warnings.size(), 2u) << r.out.toStdString();
+    for (size_t i = 0; i < warnings.size(); ++i) {
+        EXPECT_EQ(LineOf(warnings[i]), i == 0 ? 0 : 2);
+        EXPECT_TRUE(warnings[i].value(QStringLiteral("message")).toString().contains(QStringLiteral("700.000 m")));
+        EXPECT_TRUE(warnings[i].value(QStringLiteral("file")).toString().endsWith(QStringLiteral("gap.xml")));
+        EXPECT_EQ(warnings[i].value(QStringLiteral("fileLine")).toInt(), 3);
+    }
+    EXPECT_TRUE(r.OfType(QStringLiteral("dialog")).empty());
+}
+
 TEST_F(HostCopy, AddinFoldersFromTheOptionAndTheEnvironmentAreLoadedAndListed) {
     // The test add-in moves to folders of its own; the host finds it only through them.
     QDir dir(m_dir.path());

@@ -61,6 +61,18 @@ const BadFile kBadFiles[] = {
      "modelLines[0].type: \"polyline\" is not line or arc"},
     {"arc without sweep", R"({"format": "trel-road", "version": 1, "landxml": "sample.xml", "modelLines": [{"type": "arc", "center": [0, 0], "radius": 5, "startAngle": 0, "sweep": 0}]})",
      "modelLines[0].sweep: the arc has no sweep"},
+    {"key with a NUL", "{\"format\": \"trel-road\", \"version\": 1, \"landxml\": \"sample.xml\", \"ra\\u0000ods\": []}",
+     "ra\\u0000ods: unknown key"},
+    {"arc with a vanishing sweep", R"({"format": "trel-road", "version": 1, "landxml": "sample.xml", "modelLines": [{"type": "arc", "center": [0, 0], "radius": 5, "startAngle": 0, "sweep": 1e-300}]})",
+     "modelLines[0].sweep: the arc is shorter than"},
+    {"line of one point twice", R"({"format": "trel-road", "version": 1, "landxml": "sample.xml", "modelLines": [{"type": "line", "points": [[3, 4], [3, 4]]}]})",
+     "modelLines[0].points: the line has no length"},
+    {"multi-segment line of one point", R"({"format": "trel-road", "version": 1, "landxml": "sample.xml", "multiSegments": [{"points": [[1, 1], [1, 1], [1, 1]]}]})",
+     "multiSegments[0].points: the line has no length"},
+    {"CAD polyline of one point", R"({"format": "trel-road", "version": 1, "landxml": "sample.xml", "cadDrawings": [{"name": "d", "curves": [{"type": "polyline", "points": [[2, 2], [2, 2]]}]}]})",
+     "cadDrawings[0].curves[0].points: the polyline has no length"},
+    {"landxml above the folder", R"({"format": "trel-road", "version": 1, "landxml": "sub/../../sample.xml"})",
+     "must lie beside or below the road file"},
     {"point with text", R"({"format": "trel-road", "version": 1, "landxml": "sample.xml", "multiSegments": [{"points": [[0, 0], [1, "y"]]}]})",
      "multiSegments[0].points[1][1]: expected a number"},
     {"huge coordinate", R"({"format": "trel-road", "version": 1, "landxml": "sample.xml", "multiSegments": [{"points": [[0, 0], [1e300, 0]]}]})",
@@ -130,4 +142,34 @@ TEST_F(RoadFileErrorsTest, MissingFileAndNullDocumentAreErrors) {
     EXPECT_FALSE(RoadModelFile::Load(RoadModelFile::DefaultSamplePath(), nullptr, &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(RoadModelFile::Load(m_dir.filePath("none.json"), Doc(), nullptr));
+}
+
+// The alignments file lies beside the road file or below it, never above, and what
+// its load mended reaches the caller.
+TEST_F(RoadFileErrorsTest, LandXmlBesideOrBelowAndItsWarningsReachTheCaller) {
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath("roads/data"));
+    ASSERT_TRUE(QFile::copy(m_dir.filePath("sample.xml"), m_dir.filePath("roads/data/sample.xml")));
+    const QByteArray above = QByteArray(R"({"format": "trel-road", "version": 1, "landxml": "../sample.xml"})");
+    QString error;
+    std::vector<RoadModelWarning> warnings{{"stale", "x", 1}};
+    EXPECT_FALSE(RoadModelFile::Load(Write("roads/up.road.json", above), Doc(), &error, &warnings));
+    EXPECT_TRUE(error.contains("landxml: \"../sample.xml\" must lie beside or below the road file")) << error.toStdString();
+    EXPECT_TRUE(warnings.empty());
+
+    Write("roads/data/gap.xml",
+          "<LandXML><Alignments><Alignment name=\"Main Avenue\"><CoordGeom>\n"
+          "<Line><Start>0 0</Start><End>0 200</End></Line>\n"
+          "<Line><Start>0 900</Start><End>0 1000</End></Line>\n"
+          "</CoordGeom></Alignment></Alignments></LandXML>\n");
+    const QByteArray below = QByteArray(R"({"format": "trel-road", "version": 1, "landxml": "data/gap.xml", )") + kRoad + "}";
+    auto doc = vorm::IDocument::Create(L"fresh");
+    ASSERT_TRUE(RoadModelFile::Load(Write("roads/below.road.json", below), doc.get(), &error, &warnings)) << error.toStdString();
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_TRUE(warnings[0].message.contains("700.000 m")) << warnings[0].message.toStdString();
+    EXPECT_TRUE(warnings[0].file.endsWith("roads/data/gap.xml")) << warnings[0].file.toStdString();
+    EXPECT_EQ(warnings[0].line, 3);
+    // Beside, through a folder and back, is still beside.
+    const QByteArray beside = QByteArray(R"({"format": "trel-road", "version": 1, "landxml": "data/../data/sample.xml"})");
+    EXPECT_TRUE(RoadModelFile::Load(Write("roads/beside.road.json", beside), doc.get(), &error, &warnings)) << error.toStdString();
+    EXPECT_TRUE(warnings.empty());
 }

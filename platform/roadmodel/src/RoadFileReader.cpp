@@ -14,6 +14,27 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kMaxCoordinate = 1e8;
 constexpr double kMaxWidth = 200.0;
 constexpr double kMaxRadius = 1e7;
+// Shorter curves are degenerate: nothing a survey draws, and no direction to pick along.
+constexpr double kMinCurveLength = 1e-6;
+
+// Text as it can be shown: control characters (a NUL would end the message
+// wherever it is printed) written as \uXXXX.
+QString Printable(const QString& text) {
+    QString out;
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out;
+}
+
+double PolylineLength(const Points& points) {
+    double length = 0.0;
+    for (size_t i = 1; i < points.size(); ++i) length += points[i - 1].Distance(points[i]);
+    return length;
+}
 
 /// Reads one value at a JSON path and reports the first problem.
 class Reader {
@@ -29,7 +50,7 @@ public:
         QSet<QString> ok;
         for (const char* k : allowed) ok.insert(QString::fromLatin1(k));
         for (auto it = o.begin(); it != o.end(); ++it)
-            if (!ok.contains(it.key())) return Fail(Join(path, it.key()), QStringLiteral("unknown key"));
+            if (!ok.contains(it.key())) return Fail(Join(path, Printable(it.key())), QStringLiteral("unknown key"));
         return true;
     }
     bool Object(const QJsonValue& v, const QString& path, QJsonObject& out) {
@@ -98,7 +119,8 @@ bool ReadCurve(Reader& r, const QJsonValue& v, const QString& path, bool allowPo
         if (!r.Keys(o, path, {"type", "points"})) return false;
         if (!r.PointList(o.value("points"), Reader::Join(path, "points"), out.points, 2)) return false;
         if (out.points.size() != 2) return r.Fail(Reader::Join(path, "points"), "a line has exactly two points");
-        if (out.points[0].Distance(out.points[1]) <= 0.0) return r.Fail(Reader::Join(path, "points"), "the line has no length");
+        if (!(out.points[0].Distance(out.points[1]) >= kMinCurveLength))
+            return r.Fail(Reader::Join(path, "points"), "the line has no length");
         out.type = CurveSpec::Type::Line;
         return true;
     }
@@ -111,6 +133,8 @@ bool ReadCurve(Reader& r, const QJsonValue& v, const QString& path, bool allowPo
             !r.Number(o.value("sweep"), Reader::Join(path, "sweep"), sweep, -360.0, 360.0))
             return false;
         if (sweep == 0.0) return r.Fail(Reader::Join(path, "sweep"), "the arc has no sweep");
+        if (!(out.radius * std::fabs(sweep) * kPi / 180.0 >= kMinCurveLength))
+            return r.Fail(Reader::Join(path, "sweep"), QStringLiteral("the arc is shorter than %1 m").arg(kMinCurveLength));
         out.startAngle = a0 * kPi / 180.0;
         out.sweep = sweep * kPi / 180.0;
         out.type = CurveSpec::Type::Arc;
@@ -119,10 +143,13 @@ bool ReadCurve(Reader& r, const QJsonValue& v, const QString& path, bool allowPo
     if (type == "polyline" && allowPolyline) {
         if (!r.Keys(o, path, {"type", "points"})) return false;
         out.type = CurveSpec::Type::Polyline;
-        return r.PointList(o.value("points"), Reader::Join(path, "points"), out.points, 2);
+        if (!r.PointList(o.value("points"), Reader::Join(path, "points"), out.points, 2)) return false;
+        if (!(PolylineLength(out.points) >= kMinCurveLength))
+            return r.Fail(Reader::Join(path, "points"), "the polyline has no length");
+        return true;
     }
     return r.Fail(Reader::Join(path, "type"),
-                  QStringLiteral("\"%1\" is not %2").arg(type, allowPolyline ? "line, arc or polyline" : "line or arc"));
+                  QStringLiteral("\"%1\" is not %2").arg(Printable(type), allowPolyline ? "line, arc or polyline" : "line or arc"));
 }
 
 bool BandKindOf(const QString& text, BandKind& kind) {
@@ -149,7 +176,7 @@ bool ReadSide(Reader& r, const QJsonValue& v, const QString& path, std::vector<B
             return false;
         if (!BandKindOf(kind, band.kind))
             return r.Fail(Reader::Join(p, "kind"), QStringLiteral("\"%1\" is no band kind (separator, fast, slow, green, "
-                                                                  "cycle, sidewalk, shoulder, verCurb, flushCurb)").arg(kind));
+                                                                  "cycle, sidewalk, shoulder, verCurb, flushCurb)").arg(Printable(kind)));
         if (!r.Number(o.value("width"), Reader::Join(p, "width"), band.width, 0.01, kMaxWidth)) return false;
         out.push_back(band);
     }
@@ -197,7 +224,7 @@ bool ReadArea(Reader& r, const QJsonValue& v, const QString& path, bool intercha
         if (kind == "nose") area.kind = AreaSpec::Kind::Nose;
         else if (kind == "connectionLane") area.kind = AreaSpec::Kind::ConnectionLane;
         else if (kind == "auxiliaryLane") area.kind = AreaSpec::Kind::AuxiliaryLane;
-        else return r.Fail(Reader::Join(path, "kind"), QStringLiteral("\"%1\" is not nose, connectionLane or auxiliaryLane").arg(kind));
+        else return r.Fail(Reader::Join(path, "kind"), QStringLiteral("\"%1\" is not nose, connectionLane or auxiliaryLane").arg(Printable(kind)));
     } else if (o.contains("kind")) {
         return r.Fail(Reader::Join(path, "kind"), "unknown key");
     }
@@ -252,6 +279,7 @@ bool ReadRoadFile(const QByteArray& json, const QString& source, RoadFileData& o
         Points pts;
         if (!r.Object(a[i], p, o) || !r.Keys(o, p, {"points"}) || !r.PointList(o.value("points"), p + ".points", pts, 2))
             return done(false);
+        if (!(PolylineLength(pts) >= kMinCurveLength)) return done(r.Fail(p + ".points", "the line has no length"));
         out.multiSegments.push_back(std::move(pts));
     }
     if (!r.Array(root.value("cadDrawings"), "cadDrawings", a, true)) return done(false);

@@ -29,7 +29,9 @@ void RoadModelFile::SetMaxDrawPoints(size_t points) { g_maxDrawPoints = points; 
 
 QString RoadModelFile::DefaultSamplePath() { return QStringLiteral(":/trel/sample/sample.road.json"); }
 
-bool RoadModelFile::Load(const QString& path, vorm::IDocument* document, QString* error) {
+bool RoadModelFile::Load(const QString& path, vorm::IDocument* document, QString* error,
+                         std::vector<RoadModelWarning>* warnings) {
+    if (warnings) warnings->clear();
     if (!document) return Fail(error, QStringLiteral("%1: no document to load into").arg(path));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return Fail(error, QStringLiteral("%1: cannot open: %2").arg(path, file.errorString()));
@@ -45,6 +47,9 @@ bool RoadModelFile::Load(const QString& path, vorm::IDocument* document, QString
     // The alignments file sits beside the road file (or below it); it is only read.
     if (QDir::isAbsolutePath(data.landxml))
         return Fail(error, QStringLiteral("%1: landxml: \"%2\" must be relative to the road file").arg(path, data.landxml));
+    const QString cleaned = QDir::cleanPath(data.landxml);
+    if (cleaned == QLatin1String("..") || cleaned.startsWith(QLatin1String("../")))
+        return Fail(error, QStringLiteral("%1: landxml: \"%2\" must lie beside or below the road file").arg(path, data.landxml));
     const QString landxmlPath = QDir(QFileInfo(path).absolutePath()).filePath(data.landxml);
     if (!QFileInfo(landxmlPath).isFile())
         return Fail(error, QStringLiteral("%1: landxml: \"%2\" is no file").arg(path, data.landxml));
@@ -61,6 +66,8 @@ bool RoadModelFile::Load(const QString& path, vorm::IDocument* document, QString
     ProfileRegistry::Get().Swap(content.profiles);
     for (auto& element : content.elements) document->AddElement(std::move(element));
     RoadModel::RegisterCategoryStyles();
+    if (warnings)
+        for (const geo::LoadWarning& w : xml.warnings()) warnings->push_back({w.message, w.file, w.line});
     if (error) error->clear();
     return true;
 }
