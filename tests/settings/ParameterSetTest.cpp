@@ -138,6 +138,25 @@ TEST_F(ParameterSetTest, SetGroupsByExactNameAndLooksUpIgnoringCase) {
     EXPECT_EQ(extra, nullptr);
 }
 
+TEST_F(ParameterSetTest, CopiesTakeTheOwnedContentOver) {
+    ActionParameterGroup group;
+    group.SetGroupName(L"甲");
+    group.SetIsMultiValue(true);
+    group.AddParameter(IntParam(1, 0));
+    const ActionParameterGroup copy(group);
+    EXPECT_EQ(copy.GetGroupName(), L"甲");
+    EXPECT_TRUE(copy.GetIsMultiValue());
+    EXPECT_EQ(copy.GetParameters().size(), 1u);
+    EXPECT_TRUE(group.GetParameters().empty());
+
+    ActionParameters set(nullptr);
+    set.AddParameter(IntParam(2, 0), L"乙");
+    ActionParameters other;
+    other = set;
+    EXPECT_EQ(other.GetCount(), 1);
+    EXPECT_EQ(set.GetCount(), 0);
+}
+
 TEST_F(ParameterSetTest, FirstGroupAnswersAndIdentityMatchesByGuidOnly) {
     ActionParameters set;
     vorm::IParameter* inA = IntParam(3, 10);

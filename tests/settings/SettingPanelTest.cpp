@@ -297,9 +297,25 @@ TEST_F(SettingPanelTest, OneDockPerNameAndTheSecondDisplayOnlyRetargets) {
     EXPECT_EQ(panel->objectName(), QStringLiteral("settingPropWidget"));
     EXPECT_EQ(docks->GetDock(kDock)->GetDockWidget()->objectName(), QStringLiteral("settingDock"));
     EXPECT_EQ(panel->sizeHint(), QSize(230, 900));
+    EXPECT_EQ(panel->qt_metacast("trel::SettingPanel"), static_cast<void*>(panel));
+    EXPECT_EQ(panel->qt_metacast("ISettingPanel"), static_cast<void*>(static_cast<trel::ISettingPanel*>(panel)));
     EXPECT_TRUE(a->HidePanel());
     EXPECT_TRUE(trel::ISettingPanel::IsHiden(kDock));
     EXPECT_TRUE(WarningCount(L"pSettingPalette为空") == 0);
+}
+
+TEST_F(SettingPanelTest, WithoutADockManagerNothingIsShownAndEachCallSaysSo) {
+    RecordingInteraction ia;
+    vorm::IUiManager::SetDockManagerAvailable(false);
+    EXPECT_EQ(trel::ISettingPanel::DisplayPanel(&ia, kDock, false, true), nullptr);
+    EXPECT_EQ(trel::ISettingPanel::GetSettingPalette(kDock), nullptr);
+    EXPECT_TRUE(trel::ISettingPanel::IsHiden(kDock));
+    vorm::IUiManager::SetDockManagerAvailable(true);
+    EXPECT_EQ(WarningCount(L"pDockManger为空"), 2);
+    ASSERT_EQ(Warnings().size(), 2u);
+    EXPECT_EQ(Warnings()[0].function, "trel::ISettingPanel::DisplayPanel");
+    EXPECT_EQ(Warnings()[1].function, "trel::ISettingPanel::GetSettingPalette");
+    EXPECT_EQ(vorm::IUiManager::Get()->GetDockManager()->GetDock(kDock), nullptr);
 }
 
 TEST_F(SettingPanelTest, ADockWithoutASettingPanelIsReported) {

@@ -54,8 +54,9 @@ bool SettingPanel::Update(bool reset) {
     vorm::IDocument* document = vorm::UiDocumentViewUtils::GetCurrentDocument();
     vorm::IParameterDisplayManager* displays = vorm::IParameterDisplayManager::Get(document);
     double height = 0.0;
-    for (int g = 0; g < m_pAction->GetCount(-1); ++g) {
-        ActionParameterGroup* group = m_pAction->GetParameterGroup(g, -1);
+    // The set the action hands out (a derived action may substitute its own), group by group.
+    for (int g = 0; g < set->GetCount(); ++g) {
+        ActionParameterGroup* group = set->GetParameterGroup(g);
         if (!group) continue;
         height += kRowHeight;
         int groupId = -1;

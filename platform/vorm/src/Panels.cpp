@@ -106,11 +106,18 @@ private:
 
 class UiManager final : public IUiManager {
 public:
-    IDockManager* GetDockManager() override { return &m_docks; }
+    IDockManager* GetDockManager() override { return m_available ? &m_docks : nullptr; }
+    void SetAvailable(bool on) { m_available = on; }
     void SetHostWindow(QMainWindow* w) override { m_docks.SetHost(w); }
 private:
     DockManager m_docks;
+    bool m_available = true;
 };
+
+UiManager& UiManagerInstance() {
+    static UiManager s_instance;
+    return s_instance;
+}
 
 }  // namespace
 
@@ -118,9 +125,7 @@ IPropertyWidget* IPropertyWidget::GetPropertyWidget() { return PropertyWidgetSlo
 void IPropertyWidget::SetPropertyWidget(IPropertyWidget* widget) { PropertyWidgetSlot() = widget; }
 std::wstring IPropertyWidget::GetTypeName() { return L"PropertyWidget"; }
 
-IUiManager* IUiManager::Get() {
-    static UiManager s_instance;
-    return &s_instance;
-}
+IUiManager* IUiManager::Get() { return &UiManagerInstance(); }
+void IUiManager::SetDockManagerAvailable(bool available) { UiManagerInstance().SetAvailable(available); }
 
 }  // namespace vorm

@@ -85,6 +85,8 @@ public:
 class IUiManager {
 public:
     static IUiManager* Get();
+    /// Tests switch the dock manager off to see callers cope without one (GetDockManager null).
+    static void SetDockManagerAvailable(bool available);
     virtual ~IUiManager() = default;
     virtual IDockManager* GetDockManager() = 0;
     /// The host's main window; docks are created on it when set, and parentless otherwise.
