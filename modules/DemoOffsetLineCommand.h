@@ -8,6 +8,8 @@ class DemoOffsetLineCommand : public trel::TrelCommandBase {
 public:
     DemoOffsetLineCommand();
     vorm::OwnerPtr<vorm::IAction> ExecuteCommand(const vorm::CommandParameters& params) override;
+    std::wstring GetDisplayName() const override;
+    std::wstring GetToolTip() const override;
 };
 
 }  // namespace trel_demo
