@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDockWidget>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QTimer>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -11,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "FileController.h"
 #include "MainWindow.h"
 #include "PanelScript.h"
 #include "trel/QPropertyWidget.h"
@@ -67,12 +70,26 @@ bool ScriptRecorder::Open(const QString& path, const QString& modelDescription, 
         return false;
     }
     m_open = true;
-    WriteLine(QStringLiteral("# Recorded by TrelHost --record; replay with TrelHost --script %1").arg(path));
+    const QString model = m_window->Files()->CurrentPath();
+    m_modelPath = model.isEmpty() ? QString() : QFileInfo(model).absoluteFilePath();
+    const QString modelOption = m_modelPath.isEmpty() ? QString() : QStringLiteral("--model %1 ").arg(Quoted(m_modelPath));
+    WriteLine(QStringLiteral("# Recorded by TrelHost --record; replay with TrelHost %1--script %2").arg(modelOption, path));
     if (!modelDescription.isEmpty()) WriteLine(QStringLiteral("# Model: %1").arg(modelDescription));
     qApp->installEventFilter(this);
     connect(m_window, &MainWindow::commandStarted, this, [this](const QString& id, const vorm::CommandParameters& params) {
         BeginStep(true);
         Pend(CommandText(id, params));
+    });
+    // Models opened in the window (File > Open, Reload, a replay's open line); the file dialog
+    // that chose one is no step of the replay.
+    connect(m_window->Files(), &FileController::opened, this, [this](bool ok, const QString& path, const QString&) {
+        if (!ok || path.isEmpty()) return;
+        const QString absolute = QFileInfo(path).absoluteFilePath();
+        // Opening shows the whole model: the view it leaves is what the line replays to.
+        BeginStep(true, false);
+        Pend(absolute == m_modelPath ? QStringLiteral("reload") : QStringLiteral("open ") + Quoted(absolute));
+        m_modelPath = absolute;
+        RememberView();
     });
     connect(m_window, &MainWindow::inputSubmitted, this, [this](const QString& text) {
         BeginStep(true);
@@ -149,14 +166,14 @@ void ScriptRecorder::WriteLine(const QString& line) {
     m_file.flush();
 }
 
-void ScriptRecorder::BeginStep(bool keepMove) {
+void ScriptRecorder::BeginStep(bool keepMove, bool checkView) {
     if (m_lastIsMove && !keepMove && Now() == m_beforeMove) m_pending.pop_back();
     for (const QString& line : m_pending) WriteLine(line);
     m_pending.clear();
     m_lastIsMove = false;
     m_lastIsType = false;
     DiffPanel();
-    CheckView();
+    if (checkView) CheckView();
     SnapshotPanelSoon();
 }
 
@@ -217,14 +234,19 @@ void ScriptRecorder::Pend(const QString& line, bool isMove) {
     m_lastIsType = false;
 }
 
+void ScriptRecorder::RememberView() {
+    const vorm::ModelViewWidget* view = m_window->View();
+    m_viewRecorded = true;
+    m_viewX = view->GetCenter().X();
+    m_viewY = view->GetCenter().Y();
+    m_viewScale = view->GetScale();
+}
+
 void ScriptRecorder::CheckView() {
     const vorm::ModelViewWidget* view = m_window->View();
     const vorm::Vector3d c = view->GetCenter();
     if (m_viewRecorded && c.X() == m_viewX && c.Y() == m_viewY && view->GetScale() == m_viewScale) return;
-    m_viewRecorded = true;
-    m_viewX = c.X();
-    m_viewY = c.Y();
-    m_viewScale = view->GetScale();
+    RememberView();
     WriteLine(QStringLiteral("view %1 %2 %3").arg(Shortest(m_viewX), Shortest(m_viewY), Shortest(m_viewScale)));
 }
 
@@ -239,7 +261,7 @@ bool ScriptRecorder::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::Show:
         if (auto* dialog = qobject_cast<QDialog*>(watched))
-            if (dialog->isModal()) WatchDialog(dialog);
+            if (dialog->isModal() && !qobject_cast<QFileDialog*>(dialog)) WatchDialog(dialog);
         return false;
     case QEvent::Close:
         // The setting panel's dock closed by the designer (its close button) ends the command.

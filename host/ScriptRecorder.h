@@ -49,7 +49,7 @@ private:
     /// Settles the pending lines before a new step: a pending move stays when it changed what is
     /// seen or when `keepMove` (a step that is not a move follows); `foldInto` replaces it by a
     /// click at the same point.
-    void BeginStep(bool keepMove);
+    void BeginStep(bool keepMove, bool checkView = true);
     void Pend(const QString& line, bool isMove = false);
     void WriteLine(const QString& line);
     void RecordMouse(QEvent* event);
@@ -66,6 +66,7 @@ private:
     void RecordInDialog(QDialog* dialog, QObject* watched, QEvent* event);
     void OnDialogFinished(QDialog* dialog, int result);
     void CheckView();
+    void RememberView();
     /// Rows of the shown setting panel as they are now, read once the step being delivered is over.
     void SnapshotPanelSoon();
     void SnapshotPanel();
@@ -92,6 +93,7 @@ private:
     QPointer<QObject> m_panel;
     std::vector<PanelRow> m_panelRows;
     bool m_snapshotPosted = false;
+    QString m_modelPath;
     DialogInput m_dialogInput = DialogInput::None;
 };
 

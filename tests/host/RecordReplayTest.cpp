@@ -63,7 +63,7 @@ TEST_F(RecordReplay, EveryBundledReplayRecordsAScriptThatReplaysToTheSameResults
     }
 }
 
-TEST_F(RecordReplay, CommandsKeysTypedTextInputAndDialogAnswersAreRecordedInOrderAndIdleMovesLeftOut) {
+TEST_F(RecordReplay, CommandsKeysTextInputDialogsViewsAndOpenedModelsAreRecordedInOrderAndIdleMovesLeftOut) {
     const QString recording = Path(QStringLiteral("session.script"));
     const HostRun r = Start({QStringLiteral("--script"),
                              WriteFile(QStringLiteral("test.script"),
@@ -82,10 +82,12 @@ TEST_F(RecordReplay, CommandsKeysTypedTextInputAndDialogAnswersAreRecordedInOrde
                                        "move 10 20\n"    // the prompt stays as it is: left out
                                        "move 11 21\n"    // where the right click found the cursor: kept
                                        "rclick 3 4\n"
+                                       "view 1 2 0.5\n"
                                        "command HostTest.Click\n"
                                        "move 8 9\n"      // the click moves by itself: left out
                                        "click 5 -7.5 ctrl shift\n"
-                                       "view 1 2 0.5\n"),
+                                       "open " TREL_SOURCE_DIR "/data/sample/sample.road.json\n"
+                                       "reload\n"),
                              QStringLiteral("--record"), recording});
     ASSERT_FALSE(r.crashed) << r.err.toStdString();
     ASSERT_EQ(r.exitCode, 0) << r.out.toStdString();
@@ -104,9 +106,11 @@ TEST_F(RecordReplay, CommandsKeysTypedTextInputAndDialogAnswersAreRecordedInOrde
         QStringLiteral("command HostTest.Click"),
         QStringLiteral("move 11 21"),
         QStringLiteral("rclick 3 4"),
+        QStringLiteral("view 1 2 0.5"),
         QStringLiteral("command HostTest.Click"),
         QStringLiteral("click 5 -7.5 ctrl shift"),
-        QStringLiteral("view 1 2 0.5"),
+        QStringLiteral("open ") + QFileInfo(QStringLiteral(TREL_SOURCE_DIR "/data/sample/sample.road.json")).absoluteFilePath(),
+        QStringLiteral("reload"),
     };
     EXPECT_EQ(Steps(recording).join(QLatin1Char('\n')).toStdString(), expected.join(QLatin1Char('\n')).toStdString());
     const HostRun again = Start({QStringLiteral("--script"), recording});
