@@ -16,6 +16,7 @@
 #include "FileController.h"
 #include "MainWindow.h"
 #include "PanelScript.h"
+#include "TypeToCommandLine.h"
 #include "trel/QPropertyWidget.h"
 #include "vorm/ActionManager.h"
 #include "vorm/Highlights.h"
@@ -351,6 +352,8 @@ void ScriptRecorder::RecordMouse(QEvent* event) {
 
 void ScriptRecorder::RecordKey(QEvent* event) {
     auto* e = static_cast<QKeyEvent*>(event);
+    // A letter typed in an idle view goes on to the command line, and the command it makes is recorded.
+    if (TypeToCommandLine::Moves(m_window->View(), e)) return;
     if (e->isAutoRepeat() && e->key() != Qt::Key_Left && e->key() != Qt::Key_Right && e->key() != Qt::Key_Up &&
         e->key() != Qt::Key_Down && e->key() != Qt::Key_Backspace)
         return;
