@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
@@ -19,6 +20,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTranslator>
@@ -461,6 +463,50 @@ TEST_F(HostWindow, OpenKeepsTheModelOnFailureAndRemembersRecentFiles) {
     EXPECT_TRUE(files->Reload(false, &error)) << error.toStdString();
     EXPECT_EQ(m_document->GetElementCount(), count);
     EXPECT_EQ(files->RecentFiles().size(), 2);
+}
+
+// What File > Open's load mended or left out is shown in one box after opening and kept
+// in the history; a load with nothing to say shows none.
+TEST_F(HostWindow, OpenShowsLoadWarningsInAMessageBox) {
+    auto write = [this](const QString& name, const QByteArray& bytes) {
+        QFile f(m_settings.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    };
+    write(QStringLiteral("gap.xml"), "<LandXML><Alignments><Alignment name=\"G\"><CoordGeom>\n"
+                                     "<Line><Start>0 0</Start><End>0 100</End></Line>\n"
+                                     "<Line><Start>0 800</Start><End>0 900</End></Line>\n"
+                                     "</CoordGeom></Alignment></Alignments></LandXML>\n");
+    const QString gap = write(QStringLiteral("gap.road.json"), R"({"format": "trel-road", "version": 1, "landxml": "gap.xml"})");
+    const QString sampleDir = QStringLiteral(TREL_SOURCE_DIR "/data/sample");
+    for (const char* name : {"sample.road.json", "sample.xml"})
+        ASSERT_TRUE(QFile::copy(QDir(sampleDir).filePath(QLatin1String(name)), m_settings.filePath(QLatin1String(name))));
+
+    QStringList boxes;
+    auto closeNextBox = [&boxes] {
+        QTimer::singleShot(0, [&boxes] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                boxes << box->windowTitle() + QLatin1Char('|') + box->text();
+                box->accept();
+            }
+        });
+    };
+    closeNextBox();
+    QString error;
+    ASSERT_TRUE(m_window->Files()->Open(gap, true, &error)) << error.toStdString();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("The road model opened with warnings|"))) << boxes[0].toStdString();
+    EXPECT_TRUE(boxes[0].contains(QStringLiteral("gap.xml:3: alignment \"G\"")) && boxes[0].contains(QStringLiteral("700.000 m")))
+        << boxes[0].toStdString();
+    EXPECT_TRUE(History().contains(QStringLiteral("700.000 m")));
+    EXPECT_EQ(m_window->Files()->LastWarnings().size(), 1u);
+
+    closeNextBox();
+    ASSERT_TRUE(m_window->Files()->Open(m_settings.filePath(QStringLiteral("sample.road.json")), true, &error)) << error.toStdString();
+    QApplication::processEvents();
+    EXPECT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(m_window->Files()->LastWarnings().empty());
 }
 
 TEST_F(HostWindow, WithTheEnglishTranslationTheStatusLineAndPickFeedbackAreEnglish) {
