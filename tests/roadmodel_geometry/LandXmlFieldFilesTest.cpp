@@ -152,6 +152,47 @@ TEST(LandXmlFieldFiles, TouchingVerticalCurves)
     }
 }
 
+// Circular vertical curves meet the same way: their ends come from radius and grades,
+// so the second radius is chosen here to make it begin `overlap` before the first ends.
+TEST(LandXmlFieldFiles, TouchingCircularVerticalCurves)
+{
+    const long double a1 = std::atan(0.01L);
+    const long double a2 = std::atan(-0.02L);
+    const long double a3 = std::atan(0.015L);
+    const long double firstEnd = 100 + 3000 * std::tan(std::fabs(a2 - a1) / 2) * std::cos(a2);
+    for (const double overlap : {0.0005, 0.0015}) {
+        const long double r2 = (200 - firstEnd + overlap) / (std::tan(std::fabs(a3 - a2) / 2) * std::cos(a2));
+        const QString profile = QStringLiteral("<Profile><ProfAlign>\n<PVI>0.000000 50.000000</PVI>\n"
+                                               "<CircCurve radius=\"3000.000000\">100.000000 51.000000</CircCurve>\n"
+                                               "<CircCurve radius=\"%1\">200.000000 49.000000</CircCurve>\n"
+                                               "<PVI>400.000000 52.000000</PVI>\n</ProfAlign></Profile>\n")
+                                    .arg(fixed(static_cast<double>(r2), 6));
+        LandXmlReader reader;
+        ASSERT_TRUE(reader.readData(landXml(lineAlignment(QStringLiteral("C"), profile)), QStringLiteral("c.xml")))
+            << qPrintable(reader.errorString());
+        const Alignment& a = reader.alignments().front();
+        ASSERT_EQ(reader.warnings().size(), 1u) << overlap;
+        const QString message = reader.warnings().front().message;
+        EXPECT_TRUE(message.contains(QStringLiteral("by %1").arg(overlap, 0, 'f', 4))) << qPrintable(message);
+        if (overlap > 0.001) {
+            EXPECT_FALSE(a.hasProfile);
+            EXPECT_TRUE(message.contains(QStringLiteral("profile left out"))) << qPrintable(message);
+            continue;
+        }
+        ASSERT_TRUE(a.hasProfile);
+        const double joint = static_cast<double>(firstEnd);
+        double z1 = 0.0;
+        double z2 = 0.0;
+        double g1 = 0.0;
+        double g2 = 0.0;
+        for (double s = joint - 0.01; s < joint + 0.01; s += 1e-5) {
+            ASSERT_TRUE(a.profile.elevationAt(s, z1, &g1) && a.profile.elevationAt(s + 1e-5, z2, &g2));
+            ASSERT_NEAR(z2, z1 + 1e-5 * g1, 1e-9) << s;
+            ASSERT_NEAR(g2, g1, 1e-6) << s;
+        }
+    }
+}
+
 // A profile that cannot be used costs that profile only: the alignment and the
 // others load, and the warning names the alignment, the line and the reason.
 TEST(LandXmlFieldFiles, BadProfileLeavesOutOnlyThatProfile)
