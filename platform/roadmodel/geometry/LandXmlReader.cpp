@@ -1,7 +1,9 @@
 #include "LandXmlReader.h"
 
+#include "CappedDevice.h"
+#include "NumberText.h"
+
 #include <QFile>
-#include <QIODevice>
 #include <QXmlStreamReader>
 
 #include <algorithm>
@@ -34,24 +36,6 @@ Vec2 unit(Vec2 v)
     return {v.x / l, v.y / l};
 }
 
-// The unit of the last digit a number was written with: "12.340" gives 0.001,
-// "1.5E+02" gives 10, "7" gives 1.
-double writtenStep(const QStringRef& text)
-{
-    const QStringRef t = text.trimmed();
-    int e = t.indexOf(QLatin1Char('e'), 0, Qt::CaseInsensitive);
-    int exponent = 0;
-    if (e >= 0) {
-        exponent = t.mid(e + 1).toInt();
-        exponent = std::clamp(exponent, -300, 300);
-    } else {
-        e = t.size();
-    }
-    const int dot = t.left(e).indexOf(QLatin1Char('.'));
-    const int decimals = dot < 0 ? 0 : e - dot - 1;
-    return std::pow(10.0, exponent - decimals);
-}
-
 // What rounding to the written digits may move two values apart, and never less
 // than a millimetre.
 double precisionTolerance(double finestStep)
@@ -63,40 +47,6 @@ QString nameOf(const Alignment& a)
 {
     return a.name.isEmpty() ? QStringLiteral("(unnamed)") : a.name;
 }
-
-// Passes a file through until `cap` bytes, then reads as ended and remembers
-// whether more was there: the stream then fails and the caller names the cap.
-class CappedDevice : public QIODevice
-{
-public:
-    CappedDevice(QIODevice& inner, qint64 cap) : m_inner(inner), m_cap(cap) { open(QIODevice::ReadOnly); }
-    bool isSequential() const override { return true; }
-    bool exceeded() const { return m_exceeded; }
-
-protected:
-    qint64 readData(char* data, qint64 max) override
-    {
-        const qint64 room = m_cap - m_read;
-        if (room <= 0) {
-            char probe = 0;
-            if (m_inner.read(&probe, 1) == 1)
-                m_exceeded = true;
-            return -1;
-        }
-        const qint64 n = m_inner.read(data, std::min(max, room));
-        if (n <= 0)
-            return -1;
-        m_read += n;
-        return n;
-    }
-    qint64 writeData(const char*, qint64) override { return -1; }
-
-private:
-    QIODevice& m_inner;
-    qint64 m_cap;
-    qint64 m_read = 0;
-    bool m_exceeded = false;
-};
 
 } // namespace
 
@@ -465,19 +415,7 @@ bool LandXmlReader::Parse::rotation(const QString& element, double& sign, bool r
 bool LandXmlReader::Parse::parsePair(const QString& text, double& a, double& b, QString& why, double* stepA,
                                      double* stepB) const
 {
-    const QVector<QStringRef> parts = text.splitRef(QLatin1Char(' '), Qt::SkipEmptyParts);
-    // Tabs and line breaks separate as well as spaces; split again only when present.
-    QVector<QStringRef> words;
-    for (const QStringRef& part : parts) {
-        int from = 0;
-        for (int i = 0; i <= part.size(); ++i) {
-            if (i == part.size() || part.at(i).isSpace()) {
-                if (i > from)
-                    words.push_back(part.mid(from, i - from));
-                from = i + 1;
-            }
-        }
-    }
+    const QVector<QStringRef> words = splitWords(text);
     bool okA = false;
     bool okB = false;
     if (words.size() >= 2) {
