@@ -25,6 +25,8 @@ constexpr double kTickLength = 1.5;
 // Fine enough that arcs and clothoids look smooth at working zoom, bounded for long axes.
 constexpr double kSampleStep = 1.0;
 constexpr int kMaxSamples = 20000;
+// Ticks for 200 km of axis; a longer one gets its first 200 km ticked.
+constexpr int kMaxTicks = 10000;
 
 std::wstring Tr(const wchar_t* text) { return vorm::TranslatorManager::Get()->Translate(L"TrelBaseInteraction", text); }
 
@@ -213,7 +215,8 @@ void DemoOffsetLineAction::Redraw() {
     shape->SetLineWidth(m_pWidth->GetValueAsInt());
     shape->AddChild(vorm::IGraphicsCurve3d::Create(*vorm::IPolyline3d::Create(points)));
     if (m_pTicks->GetValueAsInt() != 0) {
-        for (double along = 0.0; along <= length + 1e-9; along += kTickSpacing) {
+        int ticks = 0;
+        for (double along = 0.0; along <= length + 1e-9 && ticks < kMaxTicks; along += kTickSpacing, ++ticks) {
             vorm::Vector3d pn[2];
             if (!beside(start + along, pn)) continue;
             const vorm::Vector3d tip(pn[0].X() + pn[1].X() * kTickLength, pn[0].Y() + pn[1].Y() * kTickLength, 0.0);

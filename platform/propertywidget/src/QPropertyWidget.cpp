@@ -1,5 +1,6 @@
 #include "trel/QPropertyWidget.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMetaObject>
@@ -8,6 +9,7 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <optional>
 
 #include "PropertyDelegate.h"
@@ -77,11 +79,12 @@ QPropertyWidget::QPropertyWidget(QWidget* parent)
     m_tree->setSelectionMode(QAbstractItemView::NoSelection);
     m_tree->setIndentation(12);
     m_tree->header()->setStretchLastSection(false);
-    m_tree->header()->setSectionResizeMode(NameColumn, QHeaderView::ResizeToContents);
-    m_tree->header()->setSectionResizeMode(ValueColumn, QHeaderView::Stretch);
-    m_tree->header()->setSectionResizeMode(LockColumn, QHeaderView::Fixed);
-    m_tree->header()->setSectionResizeMode(ButtonColumn, QHeaderView::ResizeToContents);
-    m_tree->header()->resizeSection(LockColumn, PropertyDelegate::kRowHeight);
+    m_tree->header()->setMinimumSectionSize(0);
+    m_tree->header()->setSectionResizeMode(QHeaderView::Fixed);
+    m_tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Below this a name and a spin box no longer fit side by side.
+    m_tree->setMinimumWidth(200);
+    m_tree->viewport()->installEventFilter(this);
     m_layout->addWidget(m_tree);
     connect(m_model, &QStandardItemModel::itemChanged, this, &QPropertyWidget::OnItemChanged);
 }
@@ -103,9 +106,39 @@ void QPropertyWidget::ScheduleRowsChanged() {
     // Once per batch of changes, after the caller has finished building.
     QMetaObject::invokeMethod(this, [this] {
         m_notifyPending = false;
+        FitColumns();
         emit rowsChanged();
         if (RowsChangedListener()) RowsChangedListener()(this);
     }, Qt::QueuedConnection);
+}
+
+bool QPropertyWidget::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_tree->viewport() && event->type() == QEvent::Resize) FitColumns();
+    return QFrame::eventFilter(watched, event);
+}
+
+// Names take what they need up to a little over half the width, the lock and the row buttons
+// what theirs need, and the value editors the rest.
+void QPropertyWidget::FitColumns() {
+    const int width = m_tree->viewport()->width();
+    int lock = 0, buttons = 0;
+    for (const auto& r : m_rows) {
+        if (r->lock) lock = PropertyDelegate::kRowHeight;
+        if (QWidget* box = r->buttons.empty() ? nullptr : r->buttons.front()->parentWidget())
+            buttons = std::max(buttons, box->sizeHint().width());
+    }
+    int wanted = 0;
+    for (const auto& r : m_rows) {
+        // Top-level rows sit one indentation in (the groups' decoration), grouped rows two.
+        const int depth = r->info.groupId == -1 ? 1 : 2;
+        wanted = std::max(wanted, m_tree->fontMetrics().horizontalAdvance(r->info.name) + m_tree->indentation() * depth + 12);
+    }
+    const int name = std::min(wanted, width * 11 / 20);
+    QHeaderView* header = m_tree->header();
+    header->resizeSection(NameColumn, name);
+    header->resizeSection(LockColumn, lock);
+    header->resizeSection(ButtonColumn, buttons);
+    header->resizeSection(ValueColumn, std::max(0, width - name - lock - buttons));
 }
 
 void QPropertyWidget::Reset() {

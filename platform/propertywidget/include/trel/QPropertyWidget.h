@@ -107,6 +107,7 @@ protected:
     virtual void OnItemEditorButtonClicked(int propertyId);
 
     QVBoxLayout* MainLayout() const { return m_layout; }
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     friend class PropertyDelegate;
@@ -118,6 +119,7 @@ private:
     };
     void OnItemChanged(QStandardItem* item);
     void ScheduleRowsChanged();
+    void FitColumns();
     void EditorButtonClicked(int row);
     static QString DisplayText(const Row& row);
 
