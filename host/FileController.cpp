@@ -2,7 +2,10 @@
 
 #include <QAction>
 #include <QFileDialog>
+#include <QDir>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMenu>
 #include <QMessageBox>
 #include <QSettings>
@@ -43,9 +46,46 @@ void FileController::SetOpened(const QString& path, const QString& description) 
 
 void FileController::ChooseAndOpen() {
     const QString start = m_path.isEmpty() ? QString() : QFileInfo(m_path).absolutePath();
-    const QString path = QFileDialog::getOpenFileName(m_window, tr("Open road model"), start,
-                                                      tr("Road files (*.json);;All files (*)"));
-    if (!path.isEmpty()) Open(path, true);
+    const QStringList chosen = QFileDialog::getOpenFileNames(
+        m_window, tr("Open road model"), start, tr("Road models (*.json *.xml);;Road files (*.json);;LandXML (*.xml);;All files (*)"));
+    if (chosen.isEmpty()) return;
+    QString error;
+    const QString path = RoadFileFor(chosen, &error);
+    if (path.isEmpty()) {
+        QMessageBox::warning(m_window, tr("Cannot open the road model"), error);
+        return;
+    }
+    Open(path, true);
+}
+
+QString FileController::RoadFileFor(const QStringList& chosen, QString* error) {
+    QStringList roadFiles, landxml;
+    for (const QString& path : chosen)
+        (path.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive) ? landxml : roadFiles) << path;
+    if (roadFiles.size() == 1) return roadFiles.front();
+    if (roadFiles.size() > 1) {
+        *error = tr("Choose one road file, not %1").arg(roadFiles.size());
+        return QString();
+    }
+    if (landxml.size() != 1) {
+        *error = tr("Choose a road file, or one LandXML file with its road file");
+        return QString();
+    }
+    // A LandXML file alone: the road file beside it that names it.
+    const QFileInfo xml(landxml.front());
+    QStringList naming;
+    for (const QFileInfo& f : QDir(xml.absolutePath()).entryInfoList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
+        QFile file(f.absoluteFilePath());
+        if (f.size() > 32 * 1024 * 1024 || !file.open(QIODevice::ReadOnly)) continue;
+        const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+        if (QFileInfo(QDir(f.absolutePath()).filePath(root.value(QStringLiteral("landxml")).toString())).canonicalFilePath() ==
+            xml.canonicalFilePath())
+            naming << f.absoluteFilePath();
+    }
+    if (naming.size() == 1) return naming.front();
+    *error = naming.isEmpty() ? tr("No road file beside %1 names it; open its road file").arg(xml.fileName())
+                              : tr("Several road files name %1; open one of them").arg(xml.fileName());
+    return QString();
 }
 
 bool FileController::Open(const QString& path, bool interactive, QString* error) {

@@ -36,6 +36,11 @@ public:
     /// A replay prints warnings as lines instead of showing them in a box.
     void SetWarningsInBox(bool inBox) { m_warningsInBox = inBox; }
 
+    /// The road file to open for what the user chose: a road file, or a LandXML file together
+    /// with its road file, or a LandXML file alone when exactly one road file beside it names
+    /// it. Empty, with `error` saying why, when there is none.
+    static QString RoadFileFor(const QStringList& chosen, QString* error);
+
     QString CurrentPath() const { return m_path; }
     QString Description() const { return m_description; }
     QStringList RecentFiles() const;

@@ -509,6 +509,40 @@ TEST_F(HostWindow, OpenShowsLoadWarningsInAMessageBox) {
     EXPECT_TRUE(m_window->Files()->LastWarnings().empty());
 }
 
+TEST(RoadFileFor, ARoadFileOrALandXmlFileWithTheRoadFileThatNamesIt) {
+    QTemporaryDir dir;
+    const auto path = [&](const char* name) { return dir.filePath(QLatin1String(name)); };
+    const auto write = [&](const char* name, const QByteArray& text) {
+        QFile f(path(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    };
+    write("a.xml", "<LandXML/>");
+    write("b.xml", "<LandXML/>");
+    write("a.road.json", R"({"landxml": "a.xml"})");
+    write("c.road.json", R"({"landxml": "b.xml"})");
+    write("d.road.json", R"({"landxml": "b.xml"})");
+    write("notes.json", "not json");
+    struct Case {
+        QStringList chosen;
+        QString expected;  // empty: refused
+    };
+    const std::vector<Case> cases = {
+        {{path("a.road.json")}, path("a.road.json")},
+        {{path("a.xml"), path("c.road.json")}, path("c.road.json")},  // the road file chosen wins
+        {{path("a.xml")}, path("a.road.json")},                       // the one that names it
+        {{path("b.xml")}, QString()},                                 // two name it
+        {{path("a.road.json"), path("c.road.json")}, QString()},
+        {{path("a.xml"), path("b.xml")}, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chosen.join(QLatin1Char(' ')).toStdString());
+        QString error;
+        EXPECT_EQ(trelhost::FileController::RoadFileFor(c.chosen, &error), c.expected);
+        EXPECT_EQ(error.isEmpty(), !c.expected.isEmpty()) << error.toStdString();
+    }
+}
+
 TEST_F(HostWindow, WithTheEnglishTranslationTheStatusLineAndPickFeedbackAreEnglish) {
     QTranslator english;
     const QString qm = QStringLiteral(TREL_QM_FILE);
