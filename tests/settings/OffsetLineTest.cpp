@@ -100,6 +100,7 @@ TEST_F(OffsetLineTest, EveryEditRedrawsTheLineAndEnterEndsWithTheSettings) {
     // Below the row's range (1 to 20): its editor keeps the last good value, the line stays.
     TypeInto("线宽", QStringLiteral("0"));
     EXPECT_EQ(Line()->GetLineWidth(), 5.0);
+    Pump();
     QTest::mouseClick(m_panel->GetRowLockButton(m_panel->FindRow(QStringLiteral("线宽"))), Qt::LeftButton);
 
     Key(Qt::Key_Return);

@@ -28,6 +28,7 @@ protected:
         if (concrete) {
             EXPECT_TRUE(concrete->Update(true));
         }
+        Pump();  // the tree lays its rows out, as it has by the time the designer clicks
         return concrete;
     }
     template <class W>

@@ -275,6 +275,8 @@ bool QPropertyWidget::AddProperty(int groupId, int propertyId, const QString& na
     }
     info.displayText = DisplayText(*row);
     m_rows.push_back(std::move(row));
+    // The row's lock and buttons need their columns at once, not when the event loop next runs.
+    FitColumns();
     ScheduleRowsChanged();
     return true;
 }
