@@ -9,6 +9,8 @@
 #include "TrelBaseInteraction.h"
 #include "TrelDebugWarn.h"
 
+#include <QtGlobal>
+
 namespace trel_demo {
 namespace {
 
@@ -16,7 +18,20 @@ enum class Kind { Stake, Offset, Stakes, EdgeStakes };
 
 class DemoStakeCommand : public trel::TrelCommandBase {
 public:
-    DemoStakeCommand(const wchar_t* id, Kind kind) : trel::TrelCommandBase(id, true), m_kind(kind) {}
+    DemoStakeCommand(const wchar_t* id, Kind kind, const wchar_t* name)
+        : trel::TrelCommandBase(id, true), m_kind(kind), m_name(name) {}
+    std::wstring GetDisplayName() const override { return m_name; }
+    std::wstring GetToolTip() const override {
+        return QT_TRANSLATE_NOOP("TrelBaseInteraction", L"单击道路后选择桩号; axis= 或 road= 直接指定");
+    }
+    // What DemoStakeOptions reads; it checks the combinations itself.
+    std::vector<vorm::CommandOption> GetOptions() const override {
+        using K = vorm::CommandOption::Kind;
+        std::vector<vorm::CommandOption> options{{L"road", K::Text}, {L"repeat", K::Integer}, {L"cancel", K::Flag}, {L"nomark", K::Flag}};
+        if (m_kind == Kind::EdgeStakes) options.push_back({L"stop", K::Text});
+        else options.push_back({L"axis", K::Text});
+        return options;
+    }
     vorm::OwnerPtr<vorm::IAction> ExecuteCommand(const vorm::CommandParameters& params) override {
         DemoStakeOptions options;
         std::wstring error;
@@ -39,21 +54,22 @@ public:
 
 private:
     Kind m_kind;
+    const wchar_t* m_name;
 };
 
-vorm::OwnerPtr<vorm::ICommand> Command(const wchar_t* id, Kind kind) {
-    return vorm::OwnerPtr<vorm::ICommand>(new DemoStakeCommand(id, kind));
+vorm::OwnerPtr<vorm::ICommand> Command(const wchar_t* id, Kind kind, const wchar_t* name) {
+    return vorm::OwnerPtr<vorm::ICommand>(new DemoStakeCommand(id, kind, name));
 }
 
 const trel::TrelBaseCommandRegister_DontUseDirectly s_selectStake(L"TrelBaseInteraction",
-                                                                  Command(L"Demo.SelectStake", Kind::Stake));
+                                                                  Command(L"Demo.SelectStake", Kind::Stake, QT_TRANSLATE_NOOP("TrelBaseInteraction", L"选择桩号")));
 const trel::TrelBaseCommandRegister_DontUseDirectly s_selectOffset(L"TrelBaseInteraction",
-                                                                   Command(L"Demo.SelectOffset", Kind::Offset));
+                                                                   Command(L"Demo.SelectOffset", Kind::Offset, QT_TRANSLATE_NOOP("TrelBaseInteraction", L"选择桩号和偏距")));
 const trel::TrelBaseCommandRegister_DontUseDirectly s_selectStakes(L"TrelBaseInteraction",
-                                                                   Command(L"Demo.SelectStakes", Kind::Stakes));
+                                                                   Command(L"Demo.SelectStakes", Kind::Stakes, QT_TRANSLATE_NOOP("TrelBaseInteraction", L"选择起终桩号")));
 const trel::TrelBaseCommandRegister_DontUseDirectly s_selectEdgeStakes(L"TrelBaseInteraction",
-                                                                       Command(L"Demo.SelectEdgeStakes",
-                                                                               Kind::EdgeStakes));
+                                                                       Command(L"Demo.SelectEdgeStakes", Kind::EdgeStakes,
+                                                                               QT_TRANSLATE_NOOP("TrelBaseInteraction", L"选择道路边线桩号")));
 
 }  // namespace
 }  // namespace trel_demo

@@ -59,5 +59,9 @@
     <message><source>单击道路, 得到所点位置的桩号</source><translation>Click a road to get the stake of the point clicked</translation></message>
     <message><source>偏移线</source><translation>Offset line</translation></message>
     <message><source>选择路线, 在停靠的设置面板中设定偏移线</source><translation>Pick an alignment, then set the offset line in the docked setting panel</translation></message>
+    <message><source>选择桩号和偏距</source><translation>Pick a stake and an offset</translation></message>
+    <message><source>选择起终桩号</source><translation>Pick start and end stakes</translation></message>
+    <message><source>选择道路边线桩号</source><translation>Pick stakes on a road edge</translation></message>
+    <message><source>单击道路后选择桩号; axis= 或 road= 直接指定</source><translation>Click a road, then choose stakes; axis= or road= names one directly</translation></message>
 </context>
 </TS>
