@@ -341,6 +341,27 @@ TEST_F(RoadEdgeStakeTest, PointOnEdgeUsesTheNearestSegmentAndItsExtension) {
     EXPECT_FALSE(probe.Label().IsValid());
 }
 
+// Main Avenue West's segments meet at 200 with the same width, so its edge holds that vertex
+// twice: the segment beside it is taken, never the zero-length one between the two copies.
+TEST_F(RoadEdgeStakeTest, CoincidingEdgeVerticesAreSkipped) {
+    trel::CRBRoadObj* road = Road(L"Main Avenue West");
+    std::vector<trel::CRd3dVertexAndBulge> edge;
+    ASSERT_TRUE(road->GetRoadEdge(edge, true, true, true));
+    size_t twin = 0;
+    for (size_t i = 0; i + 1 < edge.size() && !twin; ++i)
+        if (edge[i].Point() == edge[i + 1].Point()) twin = i;
+    ASSERT_NE(twin, 0u) << "the sample's edge has a repeated vertex at the segment joint";
+    EdgeProbe probe(road, &heard);
+    vorm::Vector3d direction;
+    const vorm::Vector3d q = edge[twin].Point() + vorm::Vector3d(0.2, 0.3, 0);
+    const vorm::Vector3d r = probe.GetPointOnEdge(q, true, direction);
+    EXPECT_TRUE(std::isfinite(r.X()) && std::isfinite(r.Y()) && std::isfinite(r.Z()));
+    EXPECT_NEAR(direction.Length(), 1.0, 1e-12);
+    const vorm::Vector3d a = edge[twin].Point(), b = edge[twin + 2].Point();
+    EXPECT_NEAR(direction.Distance(vorm::Vector3d(b.X() - a.X(), b.Y() - a.Y(), 0).Normalized()), 0.0, 1e-12);
+    EXPECT_LT(r.Distance(q), 0.5);
+}
+
 // The mark: 200 long from the edge point, across the edge to the chosen side, made and removed
 // in undoable transactions.
 TEST_F(RoadEdgeStakeTest, StartMarkPointsToTheSideAndIsUndoable) {

@@ -7,6 +7,14 @@
 #include "roadmodel/geometry/StakeText.h"
 
 namespace trel {
+namespace {
+
+geo::HorizontalAlignment::Projection ProjectOn(const geo::Alignment& alignment, bool byScan, const vorm::Vector3d& pt) {
+    const geo::Vec2 p{pt.X(), pt.Y()};
+    return byScan ? alignment.horizontal.projectLinear(p) : alignment.horizontal.project(p);
+}
+
+}  // namespace
 
 AxisDbObject::AxisDbObject(const GUID& id, std::shared_ptr<const geo::Alignment> alignment)
     : RBDbObject(id), m_alignment(alignment ? std::move(alignment) : std::make_shared<const geo::Alignment>()) {}
@@ -21,7 +29,7 @@ bool AxisDbObject::HasDesignProfile() const { return m_alignment->hasProfile; }
 
 bool AxisDbObject::GetStakeAtPoint(const vorm::Vector3d& pt, double& stake, vorm::Vector3d& foot, vorm::Vector3d* dir,
                                    int* element, int* side, bool withinOnly) const {
-    const geo::HorizontalAlignment::Projection p = m_alignment->horizontal.project({pt.X(), pt.Y()});
+    const geo::HorizontalAlignment::Projection p = ProjectOn(*m_alignment, m_projectByScan, pt);
     if (!p.ok) return false;
     if (withinOnly && (p.beyondStart || p.beyondEnd)) return false;
     stake = std::clamp(p.stake, StartStake(), StartStake() + AxisLength());
@@ -44,12 +52,12 @@ bool AxisDbObject::GetPointAtStake(double stake, vorm::Vector3d& point, vorm::Ve
 }
 
 vorm::Vector3d AxisDbObject::GetDirAtPoint(const vorm::Vector3d& pt) const {
-    const auto p = m_alignment->horizontal.project({pt.X(), pt.Y()});
+    const auto p = ProjectOn(*m_alignment, m_projectByScan, pt);
     return p.ok ? vorm::Vector3d(std::cos(p.dir), std::sin(p.dir), 0.0) : vorm::Vector3d();
 }
 
 bool AxisDbObject::IsLeftOfAxis(const vorm::Vector3d& pt) const {
-    const auto p = m_alignment->horizontal.project({pt.X(), pt.Y()});
+    const auto p = ProjectOn(*m_alignment, m_projectByScan, pt);
     return p.ok && p.left();
 }
 

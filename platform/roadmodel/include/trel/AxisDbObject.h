@@ -67,8 +67,13 @@ public:
     /// The stake of a displayed station (the first region that shows it); false when none does.
     bool StakeFromStation(double station, double& stake) const;
 
+    /// Projects by a scan of every element instead of through the element index: the same answers,
+    /// in linear time. For measuring the index against the plain way; off unless set.
+    void SetProjectionByScan(bool on) { m_projectByScan = on; }
+
 private:
     std::shared_ptr<const geo::Alignment> m_alignment;
+    bool m_projectByScan = false;
 };
 
 }  // namespace trel
