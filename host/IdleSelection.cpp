@@ -25,6 +25,15 @@ vorm::ElementId IdleSelection::Under(double sx, double sy) const {
     return ElementHitTest::Nearest(*m_document, p, tolerance);
 }
 
+QString IdleSelection::Describe(const vorm::ElementId& id) const {
+    const vorm::IElement* e = m_document && id.IsValid() ? m_document->GetElement(id) : nullptr;
+    const vorm::IElementBasicInformation* info = e ? e->GetBasicInformation() : nullptr;
+    if (!info) return QString();
+    const QString category = QString::fromStdWString(info->GetCategoryUid().GetName());
+    const QString name = QString::fromStdWString(info->GetName());
+    return name.isEmpty() ? category : QStringLiteral("%1 %2").arg(category, name);
+}
+
 void IdleSelection::Select(const vorm::ElementId& id) {
     m_selected.clear();
     if (id.IsValid()) m_selected.push_back(id);
@@ -58,6 +67,7 @@ bool IdleSelection::eventFilter(QObject* watched, QEvent* event) {
             pre->Clear();
             if (id.IsValid()) pre->Add(vorm::IGraphicsNodeReference::CreateGraphicsElementShapeReference(id));
             m_view->RefreshDisplay(false);
+            emit hovered(Describe(id));
         }
         break;
     }
@@ -86,6 +96,7 @@ bool IdleSelection::eventFilter(QObject* watched, QEvent* event) {
         if (!vorm::IPreHighlights::Get()->GetGraphicsNodeReferences().empty()) {
             vorm::IPreHighlights::Get()->Clear();
             m_view->RefreshDisplay(false);
+            emit hovered(QString());
         }
         break;
     default:

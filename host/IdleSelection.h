@@ -2,6 +2,7 @@
 /// Selection with no command running: hovering pre-highlights the element under the cursor,
 /// a click selects it, Ctrl-click adds, Shift-click removes, Escape clears.
 #include <QObject>
+#include <QString>
 #include <vector>
 
 #include "vorm/Values.h"
@@ -24,11 +25,16 @@ public:
     void Select(const vorm::ElementId& id);
     const std::vector<vorm::ElementId>& Selected() const { return m_selected; }
 
+signals:
+    /// The element under the idle cursor changed: its category and name, or empty for none.
+    void hovered(const QString& description);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     vorm::ElementId Under(double sx, double sy) const;
+    QString Describe(const vorm::ElementId& id) const;
     void Apply();
 
     vorm::ModelViewWidget* m_view;

@@ -56,6 +56,7 @@ MainWindow::MainWindow(vorm::IUiDocument* uiDocument, QWidget* parent)
     BuildMenus();
     m_status = new StatusLine(statusBar(), m_view);
     m_selection = new IdleSelection(m_view, doc, m_properties);
+    connect(m_selection, &IdleSelection::hovered, m_status, &StatusLine::ShowMessage);
     m_files = new FileController(this, doc, m_fileMenu);
     m_forms = new FormStyler(m_view);
     new TypeToCommandLine(m_view, m_commandLine, this);

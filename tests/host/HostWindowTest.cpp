@@ -353,8 +353,13 @@ TEST_F(HostWindow, IdleHoverPreHighlightsAndCtrlAddsShiftRemovesAMissWithAModifi
     Mouse(QEvent::MouseMove, targets[0].second);
     ASSERT_EQ(vorm::IPreHighlights::Get()->GetGraphicsNodeReferences().size(), 1u);
     EXPECT_EQ(vorm::IPreHighlights::Get()->GetGraphicsNodeReferences()[0]->GetElementId(), targets[0].first);
+    // The status line names what is under the cursor.
+    const QString category =
+        QString::fromStdWString(m_document->GetElement(targets[0].first)->GetBasicInformation()->GetCategoryUid().GetName());
+    EXPECT_TRUE(m_window->Status()->Message().startsWith(category)) << m_window->Status()->Message().toStdString();
     Mouse(QEvent::MouseMove, empty);
     EXPECT_TRUE(vorm::IPreHighlights::Get()->GetGraphicsNodeReferences().empty());
+    EXPECT_TRUE(m_window->Status()->Message().isEmpty());
 
     Click(targets[0].second);
     EXPECT_EQ(selected, (std::vector<vorm::ElementId>{targets[0].first}));
