@@ -2,6 +2,7 @@
 // staBack, vertical curves that touch within the written precision, national
 // namespaces, and what a load reports when it mends or leaves something out.
 #include "LandXmlReader.h"
+#include "NumberText.h"
 
 #include <gtest/gtest.h>
 
@@ -75,6 +76,19 @@ TEST(LandXmlFieldFiles, StationEquationForms)
         EXPECT_DOUBLE_EQ(eq.toReal(200), 350) << c.name;
         EXPECT_DOUBLE_EQ(eq.toReal(350), 470) << c.name;
         EXPECT_TRUE(reader.warnings().empty()) << c.name;
+    }
+}
+
+// The precision a number was written with, which the overlap tolerances follow.
+TEST(LandXmlFieldFiles, WrittenStepOfANumber)
+{
+    const std::pair<const char*, double> cases[] = {
+        {"12.340", 1e-3}, {" 2.50 ", 1e-2}, {"7", 1.0}, {"1.5E+02", 10.0}, {"-0.125e-3", 1e-6}, {"4000000.000000", 1e-6},
+        {"1e300", 1e300},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromLatin1(c.first);
+        EXPECT_DOUBLE_EQ(writtenStep(QStringRef(&text)), c.second) << c.first;
     }
 }
 

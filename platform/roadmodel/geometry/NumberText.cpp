@@ -7,17 +7,29 @@ namespace trel::geo {
 
 double writtenStep(const QStringRef& text)
 {
-    const QStringRef t = text.trimmed();
-    int e = t.indexOf(QLatin1Char('e'), 0, Qt::CaseInsensitive);
-    int exponent = 0;
-    if (e >= 0) {
-        exponent = std::clamp(t.mid(e + 1).toInt(), -300, 300);
-    } else {
-        e = t.size();
+    // One pass: digits after the point, up to an exponent.
+    int decimals = 0;
+    bool afterPoint = false;
+    int exponentAt = -1;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('e') || c == QLatin1Char('E')) {
+            exponentAt = i;
+            break;
+        }
+        if (c == QLatin1Char('.'))
+            afterPoint = true;
+        else if (afterPoint && c.isDigit())
+            ++decimals;
     }
-    const int dot = t.left(e).indexOf(QLatin1Char('.'));
-    const int decimals = dot < 0 ? 0 : e - dot - 1;
-    return std::pow(10.0, exponent - decimals);
+    const int exponent = exponentAt < 0 ? 0 : std::clamp(text.mid(exponentAt + 1).trimmed().toInt(), -300, 300);
+    // Every coordinate of a file comes here: the usual powers from a table.
+    static constexpr double kPowers[] = {1e-12, 1e-11, 1e-10, 1e-9, 1e-8, 1e-7, 1e-6, 1e-5, 1e-4,
+                                         1e-3,  1e-2,  1e-1,  1.0,  1e1,  1e2,  1e3,  1e4};
+    const int power = exponent - decimals;
+    if (power >= -12 && power <= 4)
+        return kPowers[power + 12];
+    return std::pow(10.0, power);
 }
 
 QVector<QStringRef> splitWords(const QString& text)
