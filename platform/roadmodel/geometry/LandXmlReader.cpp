@@ -40,7 +40,7 @@ Vec2 unit(Vec2 v)
 // than a millimetre.
 double precisionTolerance(double finestStep)
 {
-    return std::max(1e-3, 2.0 * finestStep);
+    return std::isfinite(finestStep) ? std::max(1e-3, 2.0 * finestStep) : 1e-3;
 }
 
 QString nameOf(const Alignment& a)
