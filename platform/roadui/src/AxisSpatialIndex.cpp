@@ -17,6 +17,8 @@ using Entry = std::pair<BBox, int>;
 
 // Bounds from a coarse drawing of the axis, widened by the coarse chord's error.
 constexpr double kBoundsChord = 0.5;
+// The first ring of the search, in metres: about a road's width.
+constexpr double kFirstRing = 32.0;
 
 }  // namespace
 
@@ -61,29 +63,50 @@ bool AxisSpatialIndex::Nearest(const AxisAdapterManager& manager, const vorm::Ve
     if (!std::isfinite(point.X()) || !std::isfinite(point.Y())) return false;
     if (m_manager != &manager || m_revision != manager.GetRevision()) Rebuild(manager);
     const BPoint at(point.X(), point.Y());
+    if (m_tree->rtree.empty()) return false;
     bool found = false;
     int bestIndex = 0;
     double bestDistance = 0.0;
-    // Nearest bounds first: an axis is never nearer than its bounds, so once the bounds lie farther
-    // than the best foot found (or the distance allowed) no later axis can win.
-    const unsigned all = static_cast<unsigned>(std::max<size_t>(m_tree->rtree.size(), 1));
-    for (auto it = m_tree->rtree.qbegin(bgi::nearest(at, all)); it != m_tree->rtree.qend(); ++it) {
-        const double boundsDistance = bg::distance(at, it->first);
-        if ((found && boundsDistance > bestDistance) || (maxDistance >= 0.0 && boundsDistance > maxDistance)) break;
-        const AxisAdapter* a = manager.Item(it->second);
-        double stake = 0.0;
-        vorm::Vector3d foot;
-        int side = 0;
-        if (!a || !a->GetStakeAtPoint(point, stake, foot, nullptr, nullptr, &side, true)) continue;
-        const double d = std::hypot(point.X() - foot.X(), point.Y() - foot.Y());
-        if (maxDistance >= 0.0 && d > maxDistance) continue;
-        if (found && (d > bestDistance || (d == bestDistance && it->second > bestIndex))) continue;
-        found = true;
-        bestIndex = it->second;
-        bestDistance = d;
-        hit.adapter = a;
-        hit.stake = stake;
-        hit.offset = side < 0 ? -d : d;
+    // Rings of doubling radius around the point: an axis is never nearer than its bounds, so once
+    // a ring reaches past the best foot found (or the distance allowed) no farther axis can win.
+    const BBox all = m_tree->rtree.bounds();
+    double reach = std::hypot(std::max(std::fabs(point.X() - all.min_corner().get<0>()), std::fabs(point.X() - all.max_corner().get<0>())),
+                              std::max(std::fabs(point.Y() - all.min_corner().get<1>()), std::fabs(point.Y() - all.max_corner().get<1>())));
+    if (maxDistance >= 0.0) reach = std::min(reach, maxDistance);
+    std::vector<Entry> hits;
+    std::vector<std::pair<double, int>> ring;
+    double inner = -1.0, radius = std::min(reach, kFirstRing);
+    for (;;) {
+        hits.clear();
+        ring.clear();
+        m_tree->rtree.query(bgi::intersects(BBox(BPoint(point.X() - radius, point.Y() - radius),
+                                                 BPoint(point.X() + radius, point.Y() + radius))),
+                            std::back_inserter(hits));
+        for (const Entry& e : hits) {
+            const double d = bg::distance(at, e.first);
+            if (d > inner && d <= radius) ring.emplace_back(d, e.second);
+        }
+        std::sort(ring.begin(), ring.end());
+        for (const auto& [boundsDistance, index] : ring) {
+            if (found && boundsDistance > bestDistance) return true;
+            const AxisAdapter* a = manager.Item(index);
+            double stake = 0.0;
+            vorm::Vector3d foot;
+            int side = 0;
+            if (!a || !a->GetStakeAtPoint(point, stake, foot, nullptr, nullptr, &side, true)) continue;
+            const double d = std::hypot(point.X() - foot.X(), point.Y() - foot.Y());
+            if (maxDistance >= 0.0 && d > maxDistance) continue;
+            if (found && (d > bestDistance || (d == bestDistance && index > bestIndex))) continue;
+            found = true;
+            bestIndex = index;
+            bestDistance = d;
+            hit.adapter = a;
+            hit.stake = stake;
+            hit.offset = side < 0 ? -d : d;
+        }
+        if (radius >= reach || (found && radius >= bestDistance)) break;
+        inner = radius;
+        radius = std::min(reach, radius * 2.0);
     }
     return found;
 }

@@ -1,6 +1,7 @@
 #include "vorm/Document.h"
 
 #include <algorithm>
+#include <cmath>
 #include <boost/geometry.hpp>
 #include <boost/geometry/index/rtree.hpp>
 #include <map>
@@ -16,6 +17,9 @@ using BBox = bg::model::box<BPoint>;
 using RValue = std::pair<BBox, int64_t>;
 
 BBox ToBBox(const Box2d& b) { return BBox(BPoint(b.minX, b.minY), BPoint(b.maxX, b.maxY)); }
+
+// The first ring of a nearest-first walk, as a part of the farthest distance asked; later rings double.
+constexpr double kFirstRingPart = 1.0 / 16.0;
 
 class BasicInformation final : public IElementBasicInformation {
 public:
@@ -153,14 +157,36 @@ public:
     void VisitElementsNearest(const Vector3d& p, double maxDistance,
                               const std::function<bool(const ElementId&, double)>& visit) const override {
         Flush();
-        if (!(maxDistance >= 0)) return;
+        if (!(maxDistance >= 0) || !std::isfinite(p.X()) || !std::isfinite(p.Y())) return;
         const BPoint at(p.X(), p.Y());
-        // The incremental nearest query hands out boxes by distance, so a caller that stops early
-        // never pays for the boxes it did not need.
-        for (auto it = m_tree.qbegin(bgi::nearest(at, static_cast<unsigned>(std::max<size_t>(m_tree.size(), 1))));
-             it != m_tree.qend(); ++it) {
-            const double d = bg::distance(at, it->first);
-            if (d > maxDistance || !visit(ElementId(it->second), d)) return;
+        // Rings of doubling radius: each box query holds every bounds within its radius, and those
+        // nearer than the previous radius were handed out already, so the order is by distance.
+        // A caller that stops early never pays for the far rings.
+        std::vector<RValue> hits;
+        std::vector<std::pair<double, int64_t>> ring;
+        if (m_tree.empty()) return;
+        // Beyond the farthest corner of everything indexed no ring finds more.
+        const BBox all = m_tree.bounds();
+        const double reach = std::hypot(std::max(std::fabs(p.X() - all.min_corner().get<0>()), std::fabs(p.X() - all.max_corner().get<0>())),
+                                        std::max(std::fabs(p.Y() - all.min_corner().get<1>()), std::fabs(p.Y() - all.max_corner().get<1>())));
+        maxDistance = std::min(maxDistance, reach);
+        double inner = -1.0;
+        double radius = maxDistance * kFirstRingPart;
+        for (;;) {
+            hits.clear();
+            ring.clear();
+            m_tree.query(bgi::intersects(BBox(BPoint(p.X() - radius, p.Y() - radius), BPoint(p.X() + radius, p.Y() + radius))),
+                         std::back_inserter(hits));
+            for (const RValue& h : hits) {
+                const double d = bg::distance(at, h.first);
+                if (d > inner && d <= radius) ring.emplace_back(d, h.second);
+            }
+            std::sort(ring.begin(), ring.end());
+            for (const auto& r : ring)
+                if (!visit(ElementId(r.second), r.first)) return;
+            if (radius >= maxDistance) return;
+            inner = radius;
+            radius = std::min(maxDistance, radius * 2.0);
         }
     }
 
