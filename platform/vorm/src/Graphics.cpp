@@ -138,11 +138,14 @@ private:
 
 class GraphicsPolygon final : public IGraphicsPolygon {
 public:
-    explicit GraphicsPolygon(std::vector<Vector3d> ring) : m_ring(std::move(ring)) {}
+    // Bounds are asked on every draw and hit test; a ring does not change but by Translate.
+    explicit GraphicsPolygon(std::vector<Vector3d> ring) : m_ring(std::move(ring)) {
+        for (const auto& p : m_ring) m_bounds.Add(p);
+    }
     const char* ObjectKind() const override { return ClassType(); }
     void* QueryObject(const char* kind) const override { return QueryKinds<IGraphicsPolygon>(this, kind); }
     const std::vector<Vector3d>& GetRing() const override { return m_ring; }
-    Box2d GetBounds() const override { Box2d b; for (const auto& p : m_ring) b.Add(p); return b; }
+    Box2d GetBounds() const override { return m_bounds; }
     double DistanceInPlan(const Vector3d& p) const override {
         const size_t n = m_ring.size();
         if (n == 0) return 1e300;
@@ -158,10 +161,15 @@ public:
         }
         return inside ? 0.0 : best;
     }
-    void Translate(const Vector3d& v) override { for (auto& p : m_ring) p += v; }
+    void Translate(const Vector3d& v) override {
+        for (auto& p : m_ring) p += v;
+        m_bounds = Box2d();
+        for (const auto& p : m_ring) m_bounds.Add(p);
+    }
     OwnerPtr<IGraphicsNode> CloneNode() const override { return OwnerPtr<IGraphicsNode>(new GraphicsPolygon(m_ring)); }
 private:
     std::vector<Vector3d> m_ring;
+    Box2d m_bounds;
 };
 
 class GraphicsText final : public IGraphicsText {

@@ -10,6 +10,8 @@ namespace {
 
 constexpr double kMarginPixels = 16.0;  // wider than any pen, so clipped ends and edges stay off screen
 constexpr double kSimplifyPixels = 0.35;
+// Below this zoom (pixels per unit) labels a hundred metres apart would pile into one another.
+constexpr double kMinLabelScale = 0.25;
 
 // Liang-Barsky: the part of a to b inside the box, as parameters along it.
 bool ClipSegment(const Box2d& box, double ax, double ay, double bx, double by, double& t0, double& t1) {
@@ -182,6 +184,7 @@ void ViewPainter::PaintNode(const IGraphicsNode* node, const QPen& pen, const QB
         return;
     }
     if (auto* text = static_cast<const IGraphicsText*>(node->QueryObject(IGraphicsText::ClassType()))) {
+        if (m_simplify && m_scale < kMinLabelScale) return;
         Box2d b;
         b.Add(text->GetPosition());
         if (!Inside(b)) return;
