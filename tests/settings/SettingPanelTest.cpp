@@ -6,6 +6,7 @@
 #include <QDockWidget>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
 
@@ -13,6 +14,8 @@
 #include "SettingPanel/SettingPanel.h"
 #include "SettingsFixture.h"
 #include "trel/ItemButtonOption.h"
+#include "trel/PanelButtonOption.h"
+#include "trel/ToolButtonOption.h"
 #include "vorm/Panels.h"
 
 namespace trel_test {
@@ -317,6 +320,41 @@ TEST_F(SettingPanelTest, WithoutADockManagerNothingIsShownAndEachCallSaysSo) {
     EXPECT_EQ(Warnings()[0].function, "trel::ISettingPanel::DisplayPanel");
     EXPECT_EQ(Warnings()[1].function, "trel::ISettingPanel::GetSettingPalette");
     EXPECT_EQ(vorm::IUiManager::Get()->GetDockManager()->GetDock(kDock), nullptr);
+}
+
+/// Asks for a styled, captioned tool button and two panel buttons.
+class ButtonsInteraction : public RecordingInteraction {
+public:
+    QString GetToolButtonStyle() override { return QStringLiteral("color: red;"); }
+    trel::ToolButtonOption* GetToolButtonOption() override { return &tool; }
+    trel::PanelButtonOption* GetPanelButtonOption() override { return &panel; }
+    trel::ToolButtonOption tool{QStringLiteral("拾取")};
+    trel::PanelButtonOption panel;
+};
+
+TEST_F(SettingPanelTest, ToolAndPanelButtonsComeFromTheActionAndReportTheirNumbers) {
+    ButtonsInteraction ia;
+    ia.panel.AddButton(QStringLiteral("确定"), 5);
+    ia.panel.AddButton(QStringLiteral("取消"), 6);
+    auto* panel = dynamic_cast<trel::SettingPanel*>(trel::ISettingPanel::DisplayPanel(&ia, kDock, true, true));
+    ASSERT_NE(panel, nullptr);
+    Pump();
+    QPushButton* tool = panel->GetToolButton();
+    ASSERT_NE(tool, nullptr);
+    EXPECT_EQ(tool->text(), QStringLiteral("拾取"));
+    EXPECT_EQ(tool->styleSheet(), QStringLiteral("color: red;"));
+    const std::vector<QPushButton*> buttons = panel->GetPanelButtons();
+    ASSERT_EQ(buttons.size(), 2u);
+    EXPECT_EQ(buttons[1]->text(), QStringLiteral("取消"));
+    QTest::mouseClick(tool, Qt::LeftButton);
+    QTest::mouseClick(buttons[1], Qt::LeftButton);
+    EXPECT_EQ(ia.toolButtons, (std::vector<int>{0, 6}));
+
+    // Without the flag there is no tool button to style.
+    RecordingInteraction plain;
+    trel::SettingPanel bare(&plain, nullptr, false);
+    EXPECT_EQ(bare.GetToolButton(), nullptr);
+    EXPECT_TRUE(bare.GetPanelButtons().empty());
 }
 
 TEST_F(SettingPanelTest, ADockWithoutASettingPanelIsReported) {
