@@ -39,12 +39,14 @@ protected:
         vorm::CategoryStyles::SetVisible(kRoad, true);
         PlatformFixture::TearDown();
     }
-    void StartPick() {
+    void StartPick(int tolerance = 0) {
         m_picked.clear();
         m_cancelled = false;
         vorm::PickNodeReferenceExchangeData data(true, &m_picked, &m_cancelled, &m_point);
-        StartRoot(vorm::IPickNodeReferenceAction::Create(data, vorm::OwnerPtr<vorm::IPickFilter>(new RoadOnly(Doc())),
-                                                         vorm::PickNodeReferenceOption(), false));
+        vorm::PickNodeReferenceOption option;
+        if (tolerance > 0) option.SetPickPixelTolerance(tolerance);
+        StartRoot(vorm::IPickNodeReferenceAction::Create(data, vorm::OwnerPtr<vorm::IPickFilter>(new RoadOnly(Doc())), option,
+                                                         false));
     }
     std::wstring LastStatus() const {
         const auto& m = TestWindow()->statusMessages;
@@ -73,6 +75,13 @@ TEST_F(PickFeedback, ThePickShowsAPickBoxCursorOfItsToleranceAndTheIdleViewAnArr
     Key(Qt::Key_Escape);
     Pump();
     EXPECT_EQ(View()->cursor().shape(), Qt::ArrowCursor);
+    // A pick with a tolerance of its own shows a box of that size.
+    StartPick(tolerance + 7);
+    ASSERT_EQ(View()->cursor().shape(), Qt::BitmapCursor);
+    const QImage wider = View()->cursor().pixmap().toImage();
+    const QPoint h = View()->cursor().hotSpot();
+    EXPECT_GT(qAlpha(wider.pixel(h.x() + tolerance + 7, h.y())), 0);
+    EXPECT_EQ(qAlpha(wider.pixel(h.x() + tolerance + 3, h.y() + tolerance + 3)), 0);
 }
 
 TEST_F(PickFeedback, HoverNamesWhatAClickTakesAndAMissSaysWhy) {

@@ -453,13 +453,19 @@ void ModelViewWidget::ApplyCursor() {
     // The innermost action that asks for a cursor decides; idle, the arrow.
     std::vector<ActionBase*> chain;
     for (ActionBase* a = m_manager->GetRootAction(); a; a = a->GetChildAction()) chain.push_back(a);
-    int type = CT_Arrow;
+    int type = CT_Arrow, box = 0;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        if ((*it)->GetCursorType() != CT_Default) { type = (*it)->GetCursorType(); break; }
-    if (type == m_appliedCursor) return;
+        if ((*it)->GetCursorType() != CT_Default) {
+            type = (*it)->GetCursorType();
+            box = (*it)->GetPickBoxSize();
+            break;
+        }
+    if (box <= 0) box = PickNodeReferenceOption::DefaultPixelTolerance();
+    if (type == m_appliedCursor && (type != CT_Pick || box == m_appliedPickBox)) return;
     m_appliedCursor = type;
+    m_appliedPickBox = box;
     switch (type) {
-    case CT_Pick: setCursor(PickBoxCursor(PickNodeReferenceOption::DefaultPixelTolerance())); break;
+    case CT_Pick: setCursor(PickBoxCursor(box)); break;
     case CT_CrossHair: setCursor(Qt::CrossCursor); break;
     case CT_Wait: setCursor(Qt::WaitCursor); break;
     default: setCursor(Qt::ArrowCursor); break;

@@ -257,6 +257,7 @@ public:
         m_view = view;
         // Tab before any move cycles at the view's cursor.
         if (auto* widget = dynamic_cast<ModelViewWidget*>(view)) m_cursor = widget->GetCursorWorld();
+        SetPickBoxSize(m_option.GetPickPixelTolerance());
         SetCursorType(m_option.GetCursorType());
     }
 

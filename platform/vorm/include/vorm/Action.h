@@ -129,6 +129,9 @@ public:
     IUiView* GetView() const { return m_view; }
     IUiDocument* GetUiDocumentOfAction() const { return m_uiDocument; }
     CursorType GetCursorType() const { return m_cursor; }
+    /// The half-size in pixels of the pick box drawn with the pick cursor (0: the default tolerance).
+    void SetPickBoxSize(int pixels) { m_pickBox = pixels; }
+    int GetPickBoxSize() const { return m_pickBox; }
     const std::vector<OwnerPtr<IGraphicsElementShape>>& GetTempGraphics() const { return m_tempGraphics; }
 
 protected:
@@ -160,6 +163,7 @@ private:
     // Out of its chain (cancelled or ended): its calls into the manager do nothing.
     bool m_detached = false;
     CursorType m_cursor = CT_Default;
+    int m_pickBox = 0;
     std::wstring m_prompt;
     std::wstring m_commandId;
     std::vector<OwnerPtr<IGraphicsElementShape>> m_tempGraphics;

@@ -96,6 +96,7 @@ private:
     uint64_t OverlayKey() const;
     bool CacheCurrent() const;
     int m_appliedCursor = -1;
+    int m_appliedPickBox = -1;
     IUiDocument* m_uiDocument;
     std::unique_ptr<IModelView> m_modelView;
     std::unique_ptr<ActionManager> m_manager;
