@@ -166,6 +166,37 @@ TEST(LandXmlFieldFiles, TouchingVerticalCurves)
     }
 }
 
+// A file in feet keeps coordinates in feet; the least tolerance is still a millimetre
+// (0.00328 ft) and messages say feet.
+TEST(LandXmlFieldFiles, FeetFilesKeepTheMillimetreAndSayFeet)
+{
+    for (const double overlap : {0.003, 0.004}) {
+        const QString profile = QStringLiteral("<Profile><ProfAlign><PVI>0.000000 50.000000</PVI>"
+                                               "<ParaCurve length=\"100.000000\">100.000000 51.000000</ParaCurve>"
+                                               "<ParaCurve length=\"%1\">200.000000 49.000000</ParaCurve>"
+                                               "<PVI>400.000000 52.000000</PVI></ProfAlign></Profile>")
+                                    .arg(fixed(100 + 2 * overlap, 6));
+        const QString gap = QStringLiteral("<Alignment name=\"Gap\"><CoordGeom>"
+                                           "<Line><Start>0.000 0.000</Start><End>0.000 100.000</End></Line>"
+                                           "<Line><Start>0.000 110.000</Start><End>0.000 200.000</End></Line>"
+                                           "</CoordGeom></Alignment>\n");
+        const QString units = QStringLiteral("<Units><Imperial linearUnit=\"foot\" areaUnit=\"squareFoot\"/></Units>\n");
+        const QByteArray file = QStringLiteral("<LandXML xmlns=\"http://www.landxml.org/schema/LandXML-1.2\">%1<Alignments>%2%3"
+                                               "</Alignments></LandXML>")
+                                    .arg(units, lineAlignment(QStringLiteral("Ft"), profile), gap)
+                                    .toUtf8();
+        LandXmlReader reader;
+        ASSERT_TRUE(reader.readData(file, QStringLiteral("ft.xml"))) << qPrintable(reader.errorString());
+        EXPECT_NEAR(reader.alignments()[0].horizontal.length(), 400.0, 1e-12); // no conversion
+        EXPECT_EQ(reader.alignments()[0].hasProfile, overlap < 0.00328) << overlap;
+        ASSERT_EQ(reader.warnings().size(), 2u);
+        EXPECT_TRUE(reader.warnings()[0].message.contains(QStringLiteral("by %1 ft").arg(overlap, 0, 'f', 6)))
+            << qPrintable(reader.warnings()[0].message);
+        EXPECT_TRUE(reader.warnings()[1].message.contains(QStringLiteral("starts 10.000 ft from")))
+            << qPrintable(reader.warnings()[1].message);
+    }
+}
+
 // Circular vertical curves meet the same way: their ends come from radius and grades,
 // so the second radius is chosen here to make it begin `overlap` before the first ends.
 TEST(LandXmlFieldFiles, TouchingCircularVerticalCurves)

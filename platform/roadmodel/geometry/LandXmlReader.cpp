@@ -36,12 +36,18 @@ Vec2 unit(Vec2 v)
     return {v.x / l, v.y / l};
 }
 
-// What rounding to the written digits may move two values apart, and never less
-// than a millimetre.
-double precisionTolerance(double finestStep)
+// A file's linear unit: its length in metres and how messages name it.
+struct LinearUnit
 {
-    return std::isfinite(finestStep) ? std::max(1e-3, 2.0 * finestStep) : 1e-3;
-}
+    const char* name;
+    double metres;
+    const char* symbol;
+};
+constexpr LinearUnit kUnits[] = {
+    {"meter", 1.0, "m"},         {"millimeter", 1e-3, "mm"},  {"centimeter", 1e-2, "cm"},
+    {"kilometer", 1e3, "km"},    {"foot", 0.3048, "ft"},      {"USSurveyFoot", 1200.0 / 3937.0, "US ft"},
+    {"inch", 0.0254, "in"},      {"mile", 1609.344, "mi"},
+};
 
 QString nameOf(const Alignment& a)
 {
@@ -85,6 +91,14 @@ private:
     bool next();
 
     bool readLandXml(std::vector<Alignment>& out);
+    void readUnits();
+    /// What rounding to the written digits may move two values apart, and never less
+    /// than a millimetre.
+    double precisionTolerance(double finestStep) const;
+    QString length(double v, int decimals) const
+    {
+        return QStringLiteral("%1 %2").arg(v, 0, 'f', decimals).arg(QLatin1String(m_unit.symbol));
+    }
     bool readAlignments(std::vector<Alignment>& out);
     bool readAlignment(Alignment& a);
     bool readStaEquation(std::vector<StationEquation>& equations);
@@ -117,6 +131,7 @@ private:
     QString m_ns;
     std::vector<Written> m_written;
     double m_finestCoordinateStep = INFINITY;
+    LinearUnit m_unit = kUnits[0];
 };
 
 bool LandXmlReader::Parse::fail(Where at, const QString& what)
@@ -173,11 +188,32 @@ bool LandXmlReader::Parse::readLandXml(std::vector<Alignment>& out)
         if (m_xml.name() == QLatin1String("Alignments")) {
             if (!readAlignments(out))
                 return false;
+        } else if (m_xml.name() == QLatin1String("Units")) {
+            readUnits();
         } else {
             m_xml.skipCurrentElement();
         }
     }
     return !m_xml.hasError() || fail(m_xml.errorString());
+}
+
+void LandXmlReader::Parse::readUnits()
+{
+    // Coordinates stay in the file's unit; only tolerances and messages need it.
+    while (next()) {
+        const QStringRef unit = m_xml.attributes().value(QLatin1String("linearUnit"));
+        for (const LinearUnit& u : kUnits) {
+            if (unit == QLatin1String(u.name))
+                m_unit = u;
+        }
+        m_xml.skipCurrentElement();
+    }
+}
+
+double LandXmlReader::Parse::precisionTolerance(double finestStep) const
+{
+    const double millimetre = 1e-3 / m_unit.metres;
+    return std::isfinite(finestStep) ? std::max(millimetre, 2.0 * finestStep) : millimetre;
 }
 
 bool LandXmlReader::Parse::readAlignments(std::vector<Alignment>& out)
@@ -296,16 +332,18 @@ bool LandXmlReader::Parse::readProfile(Alignment& a)
         if (why.isEmpty()) {
             const double tolerance = precisionTolerance(finestStep);
             std::vector<VerticalProfile::Overlap> overlaps;
-            if (VerticalProfile::create(std::move(pvis), a.profile, why, tolerance, &overlaps)) {
+            if (VerticalProfile::create(std::move(pvis), a.profile, why, tolerance, &overlaps,
+                                        QLatin1String(m_unit.symbol))) {
                 a.hasProfile = true;
                 for (const VerticalProfile::Overlap& o : overlaps)
                     warn(lines[o.pvi], QStringLiteral("alignment \"%1\": the vertical curve at stake %2 overlaps its "
-                                                      "neighbour by %3 m (within the %4 m the file's precision "
+                                                      "neighbour by %3 (within the %4 %5 the file's precision "
                                                       "allows); taken as touching")
                                            .arg(nameOf(a))
                                            .arg(o.stake, 0, 'f', 6)
-                                           .arg(o.amount, 0, 'f', 6)
-                                           .arg(tolerance, 0, 'g', 6));
+                                           .arg(length(o.amount, 6))
+                                           .arg(tolerance, 0, 'g', 6)
+                                           .arg(QLatin1String(m_unit.symbol)));
                 continue;
             }
         }
@@ -321,11 +359,11 @@ void LandXmlReader::Parse::checkGaps(const Alignment& a)
     for (std::size_t i = 1; i < m_written.size(); ++i) {
         const double gap = (m_written[i].start - m_written[i - 1].end).length();
         if (gap > tolerance)
-            warn(m_written[i].line, QStringLiteral("alignment \"%1\": the element at line %2 starts %3 m from where "
+            warn(m_written[i].line, QStringLiteral("alignment \"%1\": the element at line %2 starts %3 from where "
                                                    "the one before ends")
                                         .arg(nameOf(a))
                                         .arg(m_written[i].line)
-                                        .arg(gap, 0, 'f', 3));
+                                        .arg(length(gap, 3)));
     }
 }
 

@@ -20,7 +20,7 @@ double VerticalProfile::gradeOut(int i) const
 }
 
 bool VerticalProfile::create(std::vector<Pvi> pvis, VerticalProfile& out, QString& error, double tolerance,
-                             std::vector<Overlap>* overlaps)
+                             std::vector<Overlap>* overlaps, const QString& unit)
 {
     tolerance = std::max(tolerance, kTolerance);
     std::vector<Overlap> found;
@@ -96,14 +96,15 @@ bool VerticalProfile::create(std::vector<Pvi> pvis, VerticalProfile& out, QStrin
         if (i + 1 == n - 1 || p.m_pvis[i + 1].curve == Pvi::Curve::None)
             amount = std::max(amount, span.end - p.m_pvis[i + 1].stake);
         if (amount > tolerance + 1e-9) { // rounding of the subtraction is no overlap
-            error = QStringLiteral("PVI %1 at stake %2: its vertical curve (%3 to %4) overlaps its neighbours by %5 m, "
-                                   "more than the %6 m allowed")
+            error = QStringLiteral("PVI %1 at stake %2: its vertical curve (%3 to %4) overlaps its neighbours by %5 %7, "
+                                   "more than the %6 %7 allowed")
                         .arg(i + 1)
                         .arg(v.stake, 0, 'f', 6)
                         .arg(span.begin, 0, 'f', 6)
                         .arg(span.end, 0, 'f', 6)
                         .arg(amount, 0, 'f', 6)
-                        .arg(tolerance, 0, 'g', 6);
+                        .arg(tolerance, 0, 'g', 6)
+                        .arg(unit);
             return false;
         }
         if (amount > 0.0)

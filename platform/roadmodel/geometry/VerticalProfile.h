@@ -41,8 +41,10 @@ public:
     /// more than `tolerance`. Overlaps within it are kept, the profile taking the
     /// grade line plus each curve's rise above it, so it stays continuous; those
     /// beyond kExactTolerance are listed in `overlaps`.
+    /// `unit` names the length unit in messages.
     static bool create(std::vector<Pvi> pvis, VerticalProfile& out, QString& error,
-                       double tolerance = kExactTolerance, std::vector<Overlap>* overlaps = nullptr);
+                       double tolerance = kExactTolerance, std::vector<Overlap>* overlaps = nullptr,
+                       const QString& unit = QStringLiteral("m"));
 
     bool isEmpty() const { return m_pvis.empty(); }
     int pviCount() const { return static_cast<int>(m_pvis.size()); }
