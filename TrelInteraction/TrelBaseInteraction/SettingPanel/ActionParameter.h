@@ -20,9 +20,7 @@ public:
     ActionParameter(const ActionParameter&) = delete;
     ActionParameter& operator=(const ActionParameter&) = delete;
 
-    void SetName(const std::wstring& name);
-    /// The own name when set, otherwise the platform parameter's.
-    virtual std::wstring GetName();
+    // Virtual operations are declared in their slot order.
     void SetCanLock(bool canLock);
     virtual bool CanLock() const;
     void SetLock(bool lock);
@@ -31,6 +29,9 @@ public:
     virtual bool IsDragParam() const;
     void SetVisible(bool visible);
     bool IsVisible() const;
+    void SetName(const std::wstring& name);
+    /// The own name when set, otherwise the platform parameter's.
+    virtual std::wstring GetName();
 
     /// Takes ownership; the previous option is destroyed.
     void SetButtonOption(ItemButtonOption* option);
