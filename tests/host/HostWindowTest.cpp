@@ -14,7 +14,12 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTableWidget>
+#include <QTreeWidget>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStatusBar>
@@ -46,6 +51,7 @@
 #include "trel/AxisAdapter.h"
 #if __has_include("Action/InteractiveForm.h")
 #include "Action/InteractiveForm.h"
+#include "TrelBaseInteraction.h"
 #define HAVE_FORM 1
 #endif
 
@@ -77,8 +83,8 @@ public:
         for (const auto& kv : params) v[kv.first] = kv.second.AsWString();
         return vorm::OwnerPtr<vorm::IAction>(new EchoAction(v));
     }
-    std::wstring GetDisplayName() const override { return GetCommandId() == L"HostTest.EchoOptions" ? L"回显选项" : L""; }
-    std::wstring GetToolTip() const override { return GetCommandId() == L"HostTest.EchoOptions" ? L"回显所给的选项" : L""; }
+    std::wstring GetDisplayName() const override { return GetCommandId() == L"HostTest.EchoOptions" ? L"Echo options" : L""; }
+    std::wstring GetToolTip() const override { return GetCommandId() == L"HostTest.EchoOptions" ? L"Echoes the options it is given" : L""; }
     std::vector<vorm::CommandOption> GetOptions() const override { return m_options; }
 private:
     std::vector<vorm::CommandOption> m_options;
@@ -243,8 +249,8 @@ TEST_F(HostWindow, MenuAndToolBarShowDisplayNamesAndOneButtonPerFamily) {
     for (QAction* a : m_window->findChildren<QAction*>())
         if (a->objectName() == QLatin1String("HostTest.EchoOptions")) action = a;
     ASSERT_NE(action, nullptr);
-    EXPECT_EQ(action->text(), QStringLiteral("回显选项"));
-    EXPECT_TRUE(action->toolTip().contains(QStringLiteral("回显所给的选项")));
+    EXPECT_EQ(action->text(), QStringLiteral("Echo options"));
+    EXPECT_TRUE(action->toolTip().contains(QStringLiteral("Echoes the options it is given")));
     EXPECT_TRUE(action->toolTip().contains(QStringLiteral("HostTest.EchoOptions")));
     const auto buttons = m_window->findChild<QToolBar*>(QStringLiteral("CommandToolBar"))->findChildren<QToolButton*>(
         QStringLiteral("Family:HostTest.Echo"));
@@ -565,5 +571,63 @@ TEST_F(HostWindow, WithTheEnglishTranslationTheStatusLineAndPickFeedbackAreEngli
     EXPECT_EQ(m_window->Status()->Message(), QStringLiteral("Nothing to pick here"));
     QCoreApplication::removeTranslator(&english);
 }
+
+#if defined(HAVE_FORM) && defined(TREL_WITH_DEMO)
+bool HasChinese(const QString& s) {
+    for (const QChar c : s)
+        if (c.unicode() >= 0x3000 && c.unicode() <= 0x9FFF) return true;
+    return false;
+}
+
+/// Every text a widget of the window (or a floating form) shows.
+QStringList ShownTexts(QWidget* window) {
+    QStringList texts;
+    QList<QWidget*> widgets = window->findChildren<QWidget*>();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w != window) widgets << w << w->findChildren<QWidget*>();
+    for (QWidget* w : widgets) {
+        if (!w->isVisible()) continue;
+        texts << w->windowTitle() << w->toolTip();
+        if (auto* l = qobject_cast<QLabel*>(w)) texts << l->text();
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) texts << b->text();
+        if (auto* e = qobject_cast<QLineEdit*>(w)) texts << e->text() << e->placeholderText();
+        if (auto* p = qobject_cast<QPlainTextEdit*>(w)) texts << p->toPlainText();
+        if (auto* t = qobject_cast<QTreeWidget*>(w))
+            for (int i = 0; i < t->topLevelItemCount(); ++i) texts << t->topLevelItem(i)->text(0) << t->topLevelItem(i)->toolTip(0);
+        if (auto* t = qobject_cast<QTableWidget*>(w))
+            for (int r = 0; r < t->rowCount(); ++r)
+                for (int c = 0; c < t->columnCount(); ++c)
+                    if (t->item(r, c)) texts << t->item(r, c)->text();
+    }
+    for (QAction* a : window->findChildren<QAction*>()) texts << a->text() << a->toolTip();
+    texts.removeAll(QString());
+    return texts;
+}
+
+TEST_F(HostWindow, WithTheEnglishTranslationTheWindowShowsNoChinese) {
+    QTranslator english;
+    if (!english.load(QStringLiteral(TREL_QM_FILE))) GTEST_SKIP() << "no translation built";
+    QCoreApplication::installTranslator(&english);
+    // The demo module is linked in: the library hands its commands over, as in the host.
+    InitializeAddin();
+    m_window->RebuildCommands();
+    ASSERT_TRUE(Line()->CommandIds().contains(QStringLiteral("Demo.InputNumber")));
+    // A command running with its form, a warning in the history, a pick's feedback.
+    vorm::ModelViewWidget* view = m_window->View();
+    QCursor::setPos(view->mapToGlobal(view->rect().center()));
+    QApplication::setDoubleClickInterval(0);
+    Enter(QStringLiteral("Demo.InputNumber"));
+    QApplication::processEvents();
+    m_window->ShowStatusMessage(vorm::TranslatorManager::Get()->Translate(std::wstring(L"TrelBaseInteraction"),
+                                                                          std::wstring(L"此处没有可拾取的元素")));
+    Mouse(QEvent::MouseMove, view->ScreenToWorld(view->width() / 2.0, view->height() / 2.0));
+    QStringList chinese;
+    for (const QString& t : ShownTexts(m_window.get()))
+        if (HasChinese(t)) chinese << t;
+    EXPECT_TRUE(chinese.isEmpty()) << chinese.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_FALSE(ShownTexts(m_window.get()).filter(QStringLiteral("Enter a number")).isEmpty());
+    QCoreApplication::removeTranslator(&english);
+}
+#endif
 
 }  // namespace
