@@ -151,7 +151,13 @@ std::vector<PickHit> IPickNodeReferenceAction::HitCandidates(const IDocument* do
     };
     std::vector<Entry> entries;
     bool anyInside = false;
-    document->VisitElementsNearest(pos, tol, [&](const ElementId& id, double) {
+    // Every element within the tolerance is a candidate, so the box query is enough: it costs
+    // O(log n) plus the candidates, where a nearest-first visit would order what is sorted below.
+    Box2d box;
+    box.Add(pos);
+    std::vector<ElementId> ids;
+    document->QueryElements(box.Inflated(tol), ids);
+    auto visit = [&](const ElementId& id) {
         if (excluded && std::find(excluded->begin(), excluded->end(), id) != excluded->end()) return true;
         const IElement* element = document->GetElement(id);
         const IGraphicsElementShape* shape = element ? element->GetElementShape() : nullptr;
@@ -190,7 +196,8 @@ std::vector<PickHit> IPickNodeReferenceAction::HitCandidates(const IDocument* do
         anyInside = anyInside || e.hits.found[kInsideFill];
         entries.push_back(std::move(e));
         return true;
-    });
+    };
+    for (const ElementId& id : ids) visit(id);
     // Inside some fill: what is drawn on top by distance, then the fills by size, then the edges
     // of the others. Outside every fill: nearest first, a line before a fill's edge at a tie.
     struct Rank {
