@@ -1,4 +1,6 @@
 #include "RoadFixture.h"
+#include "trel/AxisAdapter.h"
+#include "trel/RoadModelFile.h"
 #include "trel/StakeInput.h"
 
 using namespace trel;
@@ -165,4 +167,52 @@ TEST_F(StakeInputTest, CommandLineTextIsATypedValue) {
     EXPECT_DOUBLE_EQ(data.m_dValue, 1250.5);
     ASSERT_FALSE(root->calls.empty());
     EXPECT_EQ(root->calls.back().kind, 0);
+}
+
+// A stake typed as designers write it goes back through the axis's station equations, shows
+// live while typed, and a text that is no stake (or falls in an equation's gap) says why on the
+// prompt line while Enter waits.
+TEST_F(StakeInputTest, TypedKilometreStakesGoThroughTheEquationsAndBadOnesSayWhy) {
+    QString error;
+    ASSERT_TRUE(RoadModelFile::Load(RoadModelFile::DefaultSamplePath(), Doc(), &error)) << error.toStdString();
+    AxisAdapter* main = AxisAdapterManager::GetInstance()->Item(0);
+    ASSERT_TRUE(main);
+    ASSERT_EQ(main->GetName(), L"Main Avenue");  // its station 500 becomes 520
+    data.m_pAxisAdapter = main;
+    Record* root = Start();
+    Move(5, 5);
+    // On its way to a stake the text says nothing yet; Enter says why it is none.
+    for (int k : {Qt::Key_K, Qt::Key_1, Qt::Key_Plus}) Key(k);
+    EXPECT_EQ(Prompt(), L"桩号");
+    Key(Qt::Key_Return);
+    EXPECT_NE(Prompt().find(L"K1+"), std::wstring::npos) << QString::fromStdWString(Prompt()).toStdString();
+    EXPECT_TRUE(rootEnds.empty());
+    for (int i = 0; i < 3; ++i) Key(Qt::Key_Backspace);
+    EXPECT_EQ(Prompt(), L"桩号") << "an emptied field keeps no reason";
+    for (int k : {Qt::Key_K, Qt::Key_0, Qt::Key_Space, Qt::Key_Plus, Qt::Key_Space, Qt::Key_5, Qt::Key_1, Qt::Key_0}) Key(k);
+    EXPECT_EQ(data.m_nInputType, -1);  // "K0 + 510": in the gap 500 to 520
+    EXPECT_NE(Prompt().find(L"K0 + 510"), std::wstring::npos) << QString::fromStdWString(Prompt()).toStdString();
+    Key(Qt::Key_Return);
+    EXPECT_TRUE(rootEnds.empty()) << "Enter took a stake that does not exist";
+    Key(Qt::Key_Backspace);
+    Key(Qt::Key_Backspace);
+    Digits("30");  // "K0 + 530"
+    ASSERT_FALSE(root->calls.empty());
+    EXPECT_EQ(root->calls.back().kind, 0);
+    EXPECT_NEAR(root->calls.back().value, 510, 1e-9);  // the line jumps there while typing
+    EXPECT_EQ(Prompt(), L"桩号");
+    Key(Qt::Key_Return);
+    ASSERT_EQ(rootEnds.size(), 1u);
+    EXPECT_EQ(data.m_nInputType, 0);
+    EXPECT_NEAR(data.m_dValue, 510, 1e-9);
+}
+
+// Space on an empty stake field is the keyboard's click, not a blank.
+TEST_F(StakeInputTest, SpaceOnAnEmptyFieldClicksAtTheCursor) {
+    Start();
+    Move(12, -4);
+    Key(Qt::Key_Space);
+    ASSERT_EQ(rootEnds.size(), 1u);
+    EXPECT_EQ(data.m_nInputType, 1);
+    EXPECT_NEAR(data.m_ptPosition.X(), 12, 1e-9);
 }

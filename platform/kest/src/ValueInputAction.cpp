@@ -55,7 +55,10 @@ bool ValueInputAction::OnKeyDown(vorm::IUiView* view, int key) {
     if (key == vorm::VK_Enter) {
         double v = 0.0;
         // Enter on an empty or unreadable field waits for a proper number.
-        if (!ReadTypedValue(m_field.GetText(), v)) return true;
+        if (!ReadTypedValue(m_field.GetText(), v)) {
+            ShowWhyNoValue(true);
+            return true;
+        }
         m_data->m_nInputType = 0;
         m_data->m_dValue = v;
         // Where the value was given: callers that need a place for a typed value (a side) read it.
@@ -64,7 +67,11 @@ bool ValueInputAction::OnKeyDown(vorm::IUiView* view, int key) {
         Finish(vorm::ActionFinishStatus::Successful);
         return true;
     }
-    if (!m_field.HandleKey(key)) return false;
+    if (!m_field.HandleKey(key)) {
+        const wchar_t c = ExtraTypedChar(key, m_field.GetText());
+        if (!c) return false;
+        m_field.SetText(m_field.GetText() + c);
+    }
     TypedTextChanged(view);
     return true;
 }
@@ -72,7 +79,11 @@ bool ValueInputAction::OnKeyDown(vorm::IUiView* view, int key) {
 bool ValueInputAction::OnReceiveViewInputData(vorm::IUiView* view, const vorm::ActionViewInput& input) {
     if (!m_data) return false;
     double v = 0.0;
-    if (!ReadTypedValue(input.Text, v)) return false;
+    if (!ReadTypedValue(input.Text, v)) {
+        const std::wstring why = WhyNoValue(input.Text, true);
+        if (!why.empty()) SetPromptMessage(why);
+        return false;
+    }
     m_field.SetText(input.Text);
     TypedTextChanged(view);
     m_data->m_ptPosition = m_cursor;
@@ -85,15 +96,35 @@ bool ValueInputAction::ReadTypedValue(const std::wstring& text, double& value) c
     return FloatingInputField::ReadNumber(text, value);
 }
 
+wchar_t ValueInputAction::ExtraTypedChar(int, const std::wstring&) const { return 0; }
+
+std::wstring ValueInputAction::WhyNoValue(const std::wstring&, bool) const { return std::wstring(); }
+
 void ValueInputAction::TypedTextChanged(vorm::IUiView* view) {
     double v = 0.0;
-    if (ReadTypedValue(m_field.GetText(), v)) {
+    const bool read = ReadTypedValue(m_field.GetText(), v);
+    if (read) {
         m_data->m_nInputType = 0;
         m_data->m_dValue = v;
     } else {
         m_data->m_nInputType = -1;
     }
+    // The reason shown for the text before goes; the callback may set its own prompt after.
+    if ((read || m_field.GetText().empty()) && m_whyShown) {
+        m_whyShown = false;
+        if (!m_data->m_wstrPrompt.empty()) SetPromptMessage(m_data->m_wstrPrompt);
+    }
     if (m_callback) m_callback(view, m_cursor, m_cursor);
+    // After the callback, which sets its own prompt from the record.
+    if (!read) ShowWhyNoValue(false);
+}
+
+void ValueInputAction::ShowWhyNoValue(bool confirming) {
+    if (m_field.GetText().empty()) return;
+    const std::wstring why = WhyNoValue(m_field.GetText(), confirming);
+    if (why.empty()) return;
+    SetPromptMessage(why);
+    m_whyShown = true;
 }
 
 void ValueInputAction::Finish(vorm::ActionFinishStatus status) {

@@ -84,6 +84,19 @@ bool AxisDbObject::StakeFromStation(double station, double& stake) const {
     return m_alignment->equations.toInternal(station, stake);
 }
 
+std::vector<double> AxisDbObject::StakesFromStation(double station) const {
+    std::vector<double> stakes;
+    const geo::StationEquations& eq = m_alignment->equations;
+    for (int region = 0; region <= eq.count(); ++region) {
+        double stake = 0.0;
+        if (!eq.toInternal(station, stake, region)) continue;
+        // An equation without a jump ends one region where the next begins: one stake, not two.
+        if (!stakes.empty() && std::fabs(stakes.back() - stake) < 1e-9) continue;
+        stakes.push_back(stake);
+    }
+    return stakes;
+}
+
 namespace {
 
 // The element joints strictly between `from` and `to`, with both ends.

@@ -4,6 +4,8 @@
 
 namespace trel {
 
+class AxisDbObject;
+
 /// The stake input: the number input's way of working on a stake record. Typed stakes are read
 /// here, in one place, so other stake notations can be added to this reader alone.
 class StakeInputAction : public kest::ValueInputAction {
@@ -12,6 +14,13 @@ public:
 
 protected:
     bool ReadTypedValue(const std::wstring& text, double& value) const override;
+    /// The stake notation's 'K', '+' and blanks between its parts.
+    wchar_t ExtraTypedChar(int key, const std::wstring& text) const override;
+    std::wstring WhyNoValue(const std::wstring& text, bool confirming) const override;
+
+private:
+    const AxisDbObject* Axis() const;
+    StakeInputExchangeData* m_stakeData;
 };
 
 }  // namespace trel

@@ -181,6 +181,7 @@ int ModelViewWidget::ToVirtualKey(int key, const QString& text) {
     case Qt::Key_Down: return VK_Down;
     case Qt::Key_Delete: return VK_Delete;
     case Qt::Key_Minus: return VK_OemMinus;
+    case Qt::Key_Plus: return VK_OemPlus;
     case Qt::Key_Period: return VK_OemPeriod;
     default: break;
     }
@@ -189,6 +190,7 @@ int ModelViewWidget::ToVirtualKey(int key, const QString& text) {
     if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return VK_F1 + (key - Qt::Key_F1);
     if (text == QLatin1String("-")) return VK_OemMinus;
     if (text == QLatin1String(".")) return VK_OemPeriod;
+    if (text == QLatin1String("+")) return VK_OemPlus;
     return -1;
 }
 

@@ -26,10 +26,18 @@ public:
 protected:
     /// The one place typed text becomes a value; false while it is none (empty, a lone sign).
     virtual bool ReadTypedValue(const std::wstring& text, double& value) const;
+    /// A character a key adds to the typed text beyond a number's (digits, sign, point), or 0;
+    /// `text` is what is typed so far.
+    virtual wchar_t ExtraTypedChar(int key, const std::wstring& text) const;
+    /// Why typed text gives no value, shown on the prompt line; empty to say nothing.
+    /// `confirming`: Enter was pressed (while typing, a text on its way to a value may wait).
+    virtual std::wstring WhyNoValue(const std::wstring& text, bool confirming) const;
 
 private:
     /// Reads the field into the record and tells the callback.
     void TypedTextChanged(vorm::IUiView* view);
+    /// Puts why the typed text is no value on the prompt line, if there is something to say.
+    void ShowWhyNoValue(bool confirming);
     void Finish(vorm::ActionFinishStatus status);
     void Cancel();
 
@@ -37,6 +45,7 @@ private:
     PointCallback m_callback;
     FloatingInputField m_field;
     vorm::Vector3d m_cursor;
+    bool m_whyShown = false;
 };
 
 }  // namespace kest

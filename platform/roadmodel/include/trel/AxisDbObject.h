@@ -66,6 +66,9 @@ public:
     vorm::Vector3d PointAtOffset(double stake, double offset, bool withElevation) const;
     /// The stake of a displayed station (the first region that shows it); false when none does.
     bool StakeFromStation(double station, double& stake) const;
+    /// Every stake that shows this displayed station, in axis order: none in the gap of a forward
+    /// jump, two where a backward jump repeats stations.
+    std::vector<double> StakesFromStation(double station) const;
 
     /// Projects by a scan of every element instead of through the element index: the same answers,
     /// in linear time. For measuring the index against the plain way; off unless set.

@@ -33,9 +33,11 @@ enum VirtualKey : int {
     VK_Z = 90,
     VK_Numpad0 = 96,
     VK_Numpad9 = 105,
+    VK_Add = 107,
     VK_Subtract = 109,
     VK_Decimal = 110,
     VK_F1 = 112,
+    VK_OemPlus = 187,
     VK_OemMinus = 189,
     VK_OemPeriod = 190,
 };
