@@ -3,22 +3,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
-#include <QKeyEvent>
-#include <QMouseEvent>
-#include <QTest>
 #include <QTimer>
 
 namespace trel_test {
-namespace {
-
-Qt::KeyboardModifiers ToQt(unsigned mods) {
-    Qt::KeyboardModifiers m = Qt::NoModifier;
-    if (mods & Ctrl) m |= Qt::ControlModifier;
-    if (mods & Shift) m |= Qt::ShiftModifier;
-    return m;
-}
-
-}  // namespace
 
 void PlatformFixture::SetUp() {
     vorm::IHighlights::Get()->Clear();
@@ -74,40 +61,12 @@ vorm::ElementId PlatformFixture::AddRect(const vorm::UniIdentity& category, doub
     return m_document->AddElement(vorm::IPlainElement::Create(category, std::move(shape)));
 }
 
-void PlatformFixture::MouseEvent(int type, int button, double x, double y, unsigned mods) {
-    double sx, sy;
-    m_view->WorldToScreen(vorm::Vector3d(x, y, 0), sx, sy);
-    const QPointF local(sx, sy);
-    const Qt::MouseButton b = static_cast<Qt::MouseButton>(button);
-    const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::MouseButtons(b) : Qt::MouseButtons();
-    QMouseEvent e(static_cast<QEvent::Type>(type), local, m_view->mapToGlobal(local.toPoint()), b, held, ToQt(mods));
-    QApplication::sendEvent(m_view.get(), &e);
-}
-
-void PlatformFixture::Move(double x, double y, unsigned mods) { MouseEvent(QEvent::MouseMove, Qt::NoButton, x, y, mods); }
-
-void PlatformFixture::Click(double x, double y, unsigned mods) {
-    Move(x, y, mods);
-    MouseEvent(QEvent::MouseButtonPress, Qt::LeftButton, x, y, mods);
-    MouseEvent(QEvent::MouseButtonRelease, Qt::LeftButton, x, y, mods);
-}
-
-void PlatformFixture::RightClick(double x, double y, unsigned mods) {
-    MouseEvent(QEvent::MouseButtonPress, Qt::RightButton, x, y, mods);
-    MouseEvent(QEvent::MouseButtonRelease, Qt::RightButton, x, y, mods);
-}
-
-void PlatformFixture::Key(int qtKey, unsigned mods) { QTest::keyClick(m_view.get(), static_cast<Qt::Key>(qtKey), ToQt(mods)); }
-
-void PlatformFixture::Type(const QString& text) {
-    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : m_view.get();
-    QTest::keyClicks(target, text);
-}
-
-void PlatformFixture::Pump() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
+void PlatformFixture::Move(double x, double y, unsigned mods) { Driver().Move(x, y, mods); }
+void PlatformFixture::Click(double x, double y, unsigned mods) { Driver().Click(x, y, mods); }
+void PlatformFixture::RightClick(double x, double y, unsigned mods) { Driver().RightClick(x, y, mods); }
+void PlatformFixture::Key(int qtKey, unsigned mods) { Driver().Key(qtKey, mods); }
+void PlatformFixture::Type(const QString& text) { Driver().Type(text); }
+void PlatformFixture::Pump() { ViewDriver::Pump(); }
 
 void PlatformFixture::OnNextDialog(std::function<void(QWidget*)> act) {
     auto* timer = new QTimer;

@@ -18,12 +18,12 @@
 #include "vorm/ModelViewWidget.h"
 #include "vorm/Services.h"
 #include "vorm/Ui.h"
+#include "ViewDriver.h"
 
 class QWidget;
 
 namespace trel_test {
 
-enum Mod : unsigned { None = 0, Ctrl = 1, Shift = 2 };
 
 /// A main window for tests that need one; counts its refreshes and keeps its status messages.
 class TestMainWindow : public vorm::IMainWindow {
@@ -98,7 +98,7 @@ protected:
     void StartRoot(vorm::OwnerPtr<vorm::IAction> action);
 
 private:
-    void MouseEvent(int type, int button, double x, double y, unsigned mods);
+    ViewDriver Driver() const { return ViewDriver(m_view.get()); }
     // Answerers still waiting for a dialog; dropped at TearDown so none fires into a later test.
     std::vector<QPointer<QTimer>> m_dialogAnswerers;
     vorm::OwnerPtr<vorm::IDocument> m_document;

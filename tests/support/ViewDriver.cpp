@@ -1,0 +1,76 @@
+#include "ViewDriver.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTest>
+
+#include "vorm/ModelViewWidget.h"
+
+namespace trel_test {
+namespace {
+
+Qt::KeyboardModifiers ToQt(unsigned mods) {
+    Qt::KeyboardModifiers m = Qt::NoModifier;
+    if (mods & Ctrl) m |= Qt::ControlModifier;
+    if (mods & Shift) m |= Qt::ShiftModifier;
+    return m;
+}
+
+QWidget* FocusOr(QWidget* fallback) {
+    QWidget* focus = QApplication::focusWidget();
+    return focus ? focus : fallback;
+}
+
+}  // namespace
+
+void ViewDriver::MouseEvent(int type, int button, double x, double y, unsigned mods) const {
+    double sx, sy;
+    m_view->WorldToScreen(vorm::Vector3d(x, y, 0), sx, sy);
+    const QPointF local(sx, sy);
+    const Qt::MouseButton b = static_cast<Qt::MouseButton>(button);
+    const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::MouseButtons(b) : Qt::MouseButtons();
+    QMouseEvent e(static_cast<QEvent::Type>(type), local, m_view->mapToGlobal(local.toPoint()), b, held, ToQt(mods));
+    QApplication::sendEvent(m_view, &e);
+}
+
+void ViewDriver::Move(double x, double y, unsigned mods) const { MouseEvent(QEvent::MouseMove, Qt::NoButton, x, y, mods); }
+
+void ViewDriver::Click(double x, double y, unsigned mods) const {
+    Move(x, y, mods);
+    MouseEvent(QEvent::MouseButtonPress, Qt::LeftButton, x, y, mods);
+    MouseEvent(QEvent::MouseButtonRelease, Qt::LeftButton, x, y, mods);
+}
+
+void ViewDriver::RightClick(double x, double y, unsigned mods) const {
+    MouseEvent(QEvent::MouseButtonPress, Qt::RightButton, x, y, mods);
+    MouseEvent(QEvent::MouseButtonRelease, Qt::RightButton, x, y, mods);
+}
+
+void ViewDriver::DoubleClick(double x, double y, unsigned mods) const {
+    Click(x, y, mods);
+    MouseEvent(QEvent::MouseButtonDblClick, Qt::LeftButton, x, y, mods);
+    MouseEvent(QEvent::MouseButtonRelease, Qt::LeftButton, x, y, mods);
+}
+
+void ViewDriver::Key(int qtKey, unsigned mods) const {
+    QTest::keyClick(m_view, static_cast<Qt::Key>(qtKey), ToQt(mods));
+}
+
+void ViewDriver::KeyToFocus(int qtKey, const QString& text, unsigned mods) const {
+    QKeyEvent press(QEvent::KeyPress, qtKey, ToQt(mods), text);
+    QApplication::sendEvent(FocusOr(m_view), &press);
+    // The press may have closed the widget (Enter on a floating field): release on what has focus now.
+    QKeyEvent release(QEvent::KeyRelease, qtKey, ToQt(mods), text);
+    QApplication::sendEvent(FocusOr(m_view), &release);
+}
+
+void ViewDriver::Type(const QString& text) const { QTest::keyClicks(FocusOr(m_view), text); }
+
+void ViewDriver::Pump() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+}  // namespace trel_test
