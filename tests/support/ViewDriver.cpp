@@ -66,7 +66,25 @@ void ViewDriver::KeyToFocus(int qtKey, const QString& text, unsigned mods) const
     QApplication::sendEvent(FocusOr(m_view), &release);
 }
 
-void ViewDriver::Type(const QString& text) const { QTest::keyClicks(FocusOr(m_view), text); }
+void ViewDriver::Type(const QString& text) const { TypeInto(FocusOr(m_view), text); }
+
+void ViewDriver::TypeInto(QWidget* target, const QString& text) {
+    const QPointer<QWidget> guard(target);
+    for (const QChar c : text) {
+        if (!guard) return;
+        const ushort u = c.unicode();
+        if (u >= 0x20 && u < 0x7f) {
+            QTest::keyClick(target, static_cast<char>(u));
+            continue;
+        }
+        // Beyond ASCII there is no key, only text, as an input method delivers it.
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(target, &press);
+        if (!guard) return;
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(target, &release);
+    }
+}
 
 void ViewDriver::Pump() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -3,6 +3,7 @@
 /// asked: the driver the test fixture and the monkey share.
 #include <QString>
 
+class QWidget;
 namespace vorm { class ModelViewWidget; }
 
 namespace trel_test {
@@ -23,6 +24,8 @@ public:
     void KeyToFocus(int qtKey, const QString& text, unsigned mods = None) const;
     /// Types text into the widget that has the focus (the view when none).
     void Type(const QString& text) const;
+    /// Types text into `target`, key by key; characters beyond ASCII come as text alone.
+    static void TypeInto(QWidget* target, const QString& text);
     /// Runs the pending events (deferred deletes, zero-delay timers).
     static void Pump();
 

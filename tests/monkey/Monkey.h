@@ -1,0 +1,94 @@
+#pragma once
+/// One seeded monkey run in the host's main window: random commands, mouse, keys, text, view
+/// changes and dialog answers through real Qt events, with the invariants checked after
+/// every event. The same seed drives the same events.
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <map>
+#include <random>
+#include <utility>
+#include <vector>
+
+#include "ViewDriver.h"
+#include "vorm/Action.h"
+#include "vorm/Document.h"
+
+namespace trelhost { class MainWindow; }
+
+namespace trel_monkey {
+
+struct Options {
+    quint64 seed = 1;
+    int events = 2000;
+    bool trace = false;
+};
+
+class Monkey : public QObject {
+    Q_OBJECT
+public:
+    /// `optionPool` holds the key=value pairs commands are documented with.
+    Monkey(trelhost::MainWindow* window, vorm::IDocument* document, const Options& options,
+           std::vector<std::pair<QString, QString>> optionPool);
+    ~Monkey() override;
+
+    /// Drives the events; false at the first broken invariant (Failure() says which).
+    bool Run();
+    int EventCount() const { return m_events; }
+    const QStringList& Commands() const { return m_commands; }
+    const QString& Failure() const { return m_failure; }
+    /// The last events, one per line, in the replay script's words where there is one.
+    QStringList Trace() const { return QStringList(m_trace.begin(), m_trace.end()); }
+
+private:
+    // Random draws.
+    int Pick(int n);
+    bool Chance(double p);
+    double Uniform(double lo, double hi);
+    unsigned Mods();
+    vorm::Vector3d InsidePoint();
+    vorm::Vector3d OutsidePoint();
+    QString RandomText();
+
+    // Events.
+    void Step();
+    void RunRandomCommand();
+    void KeyEvent();
+    void ViewChange();
+    void PokeDock();
+    void SubmitCommandLine();
+    void PollDialogs();
+    void AnswerDialog(QWidget* dialog);
+    void Note(const QString& line);
+    void Settle();
+
+    // Invariants.
+    bool Check();
+    void Fail(const QString& why);
+    void OnActionEnd(vorm::ActionBase* action, vorm::ActionFinishStatus status);
+    void OnCommandEnded(const QString& id, const vorm::ActionOutput& output);
+
+    trelhost::MainWindow* m_window;
+    vorm::IDocument* m_document;
+    trel_test::ViewDriver m_driver;
+    Options m_options;
+    std::vector<std::pair<QString, QString>> m_optionPool;
+    std::mt19937_64 m_rng;
+    QStringList m_commands;
+    int m_events = 0;
+    int m_dialogDepth = 0;
+    std::map<QWidget*, int> m_dialogPokes;
+    bool m_polling = false;
+    QString m_failure;
+    std::deque<QString> m_trace;
+
+    // What the invariants compare.
+    std::vector<QString> m_rootEnds;      // command ids of roots that ended, from the manager
+    std::vector<QString> m_results;       // command ids the host reported, in order
+    std::vector<vorm::ElementId> m_idleElements;
+    int m_idleUndo = 0, m_idleRedo = 0;
+    bool m_haveIdle = false;
+};
+
+}  // namespace trel_monkey

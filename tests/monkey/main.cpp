@@ -1,0 +1,218 @@
+// trel_monkey: random interaction with the host's window, to find what tests did not think of.
+//
+//   trel_monkey --seed S [--events N] [--trace]
+//                                            one run; exit 0, or 1 when an invariant broke;
+//                                            --trace prints the last events at the end
+//   trel_monkey --seconds T [--seed S] [--events N] [--jobs J]
+//                                            runs seeds S, S+1, ... each in a process of its
+//                                            own until T seconds are up; prints the seeds that
+//                                            failed and how to repeat them
+//
+// Under the sanitizers a report ends a run with exit code 99, never taken for a broken
+// invariant (1). Commands are the ones the host lists; their options come from the README
+// and the bundled scripts, where every command's options are documented.
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStringList>
+#include <cstdio>
+#include <memory>
+#include <set>
+
+#include "AddinLoader.h"
+#include "DocumentLoader.h"
+#include "MainWindow.h"
+#include "Monkey.h"
+#include "vorm/Command.h"
+#include "vorm/Document.h"
+#include "vorm/ModelViewWidget.h"
+
+namespace {
+
+constexpr int kSanitizerExit = 99;
+
+void Print(const QString& line) {
+    std::fprintf(stdout, "%s\n", line.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+QString Arg(const QStringList& args, const QString& name, const QString& fallback) {
+    const int i = args.indexOf(name);
+    return i >= 0 && i + 1 < args.size() ? args[i + 1] : fallback;
+}
+
+// key=value pairs written in backticks in the README, or on the command lines of the bundled scripts.
+std::vector<std::pair<QString, QString>> DocumentedOptions(const QString& sourceDir) {
+    std::set<std::pair<QString, QString>> found;
+    auto harvest = [&found](const QString& text, const QRegularExpression& re) {
+        for (auto it = re.globalMatch(text); it.hasNext();) {
+            const auto m = it.next();
+            found.insert({m.captured(1), m.captured(2)});
+        }
+    };
+    QFile readme(sourceDir + QStringLiteral("/README.md"));
+    if (readme.open(QIODevice::ReadOnly))
+        harvest(QString::fromUtf8(readme.readAll()), QRegularExpression(QStringLiteral("`([A-Za-z_][A-Za-z0-9_]*)=([^`\\s]*)`")));
+    const QRegularExpression scriptOption(QStringLiteral("(?:^|\\s)([A-Za-z_][A-Za-z0-9_]*)=(\"[^\"]*\"|\\S*)"));
+    for (const QFileInfo& f : QDir(sourceDir + QStringLiteral("/data")).entryInfoList({QStringLiteral("*.script")}, QDir::Files)) {
+        QFile file(f.absoluteFilePath());
+        if (!file.open(QIODevice::ReadOnly)) continue;
+        for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+            if (!line.trimmed().startsWith(QLatin1String("command"), Qt::CaseInsensitive)) continue;
+            std::set<std::pair<QString, QString>> here;
+            for (auto it = scriptOption.globalMatch(line); it.hasNext();) {
+                const auto m = it.next();
+                QString v = m.captured(2);
+                if (v.startsWith(QLatin1Char('"')) && v.endsWith(QLatin1Char('"')) && v.size() >= 2) v = v.mid(1, v.size() - 2);
+                found.insert({m.captured(1), v});
+            }
+        }
+    }
+    return std::vector<std::pair<QString, QString>>(found.begin(), found.end());
+}
+
+int RunSeed(int argc, char** argv, const trel_monkey::Options& options) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    vorm::OwnerPtr<vorm::IDocument> document = vorm::IDocument::Create(L"Road model");
+    QString error, description;
+    if (!trelhost::DocumentLoader::Open(QString(), document.get(), &error, &description)) {
+        Print(QStringLiteral("monkey: cannot open the sample model: ") + error);
+        return 2;
+    }
+    vorm::OwnerPtr<vorm::IUiDocument> uiDocument = vorm::IUiDocument::Create(document.get());
+    auto window = std::make_unique<trelhost::MainWindow>(uiDocument.get());
+    window->resize(1280, 800);
+    trelhost::AddinLoader addins;
+    addins.LoadFolder(QCoreApplication::applicationDirPath());
+    window->RebuildCommands();
+    window->show();
+    QCoreApplication::processEvents();
+    window->View()->ZoomExtents();
+
+    bool ok = false;
+    int events = 0;
+    {
+        trel_monkey::Monkey monkey(window.get(), document.get(), options, DocumentedOptions(QStringLiteral(TREL_SOURCE_DIR)));
+        Print(QStringLiteral("monkey: seed %1, %2 events, commands: %3").arg(options.seed).arg(options.events)
+                  .arg(monkey.Commands().join(QStringLiteral(" "))));
+        ok = monkey.Run();
+        events = monkey.EventCount();
+        if (!ok || options.trace) {
+            if (!ok) Print(QStringLiteral("monkey: seed %1 FAILED at %2").arg(options.seed).arg(monkey.Failure()));
+            Print(QStringLiteral("monkey: the last events:"));
+            for (const QString& line : monkey.Trace()) Print(QStringLiteral("    ") + line);
+        }
+    }
+    Print(QStringLiteral("monkey: seed %1: %2 events, %3").arg(options.seed).arg(events).arg(ok ? QStringLiteral("ok") : QStringLiteral("failed")));
+    window.reset();
+    addins.Uninitialize();
+    vorm::ICommandManager::Get()->Clear();
+    uiDocument.reset();
+    document.reset();
+    return ok ? 0 : 1;
+}
+
+struct Child {
+    std::unique_ptr<QProcess> process;
+    quint64 seed = 0;
+    QElapsedTimer started;
+};
+
+int Supervise(const QString& self, double seconds, quint64 firstSeed, int events, int jobs) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // A sanitizer report gets an exit code of its own.
+    for (const char* var : {"ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
+        const QString name = QString::fromLatin1(var);
+        const QString old = env.value(name);
+        env.insert(name, (old.isEmpty() ? QString() : old + QLatin1Char(':')) + QStringLiteral("exitcode=%1").arg(kSanitizerExit));
+    }
+    if (!env.contains(QStringLiteral("QT_QPA_PLATFORM"))) env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // A seed that runs this long hangs.
+    const int hangMs = 300000;
+    Print(QStringLiteral("monkey: seeds from %1, %2 events each, %3 s, %4 at a time").arg(firstSeed).arg(events).arg(seconds).arg(jobs));
+    QElapsedTimer clock;
+    clock.start();
+    quint64 next = firstSeed;
+    long long total = 0;
+    int seeds = 0;
+    QStringList failed;
+    std::vector<Child> running;
+    auto finish = [&](Child& c, bool hung) {
+        const QString out = QString::fromUtf8(c.process->readAll());
+        const QRegularExpression summary(QStringLiteral("monkey: seed \\d+: (\\d+) events"));
+        const auto m = summary.match(out);
+        if (m.hasMatch()) total += m.captured(1).toLongLong();
+        ++seeds;
+        QString why;
+        if (hung) why = QStringLiteral("hung (over %1 s)").arg(hangMs / 1000);
+        else if (c.process->exitStatus() == QProcess::CrashExit) why = QStringLiteral("crashed");
+        else if (c.process->exitCode() == kSanitizerExit) why = QStringLiteral("sanitizer report");
+        else if (c.process->exitCode() == 1) why = QStringLiteral("invariant broken");
+        else if (c.process->exitCode() != 0) why = QStringLiteral("exit code %1").arg(c.process->exitCode());
+        if (why.isEmpty()) return;
+        failed << QString::number(c.seed);
+        Print(QStringLiteral("monkey: seed %1: %2").arg(c.seed).arg(why));
+        const QStringList lines = out.split(QLatin1Char('\n'));
+        for (const QString& l : lines.mid(std::max(0, lines.size() - 120))) Print(QStringLiteral("  | ") + l);
+        Print(QStringLiteral("monkey: repeat with: %1 --seed %2 --events %3").arg(self).arg(c.seed).arg(events));
+    };
+    while (true) {
+        const bool timeLeft = clock.elapsed() < seconds * 1000.0;
+        while (timeLeft && static_cast<int>(running.size()) < jobs) {
+            Child c;
+            c.seed = next++;
+            c.process = std::make_unique<QProcess>();
+            c.process->setProcessEnvironment(env);
+            c.process->setProcessChannelMode(QProcess::MergedChannels);
+            c.process->start(self, {QStringLiteral("--seed"), QString::number(c.seed), QStringLiteral("--events"), QString::number(events)});
+            c.started.start();
+            running.push_back(std::move(c));
+        }
+        if (running.empty()) break;
+        for (size_t i = 0; i < running.size();) {
+            Child& c = running[i];
+            const bool done = c.process->waitForFinished(20);
+            const bool hung = !done && c.started.elapsed() > hangMs;
+            if (hung) {
+                c.process->kill();
+                c.process->waitForFinished(5000);
+            }
+            if (done || hung) {
+                finish(c, hung);
+                running.erase(running.begin() + static_cast<long>(i));
+            } else {
+                ++i;
+            }
+        }
+    }
+    Print(QStringLiteral("monkey: %1 seeds, %2 events in %3 s, %4 failed%5")
+              .arg(seeds).arg(total).arg(clock.elapsed() / 1000.0, 0, 'f', 1).arg(failed.size())
+              .arg(failed.isEmpty() ? QString() : QStringLiteral(": seeds ") + failed.join(QStringLiteral(", "))));
+    return failed.isEmpty() ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QStringList args;
+    for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+    trel_monkey::Options options;
+    options.seed = Arg(args, QStringLiteral("--seed"), QStringLiteral("1")).toULongLong();
+    options.events = Arg(args, QStringLiteral("--events"), QStringLiteral("2000")).toInt();
+    options.trace = args.contains(QStringLiteral("--trace"));
+    if (options.events <= 0) {
+        Print(QStringLiteral("monkey: --events wants a positive number"));
+        return 2;
+    }
+    if (args.contains(QStringLiteral("--seconds"))) {
+        QCoreApplication app(argc, argv);
+        const double seconds = Arg(args, QStringLiteral("--seconds"), QStringLiteral("60")).toDouble();
+        const int jobs = std::max(1, Arg(args, QStringLiteral("--jobs"), QStringLiteral("1")).toInt());
+        return Supervise(QCoreApplication::applicationFilePath(), seconds, options.seed, options.events, jobs);
+    }
+    return RunSeed(argc, argv, options);
+}
