@@ -131,6 +131,16 @@ int Supervise(const QString& self, double seconds, quint64 firstSeed, int events
         env.insert(name, (old.isEmpty() ? QString() : old + QLatin1Char(':')) + QStringLiteral("exitcode=%1").arg(kSanitizerExit));
     }
     if (!env.contains(QStringLiteral("QT_QPA_PLATFORM"))) env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // Leak checks need the slow unwinder, which makes a run many times slower: every eighth
+    // seed checks for leaks with a quarter of the events, the others run fast without.
+    const bool leakChecks = env.value(QStringLiteral("ASAN_OPTIONS")).contains(QStringLiteral("detect_leaks=1"));
+    QProcessEnvironment fastEnv = env;
+    if (leakChecks)
+        fastEnv.insert(QStringLiteral("ASAN_OPTIONS"),
+                       env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0:fast_unwind_on_malloc=1"));
+    auto leakSeed = [leakChecks](quint64 seed) { return leakChecks && seed % 8 == 0; };
+    auto eventsOf = [&](quint64 seed) { return leakSeed(seed) ? std::max(1, events / 4) : events; };
+    int leakChecked = 0;
     // A seed that runs this long hangs.
     const int hangMs = 300000;
     Print(QStringLiteral("monkey: seeds from %1, %2 events each, %3 s, %4 at a time").arg(firstSeed).arg(events).arg(seconds).arg(jobs));
@@ -158,7 +168,7 @@ int Supervise(const QString& self, double seconds, quint64 firstSeed, int events
         Print(QStringLiteral("monkey: seed %1: %2").arg(c.seed).arg(why));
         const QStringList lines = out.split(QLatin1Char('\n'));
         for (const QString& l : lines.mid(std::max(0, lines.size() - 120))) Print(QStringLiteral("  | ") + l);
-        Print(QStringLiteral("monkey: repeat with: %1 --seed %2 --events %3").arg(self).arg(c.seed).arg(events));
+        Print(QStringLiteral("monkey: repeat with: %1 --seed %2 --events %3").arg(self).arg(c.seed).arg(eventsOf(c.seed)));
     };
     while (true) {
         const bool timeLeft = clock.elapsed() < seconds * 1000.0;
@@ -166,9 +176,11 @@ int Supervise(const QString& self, double seconds, quint64 firstSeed, int events
             Child c;
             c.seed = next++;
             c.process = std::make_unique<QProcess>();
-            c.process->setProcessEnvironment(env);
+            c.process->setProcessEnvironment(leakSeed(c.seed) ? env : fastEnv);
+            if (leakSeed(c.seed)) ++leakChecked;
             c.process->setProcessChannelMode(QProcess::MergedChannels);
-            c.process->start(self, {QStringLiteral("--seed"), QString::number(c.seed), QStringLiteral("--events"), QString::number(events)});
+            c.process->start(self, {QStringLiteral("--seed"), QString::number(c.seed), QStringLiteral("--events"),
+                                    QString::number(eventsOf(c.seed))});
             c.started.start();
             running.push_back(std::move(c));
         }
@@ -189,8 +201,8 @@ int Supervise(const QString& self, double seconds, quint64 firstSeed, int events
             }
         }
     }
-    Print(QStringLiteral("monkey: %1 seeds, %2 events in %3 s, %4 failed%5")
-              .arg(seeds).arg(total).arg(clock.elapsed() / 1000.0, 0, 'f', 1).arg(failed.size())
+    Print(QStringLiteral("monkey: %1 seeds (%2 checked for leaks), %3 events in %4 s, %5 failed%6")
+              .arg(seeds).arg(leakChecked).arg(total).arg(clock.elapsed() / 1000.0, 0, 'f', 1).arg(failed.size())
               .arg(failed.isEmpty() ? QString() : QStringLiteral(": seeds ") + failed.join(QStringLiteral(", "))));
     return failed.isEmpty() ? 0 : 1;
 }

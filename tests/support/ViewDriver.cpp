@@ -5,6 +5,8 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTest>
+#include <algorithm>
+#include <cmath>
 
 #include "vorm/ModelViewWidget.h"
 
@@ -28,7 +30,10 @@ QWidget* FocusOr(QWidget* fallback) {
 void ViewDriver::MouseEvent(int type, int button, double x, double y, unsigned mods) const {
     double sx, sy;
     m_view->WorldToScreen(vorm::Vector3d(x, y, 0), sx, sy);
-    const QPointF local(sx, sy);
+    // A mouse is somewhere on a screen: a point far outside the view lands at the screen's far
+    // edge, as integer pixels can hold it.
+    const double edge = 1e6;
+    const QPointF local(std::isfinite(sx) ? std::clamp(sx, -edge, edge) : edge, std::isfinite(sy) ? std::clamp(sy, -edge, edge) : edge);
     const Qt::MouseButton b = static_cast<Qt::MouseButton>(button);
     const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::MouseButtons(b) : Qt::MouseButtons();
     QMouseEvent e(static_cast<QEvent::Type>(type), local, m_view->mapToGlobal(local.toPoint()), b, held, ToQt(mods));
