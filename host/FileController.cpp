@@ -98,7 +98,8 @@ bool FileController::Open(const QString& path, bool interactive, QString* error)
     scratch.reset();
     if (ok) {
         vorm::ModelViewWidget* view = m_window->View();
-        view->GetActionManager()->CancelAll();
+        // The running command ends cancelled, and whoever started it hears so.
+        view->GetActionManager()->CancelRootAction();
         m_window->Select(vorm::ElementId::InvalidID);
         vorm::IPreHighlights::Get()->Clear();
         for (const vorm::ElementId& id : m_document->GetElementIds()) m_document->DeleteElement(id, 0);

@@ -120,6 +120,13 @@ TEST_F(HostCopy, RunningCommandReplacedByAnotherIsReportedCancelled) {
     EXPECT_EQ(results[1].value(QStringLiteral("status")).toString(), QStringLiteral("finished"));
     EXPECT_EQ(r.exitCode, 0);
 
+    // Opening the model again (F5) ends the running command, reported cancelled like any other.
+    const HostRun reload = Replay("command HostTest.Keys\nkey F5\n");
+    ASSERT_EQ(reload.OfType(QStringLiteral("result")).size(), 1u) << reload.out.toStdString();
+    EXPECT_EQ(reload.OfType(QStringLiteral("result"))[0].value(QStringLiteral("status")).toString(), QStringLiteral("cancelled"));
+    ASSERT_EQ(reload.OfType(QStringLiteral("done")).size(), 1u);
+    EXPECT_FALSE(reload.OfType(QStringLiteral("done"))[0].contains(QStringLiteral("running")));
+
     // A command replaced by itself: one report for the first, and the second still runs.
     const HostRun again = Replay("command HostTest.Keys\ncommand HostTest.Keys\n");
     ASSERT_EQ(again.OfType(QStringLiteral("result")).size(), 1u) << again.out.toStdString();

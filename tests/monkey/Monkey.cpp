@@ -19,6 +19,7 @@
 
 #include "CommandLine.h"
 #include "DialogDriver.h"
+#include "FileController.h"
 #include "MainWindow.h"
 #include "vorm/ActionManager.h"
 #include "vorm/Command.h"
@@ -81,6 +82,11 @@ Monkey::Monkey(trelhost::MainWindow* window, vorm::IDocument* document, const Op
     // Whatever the host lists now, later commands included.
     for (const auto& c : vorm::ICommandManager::Get()->GetCommands()) m_commands << QString::fromStdWString(c.second->GetCommandId());
     connect(window, &trelhost::MainWindow::commandEnded, this, &Monkey::OnCommandEnded);
+    // A model opened again (File, F5) replaces every element: not an edit, so a new start.
+    connect(window->Files(), &trelhost::FileController::opened, this, [this](bool ok, const QString&, const QString&) {
+        Note(QStringLiteral("# the model was opened again (%1)").arg(ok ? QStringLiteral("ok") : QStringLiteral("failed")));
+        m_haveIdle = false;
+    });
     window->View()->GetActionManager()->SetActionEndListener(
         [this](vorm::ActionBase* a, vorm::ActionFinishStatus s) { OnActionEnd(a, s); });
 }
@@ -451,6 +457,10 @@ void Monkey::OnCommandEnded(const QString& id, const vorm::ActionOutput& output)
         else if (!WellFormed(key, &why)) Fail(QStringLiteral("%1 reported a value name that is %2").arg(id, why));
         else if (!WellFormed(value, &why)) Fail(QStringLiteral("%1 reported %2=\"%3\", which %4").arg(id, key, value.left(80), why));
     }
+    // The host clears pre-highlights when a command starts and sets them only while none runs:
+    // any left now are the ended command's.
+    if (!vorm::IPreHighlights::Get()->GetGraphicsNodeReferences().empty())
+        Fail(QStringLiteral("%1 ended and left a pre-highlight").arg(id));
     Note(QStringLiteral("# result %1: %2").arg(id, output.FinishStatus == vorm::ActionFinishStatus::Successful
                                                         ? QStringLiteral("finished") : QStringLiteral("cancelled")));
 }
@@ -484,8 +494,7 @@ bool Monkey::Check() {
         // Nothing of an ended command may stay on screen.
         if (!vorm::ITemporaryDimensionContext::LiveContexts().empty())
             Fail(QStringLiteral("%1 temporary dimensions remain with no command running").arg(vorm::ITemporaryDimensionContext::LiveContexts().size()));
-        if (!vorm::IPreHighlights::Get()->GetGraphicsNodeReferences().empty())
-            Fail(QStringLiteral("a pre-highlight remains with no command running"));
+
         for (QWidget* w : QApplication::allWidgets()) {
             const bool input = w->objectName() == QLatin1String("FloatingInputField") ||
                                qstrcmp(w->metaObject()->className(), "InteractiveForm") == 0;

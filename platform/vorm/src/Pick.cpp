@@ -313,6 +313,12 @@ public:
     }
 
 private:
+    // An ended pick shows nothing under the cursor any more, though it may be destroyed later.
+    void Finish(ActionFinishStatus status) {
+        IPreHighlights::Get()->Clear();
+        MarkFinishStatus(status);
+    }
+
     static IDocument* DocumentOf(IUiView* view) {
         return view && view->GetUiDocument() ? view->GetUiDocument()->GetDbDocument() : nullptr;
     }
@@ -357,7 +363,7 @@ private:
             if (m_data.PickedPoint) *m_data.PickedPoint = pos;
             if (m_data.PickedNodes && !m_data.AppendToPicked) m_data.PickedNodes->clear();
             if (m_data.IsUserCancelled) *m_data.IsUserCancelled = false;
-            MarkFinishStatus(ActionFinishStatus::Successful);
+            Finish(ActionFinishStatus::Successful);
             return;
         }
         if (m_data.PickedNodes) {
@@ -372,7 +378,7 @@ private:
             picked.push_back(std::move(hit.node));
             h->OnPicked(view, picked);
         }
-        MarkFinishStatus(ActionFinishStatus::Successful);
+        Finish(ActionFinishStatus::Successful);
     }
 
     // A click that takes nothing says why: nothing there, or something this pick refuses.
@@ -391,7 +397,7 @@ private:
 
     void Cancel() {
         if (m_data.IsUserCancelled) *m_data.IsUserCancelled = true;
-        MarkFinishStatus(ActionFinishStatus::Cancelled);
+        Finish(ActionFinishStatus::Cancelled);
     }
 
     PickNodeReferenceExchangeData m_data;
