@@ -84,6 +84,10 @@ MainWindow::~MainWindow() {
     trel::SetMainWidget(nullptr);
 #endif
     vorm::PickCycle::SetStatusListener(nullptr);
+    // The idle selection filters the view's events, and the view sends some while it is
+    // destroyed (losing the focus): it goes first.
+    delete m_selection;
+    m_selection = nullptr;
     delete m_forms;
     m_forms = nullptr;
     vorm::DebugMessageMgr::GetDebugMessageMgr()->SetListener(nullptr);
