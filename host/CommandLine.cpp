@@ -40,7 +40,8 @@ bool CommandLine::AcceptSuggestion(int key) {
     QModelIndex index = popup->currentIndex();
     if (!index.isValid()) index = m_completer->completionModel()->index(0, 0);
     popup->hide();
-    if (index.isValid() && !typed.contains(QLatin1Char(' '))) setText(index.data().toString());
+    // A whole id typed stays itself, even when a longer one containing it is listed first.
+    if (index.isValid() && !typed.contains(QLatin1Char(' ')) && !IsExactId(typed)) setText(index.data().toString());
     SubmitLine();
     return true;
 }
