@@ -8,7 +8,9 @@
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTest>
+#include <QApplication>
 #include <cmath>
+#include <random>
 
 #include "DemoOffsetLineAction.h"
 #include "SampleFixture.h"
@@ -145,6 +147,58 @@ TEST_F(OffsetLineTest, ClosingTheDockCancelsWhilePickingOrAfter) {
         Pump();
         EXPECT_EQ(vorm::IUiManager::Get()->GetDockManager()->GetDock(trel_demo::DemoOffsetLineAction::kDockName), nullptr);
     }
+}
+
+TEST_F(OffsetLineTest, RandomEditsClosesAndRestartsLeaveNoPanelBehind) {
+    const std::vector<vorm::ElementId> axes = OfCategory(trel::Axis_CATEGORY);
+    ASSERT_FALSE(axes.empty());
+    const vorm::Vector3d onAxis = ProbeAmong(axes.front(), axes, false);
+    auto panel = [] {
+        return dynamic_cast<trel::SettingPanel*>(trel::ISettingPanel::GetSettingPalette(trel_demo::DemoOffsetLineAction::kDockName));
+    };
+    for (unsigned seed : {20261224u, 7u, 99u, 4242u}) {
+        std::mt19937 random(seed);
+        for (int step = 0; step < 300; ++step) {
+            trel::SettingPanel* p = panel();
+            switch (random() % 10) {
+            case 0: StartRoot(vorm::OwnerPtr<vorm::IAction>(new trel_demo::DemoOffsetLineAction)); break;
+            case 1: ClickAt(onAxis); break;
+            case 2:
+                if (p && p->GetRowEditor(0)) {
+                    auto* line = p->GetRowEditor(0)->findChild<QLineEdit*>();
+                    line->selectAll();
+                    QTest::keyClicks(line, QString::number(random() % 50));
+                    QTest::keyClick(line, Qt::Key_Return);
+                }
+                break;
+            case 3:
+                if (p && p->GetRowEditor(2)) QTest::keyClick(p->GetRowEditor(2), Qt::Key_Space);
+                break;
+            case 4:
+                if (p && p->GetRowEditor(1)) QTest::keyClick(p->GetRowEditor(1), random() % 2 ? Qt::Key_Down : Qt::Key_Up);
+                break;
+            case 5:
+                if (p && p->GetRowLockButton(3)) p->GetRowLockButton(3)->click();
+                break;
+            case 6:
+                if (vorm::IDock* dock = vorm::IUiManager::Get()->GetDockManager()->GetDock(trel_demo::DemoOffsetLineAction::kDockName))
+                    if (dock->GetDockWidget()) dock->GetDockWidget()->close();
+                break;
+            case 7: Key(Qt::Key_Return); break;
+            case 8: Key(Qt::Key_Escape); break;
+            default: Pump(); break;
+            }
+        }
+    }
+    Manager()->CancelAll();
+    Pump();
+    Pump();
+    EXPECT_EQ(vorm::IUiManager::Get()->GetDockManager()->GetDock(trel_demo::DemoOffsetLineAction::kDockName), nullptr);
+    int panels = 0;
+    for (QWidget* w : QApplication::allWidgets())
+        if (qobject_cast<trel::SettingPanel*>(w)) ++panels;
+    EXPECT_EQ(panels, 0);
+    EXPECT_GT(rootEnds.size(), 40u);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "SettingPanel/ActionWithSetting.h"
 
+#include "SettingPanel/LiveSettingPanels.h"
 #include "SettingPanel/SettingPanel.h"
 #include "trel/RoadUi.h"
 
@@ -11,6 +12,9 @@ ActionWithSetting::ActionWithSetting(std::shared_ptr<kest::ICommandTracking> tra
     : TrelActionBase(std::move(tracking)), ActionParametersInteraction() {}
 
 ActionWithSetting::~ActionWithSetting() {
+    // The panel belongs to its dock, which may have gone with it already (the window closed, or
+    // the action that took the panel over closed it).
+    if (m_pSettingPanel && !live_panels::Contains(m_pSettingPanel)) m_pSettingPanel = nullptr;
     if (m_pSettingPanel) {
         // A panel that another action took over (same dock name) is that action's to close.
         auto* panel = dynamic_cast<SettingPanel*>(m_pSettingPanel);

@@ -2,7 +2,9 @@
 
 #include <QPushButton>
 #include <QWidget>
+#include <unordered_set>
 
+#include "SettingPanel/LiveSettingPanels.h"
 #include "SettingPanel/SettingPanel.h"
 #include "TrelDebugWarn.h"
 #include "trel/ToolButtonOption.h"
@@ -10,13 +12,25 @@
 
 namespace trel {
 
-ISettingPanel::ISettingPanel() = default;
-ISettingPanel::ISettingPanel(const ISettingPanel& other) : IWidgetClosable(other) {}
+namespace live_panels {
+namespace {
+std::unordered_set<const ISettingPanel*>& Panels() {
+    static std::unordered_set<const ISettingPanel*> s_panels;
+    return s_panels;
+}
+}  // namespace
+void Add(const ISettingPanel* panel) { Panels().insert(panel); }
+void Remove(const ISettingPanel* panel) { Panels().erase(panel); }
+bool Contains(const ISettingPanel* panel) { return panel && Panels().count(panel) > 0; }
+}  // namespace live_panels
+
+ISettingPanel::ISettingPanel() { live_panels::Add(this); }
+ISettingPanel::ISettingPanel(const ISettingPanel& other) : IWidgetClosable(other) { live_panels::Add(this); }
 ISettingPanel& ISettingPanel::operator=(const ISettingPanel& other) {
     IWidgetClosable::operator=(other);
     return *this;
 }
-ISettingPanel::~ISettingPanel() = default;
+ISettingPanel::~ISettingPanel() { live_panels::Remove(this); }
 
 namespace {
 

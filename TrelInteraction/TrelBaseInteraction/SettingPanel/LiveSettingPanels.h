@@ -1,0 +1,14 @@
+#pragma once
+/// Which setting panels exist now. Internal to the library: an action asks before it closes the
+/// panel it was given, since the panel belongs to its dock and may have gone first.
+namespace trel {
+
+class ISettingPanel;
+
+namespace live_panels {
+void Add(const ISettingPanel* panel);
+void Remove(const ISettingPanel* panel);
+bool Contains(const ISettingPanel* panel);
+}  // namespace live_panels
+
+}  // namespace trel
