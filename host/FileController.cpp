@@ -103,6 +103,8 @@ bool FileController::Open(const QString& path, bool interactive, QString* error)
         m_window->Select(vorm::ElementId::InvalidID);
         vorm::IPreHighlights::Get()->Clear();
         for (const vorm::ElementId& id : m_document->GetElementIds()) m_document->DeleteElement(id, 0);
+        // Undo would bring back the old model's elements into the new one.
+        m_document->ClearUndoHistory();
         ok = DocumentLoader::Open(path, m_document, &why, &description, &warnings);
         view->ZoomExtents();
     }

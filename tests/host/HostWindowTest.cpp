@@ -471,7 +471,17 @@ TEST_F(HostWindow, OpenKeepsTheModelOnFailureAndRemembersRecentFiles) {
     EXPECT_TRUE(m_window->windowTitle().startsWith(QStringLiteral("other.road.json"))) << m_window->windowTitle().toStdString();
     EXPECT_EQ(files->RecentFiles(), (QStringList{m_settings.filePath(QStringLiteral("other.road.json")),
                                                  m_settings.filePath(QStringLiteral("sample.road.json"))}));
+    // An undoable change to the model, then a reload: undo has nothing of the old content to bring back.
+    {
+        auto t = vorm::IUserTransaction::Create(m_document.get(), L"delete", true);
+        ASSERT_TRUE(m_document->DeleteElement(m_document->GetElementIds().front(), 0));
+        t->Commit();
+    }
+    EXPECT_EQ(m_document->GetUndoCount(), 1);
     EXPECT_TRUE(files->Reload(false, &error)) << error.toStdString();
+    EXPECT_EQ(m_document->GetElementCount(), count);
+    EXPECT_EQ(m_document->GetUndoCount(), 0);
+    EXPECT_FALSE(m_document->Undo());
     EXPECT_EQ(m_document->GetElementCount(), count);
     EXPECT_EQ(files->RecentFiles().size(), 2);
 }

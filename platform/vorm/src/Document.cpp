@@ -246,6 +246,11 @@ public:
     }
     int GetUndoCount() const override { return static_cast<int>(m_undo.size()); }
     int GetRedoCount() const override { return static_cast<int>(m_redo.size()); }
+    void ClearUndoHistory() override {
+        if (m_open) return;  // an open transaction still needs what it recorded
+        m_undo.clear();
+        m_redo.clear();
+    }
 
     int AddChangeListener(std::function<void()> l) override {
         m_listeners[++m_lastListener] = std::move(l);

@@ -103,6 +103,8 @@ public:
     virtual bool Redo() = 0;
     virtual int GetUndoCount() const = 0;
     virtual int GetRedoCount() const = 0;
+    /// Forgets every undo and redo step (a new model replaced the content they would change).
+    virtual void ClearUndoHistory() {}
 
     /// Listeners hear of every change to the elements.
     virtual int AddChangeListener(std::function<void()> listener) = 0;
