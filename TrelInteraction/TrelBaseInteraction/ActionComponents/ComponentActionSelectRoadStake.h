@@ -54,7 +54,8 @@ public:
     /// A temporary linear dimension at the start point, across the axis, as long as the start stake.
     vorm::OwnerPtr<vorm::ITemporaryDimensionContext> DrawTempGraphAtStartPt(vorm::IUiView* view);
 
-protected:
+    /// The callbacks: true goes on to the next step, false ends the action finished; the base goes on.
+    /// IsMark false keeps this and every later step from marking the action's finish.
     virtual bool OnSelectRoad(vorm::IUiView* pView, trel::CRBRoadObj* pRoad, bool& IsMark);
     virtual bool OnSelectStartStake(vorm::IUiView* pView, trel::CRBRoadObj* pRoad, double stake, bool IsLeftSide,
                                     bool& IsMark);
@@ -62,6 +63,7 @@ protected:
                                 bool IsLeftSide, bool& IsMark);
     virtual void OnSelectCancel();
 
+protected:
     trel::CRBRoadObj* m_pRoad = nullptr;
     EStatus m_eStatus = Idle;
     bool m_bMark = true;
