@@ -24,6 +24,23 @@ double PeakRssMb() {
     return usage.ru_maxrss / 1024.0;  // kilobytes on Linux
 }
 
+// The points the drawn shapes hold: what the drawing costs in memory beyond the elements themselves.
+size_t DrawnPoints(const vorm::IDocument& doc) {
+    size_t n = 0;
+    for (const vorm::ElementId& id : doc.GetElementIds()) {
+        const vorm::IGraphicsElementShape* shape = doc.GetElement(id)->GetElementShape();
+        for (int i = 0; shape && i < shape->GetChildCount(); ++i) {
+            const vorm::IGraphicsNode* node = shape->GetChild(i);
+            if (auto* g = static_cast<const vorm::IGraphicsPolygon*>(node->QueryObject(vorm::IGraphicsPolygon::ClassType())))
+                n += g->GetRing().size();
+            else if (auto* c = static_cast<const vorm::IGraphicsCurve3d*>(node->QueryObject(vorm::IGraphicsCurve3d::ClassType())))
+                if (auto* p = static_cast<const vorm::IPolyline3d*>(c->GetGeometry()->QueryObject(vorm::IPolyline3d::ClassType())))
+                    n += p->GetPoints().size();
+        }
+    }
+    return n;
+}
+
 /// The generator's files for N roads, written once per run.
 QString NetworkOf(int64_t roads) {
     static QTemporaryDir dir;
@@ -45,7 +62,7 @@ void BM_OpenModel(benchmark::State& state) {
         state.SkipWithError("roadgen failed");
         return;
     }
-    size_t elements = 0;
+    size_t elements = 0, points = 0;
     for (auto _ : state) {
         vorm::OwnerPtr<vorm::IDocument> doc = vorm::IDocument::Create(L"bench");
         QString error;
@@ -60,11 +77,13 @@ void BM_OpenModel(benchmark::State& state) {
         doc->QueryElements(box, ids);
         elements = doc->GetElementCount();
         state.PauseTiming();
+        points = DrawnPoints(*doc);
         doc.reset();
         trel::RoadModel::Reset();
         state.ResumeTiming();
     }
     state.counters["elements"] = static_cast<double>(elements);
+    state.counters["points"] = static_cast<double>(points);
     state.counters["peak_rss_mb"] = PeakRssMb();
 }
 

@@ -12,7 +12,7 @@ namespace trel::file {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kChordError = 0.01;     // metres a drawn chord may stray from the curve
+constexpr double kChordError = 0.02;     // metres a drawn chord may stray from the curve (a pixel at 50 px/m)
 constexpr double kTickSpacing = 20.0;    // stake ticks
 constexpr double kLabelSpacing = 100.0;  // stake labels
 constexpr double kMaxTicksPerAxis = 5000;  // longer axes get ticks (and labels) ten times farther apart

@@ -20,8 +20,8 @@ struct ModelContent {
     std::vector<vorm::OwnerPtr<vorm::IElement>> elements;
 };
 
-/// Drawn points a model may hold in all unless the caller says otherwise (about 600 MB).
-constexpr size_t kDefaultMaxDrawPoints = 25000000;
+/// Drawn points a model may hold in all unless the caller says otherwise (about 1.2 GB).
+constexpr size_t kDefaultMaxDrawPoints = 50000000;
 
 /// `landxmlName` labels errors about alignments; `source` labels the road file's errors. A model
 /// whose drawing needs more than `maxPoints` points is refused.

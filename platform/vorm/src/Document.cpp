@@ -108,14 +108,14 @@ public:
     ~Document() override {
         m_undo.clear();
         m_redo.clear();
-        m_elements.clear();
+        m_owned.clear();
     }
 
     const std::wstring& GetName() const override { return m_name; }
 
     IElement* GetElement(const ElementId& id) const override {
         const int64_t i = id.AsInt64();
-        return i >= 0 && i < static_cast<int64_t>(m_byId.size()) ? m_byId[i] : nullptr;
+        return i >= 0 && i < static_cast<int64_t>(m_owned.size()) ? m_owned[i].get() : nullptr;
     }
 
     ElementId AddElement(OwnerPtr<IElement> element) override {
@@ -129,20 +129,21 @@ public:
     }
 
     bool DeleteElement(const ElementId& id, int) override {
-        auto it = m_elements.find(id.AsInt64());
-        if (it == m_elements.end() || it->second->IsDeletionProtected()) return false;
+        const IElement* e = GetElement(id);
+        if (!e || e->IsDeletionProtected()) return false;
         OwnerPtr<IElement> removed = Remove(id.AsInt64());
         if (m_open) m_open->changes.push_back({Change::Deleted, id.AsInt64(), std::move(removed)});
         Notify();
         return true;
     }
 
-    size_t GetElementCount() const override { return m_elements.size(); }
+    size_t GetElementCount() const override { return m_count; }
 
     std::vector<ElementId> GetElementIds() const override {
         std::vector<ElementId> ids;
-        ids.reserve(m_elements.size());
-        for (const auto& e : m_elements) ids.push_back(ElementId(e.first));
+        ids.reserve(m_count);
+        for (size_t i = 0; i < m_owned.size(); ++i)
+            if (m_owned[i]) ids.push_back(ElementId(static_cast<int64_t>(i)));
         return ids;
     }
 
@@ -192,15 +193,15 @@ public:
 
     Box2d GetExtents() const override {
         Box2d b;
-        for (const auto& e : m_bounds) b.Add(e.second);
+        for (const Box2d& e : m_bounds) b.Add(e);
         return b;
     }
 
     void UpdateElementBounds(const ElementId& id) override {
-        auto it = m_elements.find(id.AsInt64());
-        if (it == m_elements.end()) return;
+        const IElement* e = GetElement(id);
+        if (!e) return;
         Unindex(id.AsInt64());
-        Index(id.AsInt64(), *it->second);
+        Index(id.AsInt64(), *e);
         Notify();
     }
 
@@ -264,7 +265,7 @@ private:
     }
     // Undo and redo are the same swap: a present element goes into the change, a held one comes back.
     void Swap(Change& c) {
-        if (m_elements.count(c.id)) {
+        if (GetElement(ElementId(c.id))) {
             c.element = Remove(c.id);
         } else if (c.element) {
             Insert(c.id, std::move(c.element));
@@ -272,15 +273,13 @@ private:
     }
     void Insert(int64_t id, OwnerPtr<IElement> e) {
         Index(id, *e);
-        if (id >= static_cast<int64_t>(m_byId.size())) m_byId.resize(id + 1, nullptr);
-        m_byId[id] = e.get();
-        m_elements.emplace(id, std::move(e));
+        if (id >= static_cast<int64_t>(m_owned.size())) m_owned.resize(id + 1);
+        m_owned[id] = std::move(e);
+        ++m_count;
     }
     OwnerPtr<IElement> Remove(int64_t id) {
-        auto it = m_elements.find(id);
-        OwnerPtr<IElement> e = std::move(it->second);
-        m_elements.erase(it);
-        m_byId[id] = nullptr;
+        OwnerPtr<IElement> e = std::move(m_owned[id]);
+        --m_count;
         Unindex(id);
         return e;
     }
@@ -289,17 +288,17 @@ private:
         if (!s) return;
         const Box2d b = s->GetBounds();
         if (b.IsEmpty()) return;
+        if (id >= static_cast<int64_t>(m_bounds.size())) m_bounds.resize(id + 1);
         m_bounds[id] = b;
         m_pending.emplace_back(ToBBox(b), id);
     }
     void Unindex(int64_t id) {
-        auto it = m_bounds.find(id);
-        if (it == m_bounds.end()) return;
-        const RValue v(ToBBox(it->second), id);
+        if (id >= static_cast<int64_t>(m_bounds.size()) || m_bounds[id].IsEmpty()) return;
+        const RValue v(ToBBox(m_bounds[id]), id);
         auto p = std::find_if(m_pending.begin(), m_pending.end(), [id](const RValue& r) { return r.second == id; });
         if (p != m_pending.end()) m_pending.erase(p);
         else m_tree.remove(v);
-        m_bounds.erase(it);
+        m_bounds[id] = Box2d();
     }
     // New elements are indexed lazily: many at once are packed in one go, a few inserted.
     void Flush() const {
@@ -319,9 +318,10 @@ private:
 
     using Tree = bgi::rtree<RValue, bgi::quadratic<16>>;
     std::wstring m_name;
-    std::map<int64_t, OwnerPtr<IElement>> m_elements;
-    std::vector<IElement*> m_byId;
-    std::unordered_map<int64_t, Box2d> m_bounds;
+    // Ids are handed out in order from 1, so elements and their indexed bounds live in vectors by id.
+    std::vector<OwnerPtr<IElement>> m_owned;
+    size_t m_count = 0;
+    std::vector<Box2d> m_bounds;  // empty where an element is not indexed
     mutable Tree m_tree;
     mutable std::vector<RValue> m_pending;
     int64_t m_nextId = 1;
