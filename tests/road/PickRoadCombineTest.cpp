@@ -1,10 +1,12 @@
 // Choosing a road by click or from the list, on the sample through the real pick and the real
 // route list: what each click resolves to, the list step, keys, and the Qt form's heard.
+#include <QApplication>
 #include <QLineEdit>
 #include <QMetaMethod>
 #include <QPointer>
 
 #include "ActionComponents/ActionPickRoadCombine.h"
+#include "ActionComponents/ActionPickRoadReturnStake.h"
 #include "ActionComponents/QActionPickRoadCombine.h"
 #include "RoadSelectionFixture.h"
 #include "trel/AxisDbObject.h"
@@ -91,6 +93,37 @@ TEST_F(PickRoadCombine, TheFloatingFormShowsThePromptDuringThePickAndClosesAfter
     EXPECT_EQ(LastEnd(), ActionFinishStatus::Successful);
     EXPECT_FALSE(Manager()->IsRunning());
     EXPECT_EQ(VisibleForm(), nullptr);
+}
+
+// The form only shows the prompt: keys the pick takes (Tab through candidates) stay with the
+// view while the form follows the cursor, in the selection, its list's pick and the stake pick.
+TEST_F(PickRoadCombine, TheFormFollowsTheCursorWithoutTakingTheKeyboard) {
+    auto activeAfterAMove = [this](vorm::OwnerPtr<vorm::IAction> action, bool throughListPick) {
+        if (throughListPick) {
+            AnswerList([](QWidget* d) { trel_test::ClickDialogButton(d, QStringLiteral("toolButton_pick")); });
+            StartRoot(std::move(action));
+            Key(Qt::Key_Return);
+        } else {
+            StartRoot(std::move(action));
+        }
+        EXPECT_TRUE(VisibleForm());
+        // This platform activates every window it shows; the designer's view has the keyboard.
+        View()->activateWindow();
+        Pump();
+        EXPECT_EQ(QApplication::activeWindow(), View()->window());
+        MoveAt(PointOn(Element(Band("Ring Road", 1, "left", "fast lane"))));
+        Pump();
+        QWidget* active = QApplication::activeWindow();
+        Manager()->CancelAll();
+        return active;
+    };
+    trel::SPickRoadStakeExchangeData stake{false, GUID{}, GUID{}, 0.0};
+    EXPECT_EQ(activeAfterAMove(vorm::OwnerPtr<vorm::IAction>(new trel::ActionPickRoadCombine(&record)), false),
+              View()->window());
+    EXPECT_EQ(activeAfterAMove(vorm::OwnerPtr<vorm::IAction>(new trel::ActionPickRoadCombine(&record)), true),
+              View()->window());
+    EXPECT_EQ(activeAfterAMove(vorm::OwnerPtr<vorm::IAction>(new trel::ActionPickRoadReturnStake(&stake)), false),
+              View()->window());
 }
 
 TEST_F(PickRoadCombine, CancellingThePickCancelsAndKeepsTheRecord) {

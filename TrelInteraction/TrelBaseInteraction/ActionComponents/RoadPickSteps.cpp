@@ -23,7 +23,10 @@ void ShowTip(const std::shared_ptr<InteractiveForm>& form, const std::wstring& t
 void FollowCursor(const std::shared_ptr<InteractiveForm>& form) {
     if (!form) return;
     form->move(QCursor::pos() + QPoint(10, 10));
-    form->activateWindow();
+    // A form that only shows the prompt has nothing to type into: activating it would take the
+    // keyboard from the view, and the pick's keys (Tab through candidates, the keyboard cursor)
+    // would stop in the form.
+    if (form->GetMode() != InteractiveForm::TipOnly) form->activateWindow();
 }
 
 vorm::IDocument* DocumentOfView(vorm::IUiView* view) {

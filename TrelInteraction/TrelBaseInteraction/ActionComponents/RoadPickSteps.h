@@ -22,7 +22,7 @@ namespace trel::detail {
 std::wstring TrText(const wchar_t* text);
 /// Shows `tip` alone in the form.
 void ShowTip(const std::shared_ptr<InteractiveForm>& form, const std::wstring& tip);
-/// Moves the form beside the cursor and activates it.
+/// Moves the form beside the cursor; activates it only when it has a field to type into.
 void FollowCursor(const std::shared_ptr<InteractiveForm>& form);
 /// The view's database document; null when there is none.
 vorm::IDocument* DocumentOfView(vorm::IUiView* view);
