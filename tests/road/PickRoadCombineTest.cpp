@@ -272,6 +272,95 @@ TEST_F(PickRoadCombine, InAnEmptyModelNothingCanBePickedAndTheListIsEmpty) {
     EXPECT_TRUE(Warnings().empty());
 }
 
+/// A view that has lost its document, as a view being closed may have.
+class ViewWithoutDocument final : public vorm::IUiView {
+public:
+    ViewWithoutDocument() : m_uiDocument(vorm::IUiDocument::Create(nullptr)) {}
+    vorm::IUiDocument* GetUiDocument() const override { return m_uiDocument.get(); }
+    vorm::IModelView* GetModelView() const override { return nullptr; }
+    vorm::ActionManager* GetActionManager() const override { return nullptr; }
+    double GetWorldPerPixel() const override { return 1.0; }
+    vorm::Vector3d ScreenToWorld(double x, double y) const override { return vorm::Vector3d(x, y, 0); }
+    void WorldToScreen(const vorm::Vector3d& p, double& x, double& y) const override { x = p.X(); y = p.Y(); }
+    void RefreshDisplay(bool) override {}
+
+private:
+    vorm::OwnerPtr<vorm::IUiDocument> m_uiDocument;
+};
+
+/// Resolves its pick in a view without a document.
+template <class Base, class Record>
+class ResolvingWithoutDocument : public Base {
+public:
+    explicit ResolvingWithoutDocument(Record* record) : Base(record) {}
+
+protected:
+    void OnRoadPicked(vorm::IUiView*) override { Base::OnRoadPicked(&m_view); }
+
+private:
+    ViewWithoutDocument m_view;
+};
+
+/// Has lost its input form before it starts.
+template <class Base, class Record>
+class WithoutForm : public Base {
+public:
+    explicit WithoutForm(Record* record) : Base(record) { this->m_pInteractiveForm.reset(); }
+};
+
+// A pick resolved without a document says so once, writes nothing and still ends finished;
+// without an input form the selection ends cancelled before it picks.
+TEST_F(PickRoadCombine, WithoutADocumentOrAFormTheSelectionsEndAsTheyShould) {
+    const GUID ring = RoadId(QStringLiteral("Ring Road")), survey = AxisId(QStringLiteral("Survey Line"));
+    trel::SPickRoadStakeExchangeData stake{true, ring, survey, -5.0};
+    using Combine = trel::ActionPickRoadCombine;
+    using Stake = trel::ActionPickRoadReturnStake;
+    using Data = trel::SPickRoadExchangeData;
+    using StakeData = trel::SPickRoadStakeExchangeData;
+    struct Case {
+        const char* name;
+        std::function<vorm::IAction*()> make;
+        bool click;
+        ActionFinishStatus status;
+        const char* function;  // of the one warning, or none
+    };
+    const Case cases[] = {
+        {"road selection without a document", [&] { return new ResolvingWithoutDocument<Combine, Data>(&record); }, true,
+         ActionFinishStatus::Successful, "trel::ActionPickRoadCombine::OnRoadPicked"},
+        {"stake pick without a document", [&] { return new ResolvingWithoutDocument<Stake, StakeData>(&stake); }, true,
+         ActionFinishStatus::Successful, "trel::ActionPickRoadReturnStake::OnRoadPicked"},
+        {"road selection without a form", [&] { return new WithoutForm<Combine, Data>(&record); }, false,
+         ActionFinishStatus::Cancelled, nullptr},
+        {"stake pick without a form", [&] { return new WithoutForm<Stake, StakeData>(&stake); }, false,
+         ActionFinishStatus::Cancelled, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vorm::DebugMessageMgr::GetDebugMessageMgr()->ClearRecords();
+        record = Data();
+        record.m_RoadId = ring;
+        record.m_AxisId = survey;
+        stake.m_RoadId = ring;
+        stake.m_AxisId = survey;
+        stake.m_dStake = -5.0;
+        rootEnds.clear();
+        StartRoot(vorm::OwnerPtr<vorm::IAction>(c.make()));
+        if (c.click) ClickElement(Element(Band("Main Avenue East", 1, "left", "fast lane")));
+        EXPECT_EQ(LastEnd(), c.status);
+        EXPECT_FALSE(Manager()->IsRunning());
+        EXPECT_EQ(dialogsOpened, 0);
+        for (const GUID& id : {record.m_RoadId, stake.m_RoadId}) EXPECT_EQ(id, ring);
+        for (const GUID& id : {record.m_AxisId, stake.m_AxisId}) EXPECT_EQ(id, survey);
+        EXPECT_EQ(stake.m_dStake, -5.0);
+        const auto warnings = Warnings();
+        ASSERT_EQ(warnings.size(), c.function ? 1u : 0u);
+        if (c.function) {
+            EXPECT_EQ(warnings[0].function, c.function);
+            EXPECT_EQ(warnings[0].message, L"pDocument 为空");
+        }
+    }
+}
+
 // The Qt form: one signal per outcome, with the axis of the choice; its own record keeps the
 // road that was picked, also after the list's pick button.
 class QPickRoadCombine : public PickRoadCombine {
