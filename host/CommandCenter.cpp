@@ -180,6 +180,7 @@ bool CommandCenter::Run(const QString& id, const vorm::CommandParameters& params
     vorm::ModelViewWidget* view = m_window->View();
     if (cmd->ShouldClearSelectionBeforeExecution()) m_window->Select(vorm::ElementId::InvalidID);
     vorm::IPreHighlights::Get()->Clear();
+    m_window->ShowStatusMessage(std::wstring());  // the last command's feedback is not about this one
     vorm::IUiDocumentViewManager::Get()->SetCurrentUiView(view);
     QString line = id;
     for (const auto& kv : params)
