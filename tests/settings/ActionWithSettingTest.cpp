@@ -141,6 +141,20 @@ TEST_F(ActionWithSettingTest, AnActionThatLostItsPanelToAnotherLeavesItOpen) {
     EXPECT_NE(Panel(), nullptr);
 }
 
+TEST_F(ActionWithSettingTest, APanelShownWithoutBeingKeptForgetsTheActionThatGoes) {
+    auto* action = new PanelAction(IntParam(1, 0), false);
+    StartRoot(vorm::OwnerPtr<vorm::IAction>(action));
+    trel::ISettingPanel* panel = trel::ISettingPanel::DisplayPanel(action, kDock, false, true);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->Update(true));
+    Manager()->CancelAll();
+    Pump();
+    auto* concrete = dynamic_cast<trel::SettingPanel*>(panel);
+    EXPECT_EQ(concrete->GetAction(), nullptr);
+    TypeInto(concrete->GetRowEditor(0), QStringLiteral("3"));  // reaches no action
+    EXPECT_EQ(concrete->GetRows()[0].value, QVariant(3));
+}
+
 TEST_F(ActionWithSettingTest, FinishStatusIsKeptAndPromptsGoToTheStatusLine) {
     auto* action = new PanelAction(IntParam(1, 0), false);
     StartRoot(vorm::OwnerPtr<vorm::IAction>(action));

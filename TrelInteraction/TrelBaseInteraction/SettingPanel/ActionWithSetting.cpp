@@ -22,6 +22,11 @@ ActionWithSetting::~ActionWithSetting() {
         if (!shown || shown == this) m_pSettingPanel->ClosePanel();
         m_pSettingPanel = nullptr;
     }
+    // A panel still showing this action (one it displayed without keeping) must not report to it.
+    for (ISettingPanel* panel : live_panels::All()) {
+        auto* concrete = dynamic_cast<SettingPanel*>(panel);
+        if (concrete && concrete->GetAction() == this) concrete->SetAction(nullptr);
+    }
 }
 
 ISettingPanel* ActionWithSetting::GetSettingPanel() { return m_pSettingPanel; }

@@ -14,14 +14,15 @@ namespace trel {
 
 namespace live_panels {
 namespace {
-std::unordered_set<const ISettingPanel*>& Panels() {
-    static std::unordered_set<const ISettingPanel*> s_panels;
+std::unordered_set<ISettingPanel*>& Panels() {
+    static std::unordered_set<ISettingPanel*> s_panels;
     return s_panels;
 }
 }  // namespace
-void Add(const ISettingPanel* panel) { Panels().insert(panel); }
-void Remove(const ISettingPanel* panel) { Panels().erase(panel); }
-bool Contains(const ISettingPanel* panel) { return panel && Panels().count(panel) > 0; }
+void Add(ISettingPanel* panel) { Panels().insert(panel); }
+void Remove(ISettingPanel* panel) { Panels().erase(panel); }
+bool Contains(const ISettingPanel* panel) { return panel && Panels().count(const_cast<ISettingPanel*>(panel)) > 0; }
+std::vector<ISettingPanel*> All() { return std::vector<ISettingPanel*>(Panels().begin(), Panels().end()); }
 }  // namespace live_panels
 
 ISettingPanel::ISettingPanel() { live_panels::Add(this); }
