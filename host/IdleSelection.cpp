@@ -49,6 +49,7 @@ void IdleSelection::Apply() {
     highlights->Clear();
     for (const vorm::ElementId& id : m_selected)
         highlights->Add(vorm::IGraphicsNodeReference::CreateGraphicsElementShapeReference(id));
+    m_properties->SetSelectedCount(static_cast<int>(m_selected.size()));
     m_properties->SetElementId(m_selected.size() == 1 ? m_selected.front() : vorm::ElementId::InvalidID);
     m_view->RefreshDisplay(false);
 }

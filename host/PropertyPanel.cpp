@@ -34,6 +34,12 @@ void PropertyPanel::SetElementId(const vorm::ElementId& id) {
     Refresh();
 }
 
+void PropertyPanel::SetSelectedCount(int count) {
+    if (count == m_selectedCount) return;
+    m_selectedCount = count;
+    Refresh();
+}
+
 void PropertyPanel::SetPanelEnabled(bool enabled) { setEnabled(enabled); }
 
 void PropertyPanel::SetPropertyPanelEventHandler(vorm::IPropertyPanelEventHandler* handler) {
@@ -58,7 +64,7 @@ void PropertyPanel::Refresh() {
     m_table->setRowCount(0);
     const vorm::IElement* e = m_document && m_id.IsValid() ? m_document->GetElement(m_id) : nullptr;
     if (!e) {
-        AddRow(tr("Selection"), tr("none"));
+        AddRow(tr("Selection"), m_selectedCount > 1 ? tr("%1 elements").arg(m_selectedCount) : tr("none"));
     } else {
         const vorm::IElementBasicInformation* info = e->GetBasicInformation();
         AddRow(tr("Id"), QString::number(m_id.AsInt64()));

@@ -19,6 +19,8 @@ public:
     void SetDocument(vorm::IDocument* document);
 
     void SetElementId(const vorm::ElementId& id) override;
+    /// With no single element shown, how many are selected (the panel says so).
+    void SetSelectedCount(int count);
     vorm::ElementId GetElementId() const override { return m_id; }
     void Refresh() override;
     void SetPanelEnabled(bool enabled) override;
@@ -39,6 +41,7 @@ private:
     vorm::IPropertyPanelEventHandler* m_handler = nullptr;
     QTableWidget* m_table;
     int m_refreshes = 0;
+    int m_selectedCount = 0;
     bool m_filling = false;
 };
 

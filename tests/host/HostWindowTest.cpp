@@ -372,6 +372,7 @@ TEST_F(HostWindow, IdleHoverPreHighlightsAndCtrlAddsShiftRemovesAMissWithAModifi
     Click(targets[1].second, Qt::ControlModifier);
     EXPECT_EQ(selected, (std::vector<vorm::ElementId>{targets[0].first, targets[1].first}));
     EXPECT_EQ(vorm::IHighlights::Get()->GetGraphicsNodeReferences().size(), 2u);
+    EXPECT_EQ(m_window->Properties()->ValueOf(QStringLiteral("Selection")), QStringLiteral("2 elements"));
     Click(empty, Qt::ControlModifier);
     EXPECT_EQ(selected.size(), 2u);
     Click(targets[0].second, Qt::ShiftModifier);
