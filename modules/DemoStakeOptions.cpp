@@ -2,7 +2,9 @@
 
 #include <QString>
 
+#include "ActionComponents/ToolUtils.h"
 #include "trel/AxisAdapter.h"
+#include "trel/AxisDbObject.h"
 #include "trel/Database.h"
 #include "trel/RoadObjects.h"
 
@@ -42,15 +44,20 @@ bool DemoStakeOptions::Read(const vorm::CommandParameters& params, bool edge, st
         error = L"give axis= or road=, not both";
         return false;
     }
-    if (hasAxis && !edge) {
+    if (hasAxis) {
         axis = AxisNamed(axisName);
         if (!axis) {
             error = L"no axis named " + axisName;
             return false;
         }
-    } else if (hasAxis) {
-        error = L"the road-edge stakes take road=, not axis=";
-        return false;
+        // The road-edge stakes work on a road: the first one built on the axis.
+        if (edge) {
+            road = trel::ToolUtils::GetRoadObjectByAxisId(axis->GetGUID());
+            if (!road) {
+                error = L"no road is built on the axis " + axisName;
+                return false;
+            }
+        }
     }
     if (hasRoad) {
         road = RoadNamed(roadName);

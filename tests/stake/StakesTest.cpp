@@ -2,6 +2,7 @@
 #include <QMessageBox>
 #include <cmath>
 
+#include "ActionComponents/ActionPickRoadCombine.h"
 #include "ActionComponents/QTrelSelectStakesAction.h"
 #include "ActionComponents/TrelSelectStakesAction.h"
 #include "StakeFixture.h"
@@ -185,4 +186,24 @@ TEST_F(StakesTest, SignalsComeInOrder) {
     ASSERT_EQ(rootEnds.size(), 1u);
     EXPECT_EQ(rootEnds[0].status, vorm::ActionFinishStatus::Cancelled);
     EXPECT_EQ(heardSignals, (std::vector<std::string>{"start", "end", "cancel"}));
+}
+
+TEST_F(StakesTest, RoadWhoseAxisIsMissingStartsWithTheRoadPicker) {
+    trel::CRBRoadObj lost(vorm::GuidUtils::Create(), vorm::GuidUtils::Create(), QStringLiteral("Lost"));
+    struct RoadProbe : trel::TrelSelectStakesAction {
+        using TrelSelectStakesAction::TrelSelectStakesAction;
+    };
+    StartRoot(vorm::OwnerPtr<vorm::IAction>(new RoadProbe(&record, &lost)));
+    EXPECT_TRUE(dynamic_cast<trel::ActionPickRoadCombine*>(Action()->GetChildAction())) << "the road picker runs";
+    trel::AxisDbObject* axis = Axis(L"Ring Road");
+    ClickAt(Beside(axis, 1100.0, 4.0));
+    EXPECT_EQ(Prompt(), L"选择开始桩号");
+    ClickAt(Beside(axis, 1150.0, 4.0));
+    ClickAt(Beside(axis, 1250.0, 4.0));
+    ASSERT_EQ(rootEnds.size(), 1u);
+    EXPECT_EQ(rootEnds[0].status, vorm::ActionFinishStatus::Successful);
+    EXPECT_TRUE(record.m_RoadId == Road(L"Ring Road")->GetGUID());
+    EXPECT_TRUE(record.m_AxisId == axis->GetGUID());
+    EXPECT_NEAR(record.m_dStartStake, 1150.0, 1e-6);
+    EXPECT_NEAR(record.m_dEndStake, 1250.0, 1e-6);
 }
