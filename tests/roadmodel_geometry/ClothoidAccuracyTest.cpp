@@ -188,6 +188,41 @@ TEST(ClothoidAccuracy, PointsAndFeetMatchAnIndependentSeries)
     RecordProperty("worst_foot_error_m", std::to_string(worstFoot));
 }
 
+// Arcs read as <Curve> with a centre, up to a kilometre or nearly a full circle,
+// against the same series with no change of curvature.
+TEST(ClothoidAccuracy, ArcsMatchTheSeriesToo)
+{
+    const double radii[] = {-30, 150, -1000, 20000};
+    for (const double r : radii) {
+        const long double k = 1.0L / r;
+        const double length = std::min(1000.0, 0.99 * 2 * M_PI * std::fabs(r));
+        const SeriesClothoid ref(1000.0L, 2000.0L, 0.7L, k, 0.0L);
+        const std::vector<Complex> ends = ref.points({0.0L, static_cast<long double>(length)});
+        const Complex centre = ends[0] + std::polar(1.0L / k, 0.7L + 1.5707963267948966192L);
+        const QByteArray file = QStringLiteral("<LandXML><Alignments><Alignment name=\"C\"><CoordGeom>"
+                                               "<Curve rot=\"%1\" length=\"%2\"><Start>%3</Start><Center>%4</Center>"
+                                               "<End>%5</End></Curve></CoordGeom></Alignment></Alignments></LandXML>")
+                                    .arg(r > 0 ? QStringLiteral("ccw") : QStringLiteral("cw"), coordinate(length),
+                                         point(ends[0]), point(centre), point(ends[1]))
+                                    .toUtf8();
+        LandXmlReader reader;
+        ASSERT_TRUE(reader.readData(file, QStringLiteral("arc.xml"))) << r << ": " << qPrintable(reader.errorString());
+        const HorizontalAlignment& axis = reader.alignments().front().horizontal;
+        ASSERT_NEAR(axis.length(), length, 1e-9) << r;
+        std::vector<long double> stakes;
+        for (int i = 0; i <= 100; ++i)
+            stakes.push_back(length * i / 100.0L);
+        const std::vector<Complex> want = ref.points(stakes);
+        for (std::size_t i = 0; i < stakes.size(); ++i) {
+            Vec2 got;
+            double dir = 0.0;
+            ASSERT_TRUE(axis.pointAtStake(static_cast<double>(stakes[i]), got, dir));
+            EXPECT_LT(static_cast<double>(std::abs(Complex(got.x, got.y) - want[i])), 1e-9)
+                << "R " << r << " at " << static_cast<double>(stakes[i]);
+        }
+    }
+}
+
 // At state-plane coordinates a double's last digit is 4.7e-10 m: the element alone,
 // without a file's rounding, must still be within 1e-9 m.
 TEST(ClothoidAccuracy, StatePlaneCoordinatesKeepTheirDigits)
