@@ -99,7 +99,9 @@ private:
 
 class Polyline3d final : public CurveImpl<IPolyline3d> {
 public:
-    explicit Polyline3d(std::vector<Vector3d> pts) : m_pts(std::move(pts)) {}
+    explicit Polyline3d(std::vector<Vector3d> pts) : m_pts(std::move(pts)) {
+        for (const auto& p : m_pts) m_bounds.Add(p);
+    }
     const std::vector<Vector3d>& GetPoints() const override { return m_pts; }
     Vector3d GetStartPoint() const override { return m_pts.empty() ? Vector3d() : m_pts.front(); }
     Vector3d GetEndPoint() const override { return m_pts.empty() ? Vector3d() : m_pts.back(); }
@@ -115,11 +117,16 @@ public:
         }
         return best;
     }
-    Box2d GetBounds() const override { Box2d b; for (const auto& p : m_pts) b.Add(p); return b; }
-    void Translate(const Vector3d& v) override { for (auto& p : m_pts) p += v; }
+    Box2d GetBounds() const override { return m_bounds; }
+    void Translate(const Vector3d& v) override {
+        for (auto& p : m_pts) p += v;
+        m_bounds = Box2d();
+        for (const auto& p : m_pts) m_bounds.Add(p);
+    }
     OwnerPtr<ICurve3d> Clone() const override { return OwnerPtr<ICurve3d>(new Polyline3d(m_pts)); }
 private:
     std::vector<Vector3d> m_pts;
+    Box2d m_bounds;  // asked on every draw and hit test
 };
 
 class GraphicsCurve3d final : public IGraphicsCurve3d {

@@ -100,12 +100,10 @@ void ViewPainter::PaintDot(const Box2d& b, const QColor& color) {
     m_painter.fillRect(QRectF(std::floor(c.x()), std::floor(c.y()), 1.0, 1.0), color);
 }
 
-void ViewPainter::PaintPolyline(const std::vector<Vector3d>& pts, const QPen& pen) {
+void ViewPainter::PaintPolyline(const std::vector<Vector3d>& pts, const Box2d& bounds, const QPen& pen) {
     if (pts.size() < 2) return;
     m_painter.setPen(pen);
     m_painter.setBrush(Qt::NoBrush);
-    Box2d bounds;
-    for (const Vector3d& p : pts) bounds.Add(p);
     if (!Visible(bounds)) return;
     if (SubPixel(bounds)) { PaintDot(bounds, pen.color()); return; }
     const bool whole = Inside(bounds);
@@ -136,10 +134,8 @@ void ViewPainter::PaintPolyline(const std::vector<Vector3d>& pts, const QPen& pe
     flush();
 }
 
-void ViewPainter::PaintPolygon(const std::vector<Vector3d>& ring, const QPen& pen, const QBrush& brush) {
+void ViewPainter::PaintPolygon(const std::vector<Vector3d>& ring, const Box2d& bounds, const QPen& pen, const QBrush& brush) {
     if (ring.size() < 3) return;
-    Box2d bounds;
-    for (const Vector3d& p : ring) bounds.Add(p);
     if (!Visible(bounds)) return;
     if (SubPixel(bounds)) { PaintDot(bounds, brush.style() != Qt::NoBrush && brush.color().alpha() > 0 ? brush.color() : pen.color()); return; }
     QPolygonF poly;
@@ -156,7 +152,12 @@ void ViewPainter::PaintPolygon(const std::vector<Vector3d>& ring, const QPen& pe
     m_painter.drawPolygon(poly);
 }
 
-void ViewPainter::PaintSegment(const Vector3d& a, const Vector3d& b, const QPen& pen) { PaintPolyline({a, b}, pen); }
+void ViewPainter::PaintSegment(const Vector3d& a, const Vector3d& b, const QPen& pen) {
+    Box2d bounds;
+    bounds.Add(a);
+    bounds.Add(b);
+    PaintPolyline({a, b}, bounds, pen);
+}
 
 void ViewPainter::PaintLabel(const Vector3d& at, const QString& text, const QPen& pen) {
     Box2d b;
@@ -175,12 +176,19 @@ void ViewPainter::PaintNode(const IGraphicsNode* node, const QPen& pen, const QB
     }
     if (auto* curve = static_cast<const IGraphicsCurve3d*>(node->QueryObject(IGraphicsCurve3d::ClassType()))) {
         const ICurve3d* geometry = curve->GetGeometry();
-        if (!geometry || !Visible(geometry->GetBounds())) return;
-        PaintPolyline(geometry->Tessellate(0.5 / m_scale), pen);
+        if (!geometry) return;
+        const Box2d bounds = geometry->GetBounds();
+        if (!Visible(bounds)) return;
+        // Sub-pixel curves need no points; polylines are drawn from their own points, uncopied.
+        if (SubPixel(bounds)) { PaintDot(bounds, pen.color()); return; }
+        if (auto* polyline = static_cast<const IPolyline3d*>(geometry->QueryObject(IPolyline3d::ClassType())))
+            PaintPolyline(polyline->GetPoints(), bounds, pen);
+        else
+            PaintPolyline(geometry->Tessellate(0.5 / m_scale), bounds, pen);
         return;
     }
     if (auto* polygon = static_cast<const IGraphicsPolygon*>(node->QueryObject(IGraphicsPolygon::ClassType()))) {
-        PaintPolygon(polygon->GetRing(), pen, brush);
+        PaintPolygon(polygon->GetRing(), polygon->GetBounds(), pen, brush);
         return;
     }
     if (auto* text = static_cast<const IGraphicsText*>(node->QueryObject(IGraphicsText::ClassType()))) {

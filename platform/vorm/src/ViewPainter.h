@@ -35,8 +35,8 @@ private:
     bool Inside(const Box2d& b) const;
     bool SubPixel(const Box2d& b) const;
     void PaintDot(const Box2d& b, const QColor& color);
-    void PaintPolyline(const std::vector<Vector3d>& pts, const QPen& pen);
-    void PaintPolygon(const std::vector<Vector3d>& ring, const QPen& pen, const QBrush& brush);
+    void PaintPolyline(const std::vector<Vector3d>& pts, const Box2d& bounds, const QPen& pen);
+    void PaintPolygon(const std::vector<Vector3d>& ring, const Box2d& bounds, const QPen& pen, const QBrush& brush);
 
     QPainter& m_painter;
     double m_cx, m_cy, m_scale, m_halfW, m_halfH;
