@@ -106,8 +106,11 @@ TEST_F(PickRoadCombine, TheFormFollowsTheCursorWithoutTakingTheKeyboard) {
         } else {
             StartRoot(std::move(action));
         }
-        EXPECT_TRUE(VisibleForm());
-        // This platform activates every window it shows; the designer's view has the keyboard.
+        InteractiveForm* form = VisibleForm();
+        EXPECT_TRUE(form);
+        // Whether showing a window activates it is the window system's (this test platform
+        // activates every window it shows): the form asks it not to.
+        EXPECT_TRUE(form && form->testAttribute(Qt::WA_ShowWithoutActivating));
         View()->activateWindow();
         Pump();
         EXPECT_EQ(QApplication::activeWindow(), View()->window());

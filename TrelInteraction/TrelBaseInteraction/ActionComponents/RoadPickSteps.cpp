@@ -17,7 +17,11 @@ std::wstring TrText(const wchar_t* text) {
 void ShowTip(const std::shared_ptr<InteractiveForm>& form, const std::wstring& tip) {
     form->SetMode(InteractiveForm::TipOnly);
     form->SetTipMsg(QString::fromStdWString(tip));
+    // Nothing to type into: shown, it must not take the keyboard from the view either; raised,
+    // since a window manager may stack a window it did not activate below the main window.
+    form->setAttribute(Qt::WA_ShowWithoutActivating);
     form->show();
+    form->raise();
 }
 
 void FollowCursor(const std::shared_ptr<InteractiveForm>& form) {
@@ -25,8 +29,11 @@ void FollowCursor(const std::shared_ptr<InteractiveForm>& form) {
     form->move(QCursor::pos() + QPoint(10, 10));
     // A form that only shows the prompt has nothing to type into: activating it would take the
     // keyboard from the view, and the pick's keys (Tab through candidates, the keyboard cursor)
-    // would stop in the form.
-    if (form->GetMode() != InteractiveForm::TipOnly) form->activateWindow();
+    // would stop in the form. Raising it keeps it over the main window all the same.
+    if (form->GetMode() != InteractiveForm::TipOnly)
+        form->activateWindow();
+    else
+        form->raise();
 }
 
 vorm::IDocument* DocumentOfView(vorm::IUiView* view) {
