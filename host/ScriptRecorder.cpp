@@ -6,10 +6,10 @@
 #include <QDockWidget>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QTimer>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 
@@ -194,14 +194,15 @@ void ScriptRecorder::SnapshotPanel() {
     m_panel = panel;
     m_panelRows.clear();
     if (!panel) return;
-    for (const trel::PropertyRowInfo& r : panel->GetRows()) m_panelRows.push_back({r.name, r.displayText, r.locked});
-    for (int row = 0; row < panel->GetRowCount(); ++row) {
+    const std::vector<trel::PropertyRowInfo> rows = panel->GetRows();
+    for (const trel::PropertyRowInfo& r : rows) m_panelRows.push_back({r.name, r.displayText, r.locked});
+    for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
         for (int i = 0;; ++i) {
             QAbstractButton* b = panel->GetRowItemButton(row, i);
             if (!b) break;
             if (b->property("trelRecorderWatched").toBool()) continue;
             b->setProperty("trelRecorderWatched", true);
-            const QString name = panel->GetRows()[static_cast<size_t>(row)].name;
+            const QString name = rows[static_cast<size_t>(row)].name;
             connect(b, &QAbstractButton::pressed, this, [this, name, i] {
                 BeginStep(true);
                 Pend(QStringLiteral("panel button %1 %2").arg(Quoted(name)).arg(i));
@@ -382,6 +383,9 @@ ScriptRecorder::DialogRecord* ScriptRecorder::RecordOf(const QDialog* dialog) {
 }
 
 void ScriptRecorder::WatchDialog(QDialog* dialog) {
+    // Dialogs deleted without finishing leave nothing to answer.
+    m_dialogs.erase(std::remove_if(m_dialogs.begin(), m_dialogs.end(), [](const DialogRecord& r) { return !r.dialog; }),
+                    m_dialogs.end());
     if (!RecordOf(dialog)) m_dialogs.push_back({dialog, {}});
     // A dialog shown again (the same one run twice) keeps its connections.
     if (dialog->property("trelRecorderWatched").toBool()) return;
