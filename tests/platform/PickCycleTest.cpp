@@ -145,7 +145,7 @@ TEST_F(PickCycleTest, TabPassesOverWhatTheFilterRefusesAndDoesNothingOverEmptySp
     EXPECT_TRUE(Manager()->IsRunning());
 }
 
-TEST_F(PickCycleTest, TabStaysInTheViewWhileAnActionRunsAndMovesFocusWhenNoneDoes) {
+TEST_F(PickCycleTest, TabStaysInTheViewWhileAnActionRunsCtrlTabAndIdleTabMoveTheFocus) {
     // Something after the view in the focus chain.
     auto* edit = new QLineEdit(View());
     edit->show();
@@ -157,6 +157,11 @@ TEST_F(PickCycleTest, TabStaysInTheViewWhileAnActionRunsAndMovesFocusWhenNoneDoe
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), View());
     EXPECT_EQ(Pre(), lines[2]);
+    // Ctrl+Tab leaves the view while the pick runs (to a setting panel, say) and steps nothing.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), edit);
+    EXPECT_EQ(Pre(), lines[2]);
+    View()->setFocus();
     Key(Qt::Key_Escape);
     ASSERT_FALSE(Manager()->IsRunning());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

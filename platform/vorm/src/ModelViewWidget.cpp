@@ -407,8 +407,14 @@ void ModelViewWidget::keyPressEvent(QKeyEvent* e) {
         ApplyCursor();
         return;
     }
-    // Keys the action left alone: arrows move the cursor, Enter and Space click there.
-    if (!KeyboardCursor::HandleKey(this, e)) QWidget::keyPressEvent(e);
+    // Keys the action left alone: arrows move the cursor, Enter and Space click there; Ctrl+Tab
+    // leaves the view (Tab alone steps through a pick's candidates), to a setting panel say.
+    if (KeyboardCursor::HandleKey(this, e)) {
+    } else if (vk == VK_Tab && (e->modifiers() & Qt::ControlModifier)) {
+        QWidget::focusNextPrevChild(!(e->modifiers() & Qt::ShiftModifier));
+    } else {
+        QWidget::keyPressEvent(e);
+    }
     ApplyCursor();
 }
 

@@ -303,7 +303,8 @@ public:
     }
     bool OnRButtonDown(IUiView*, const Vector3d&) override { Cancel(); return true; }
     bool OnKeyDown(IUiView* view, int key) override {
-        if (key == VK_Tab) {
+        // Ctrl+Tab is left to the view, which moves the focus on.
+        if (key == VK_Tab && !KeyboardState::Get().ctrl) {
             Cycle(view, !KeyboardState::Get().shift);
             return true;
         }
