@@ -39,6 +39,9 @@ bool RoadModelFile::Load(const QString& path, vorm::IDocument* document, QString
         return Fail(error, QStringLiteral("%1: the file is larger than %2 bytes").arg(path).arg(kMaxRoadFileBytes));
     const QByteArray bytes = file.read(kMaxRoadFileBytes + 1);
     file.close();
+    // A device tells no size; what it gave counts.
+    if (bytes.size() > kMaxRoadFileBytes)
+        return Fail(error, QStringLiteral("%1: the file is larger than %2 bytes").arg(path).arg(kMaxRoadFileBytes));
 
     file::RoadFileData data;
     QString why;
