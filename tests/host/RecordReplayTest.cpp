@@ -124,7 +124,7 @@ TEST_F(RecordReplay, BundledBeyondReplayCyclesWithTabAndReachesTheMouseResultsBy
     ASSERT_EQ(r.exitCode, 0) << r.out.toStdString();
     if (!r.Commands().contains(QStringLiteral("Demo.PickRoad"))) GTEST_SKIP() << "no demo module beside the host";
     const auto results = r.OfType(QStringLiteral("result"));
-    ASSERT_EQ(results.size(), 13u) << r.out.toStdString();
+    ASSERT_EQ(results.size(), 14u) << r.out.toStdString();
     auto picked = [&](size_t i) { return Values(results[i]).value(QStringLiteral("picked")).toString().toStdString(); };
     auto values = [&](size_t i) { return QJsonDocument(Values(results[i])).toJson().toStdString(); };
     // The curb, the next part by Tab, and the third by Tab, Tab and three Shift+Tabs.
@@ -138,13 +138,15 @@ TEST_F(RecordReplay, BundledBeyondReplayCyclesWithTabAndReachesTheMouseResultsBy
     EXPECT_EQ(Values(results[5]).value(QStringLiteral("count")).toString(), QStringLiteral("2"));
     // On the edge between two bands, Tab takes the other one.
     EXPECT_NE(picked(7), picked(8));
+    // The route list by keys: Down from the first route, Enter.
+    EXPECT_EQ(Values(results[9]).value(QStringLiteral("road")).toString(), QStringLiteral("Ring Road"));
     // A typed station goes back through the equation to the axis's own stake, as the plain number;
     // one in the equation's jump is not taken.
     auto stake = [&](size_t i) { return Values(results[i]).value(QStringLiteral("stake")).toString(); };
-    EXPECT_EQ(stake(9), QStringLiteral("510.000000"));
     EXPECT_EQ(stake(10), QStringLiteral("510.000000"));
-    EXPECT_EQ(results[11].value(QStringLiteral("status")).toString(), QStringLiteral("cancelled"));
-    EXPECT_EQ(stake(12), QStringLiteral("1460.500000"));
+    EXPECT_EQ(stake(11), QStringLiteral("510.000000"));
+    EXPECT_EQ(results[12].value(QStringLiteral("status")).toString(), QStringLiteral("cancelled"));
+    EXPECT_EQ(stake(13), QStringLiteral("1460.500000"));
     bool gapSaid = false;
     for (const auto& p : r.OfType(QStringLiteral("prompt")))
         gapSaid = gapSaid || p.value(QStringLiteral("text")).toString().startsWith(QStringLiteral("桩号 K0 + 510"));
