@@ -30,6 +30,11 @@
 #include "vorm/Document.h"
 #include "vorm/ModelViewWidget.h"
 
+// Under the sanitizers a report ends any run of the monkey with this code, also a seed
+// repeated by hand; options in the environment come after these and win.
+extern "C" const char* __asan_default_options() { return "exitcode=99"; }
+extern "C" const char* __ubsan_default_options() { return "exitcode=99:print_stacktrace=1"; }
+
 namespace {
 
 constexpr int kSanitizerExit = 99;
