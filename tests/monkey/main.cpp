@@ -55,7 +55,8 @@ std::vector<std::pair<QString, QString>> DocumentedOptions(const QString& source
     auto harvest = [&found](const QString& text, const QRegularExpression& re) {
         for (auto it = re.globalMatch(text); it.hasNext();) {
             const auto m = it.next();
-            found.insert({m.captured(1), m.captured(2)});
+            // Environment variables (TREL_JOBS=N) are no command options.
+            if (m.captured(1) != m.captured(1).toUpper()) found.insert({m.captured(1), m.captured(2)});
         }
     };
     QFile readme(sourceDir + QStringLiteral("/README.md"));
