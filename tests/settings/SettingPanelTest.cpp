@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 #include <QTest>
 
 #include "SettingPanel/ActionParameters.h"
@@ -110,6 +112,38 @@ TEST_F(SettingPanelTest, EachEditorKindReachesItsHookWithTheRowValue) {
     // Finishing an edit again without a change reports nothing.
     QTest::keyClick(distance, Qt::Key_Return);
     EXPECT_EQ(ia.calls.size(), 5u);
+}
+
+// A spin box's arrows (and Up, Down) change the value the designer sees; the action must hear
+// of it then, not only once the editor loses focus.
+TEST_F(SettingPanelTest, SpinBoxStepsReportAtOnce) {
+    RecordingInteraction ia;
+    Add(ia, DoubleParam(1, 3.5), L"距离");
+    Add(ia, IntParam(2, 4), L"数量");
+    trel::SettingPanel* panel = Show(&ia);
+    ASSERT_NE(panel, nullptr);
+    panel->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+    auto* distance = Editor<QDoubleSpinBox>(panel, QStringLiteral("距离"));
+    auto* count = Editor<QSpinBox>(panel, QStringLiteral("数量"));
+    ASSERT_TRUE(distance && count);
+
+    QTest::keyClick(distance, Qt::Key_Up);
+    QStyleOptionSpinBox option;
+    option.initFrom(count);
+    option.subControls = QStyle::SC_SpinBoxUp;
+    const QRect up = count->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, count);
+    QTest::mouseClick(count, Qt::LeftButton, Qt::NoModifier, up.center());
+
+    ASSERT_EQ(ia.calls.size(), 2u);
+    EXPECT_EQ(ia.calls[0].id, 1);
+    EXPECT_DOUBLE_EQ(ia.calls[0].value.toDouble(), 4.5);
+    EXPECT_EQ(ia.calls[1].id, 2);
+    EXPECT_EQ(ia.calls[1].value, QVariant(5));
+    // Leaving the editors afterwards reports nothing more.
+    QTest::keyClick(distance, Qt::Key_Return);
+    QTest::keyClick(count, Qt::Key_Return);
+    EXPECT_EQ(ia.calls.size(), 2u);
 }
 
 TEST_F(SettingPanelTest, RefusedInputAndReadOnlyRowsReportNothing) {

@@ -45,6 +45,9 @@ QWidget* PropertyDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
         if (hasRange) spin->setRange(static_cast<int>(std::ceil(range[0].toDouble())), static_cast<int>(std::floor(range[1].toDouble())));
         else spin->setRange(INT_MIN, INT_MAX);
         connect(spin, &QAbstractSpinBox::editingFinished, self, [self, spin] { emit self->commitData(spin); });
+        // Without keyboard tracking this fires for steps only (arrows, wheel, Up and Down), which
+        // the designer expects to see at once; typed text still waits for Enter or leaving.
+        connect(spin, QOverload<int>::of(&QSpinBox::valueChanged), self, [self, spin] { emit self->commitData(spin); });
         editor = spin;
     } else if (type == QMetaType::Double) {
         auto* spin = new QDoubleSpinBox(parent);
@@ -54,6 +57,7 @@ QWidget* PropertyDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
         if (hasRange) spin->setRange(range[0].toDouble(), range[1].toDouble());
         else spin->setRange(-kDoubleLimit, kDoubleLimit);
         connect(spin, &QAbstractSpinBox::editingFinished, self, [self, spin] { emit self->commitData(spin); });
+        connect(spin, QOverload<double>::of(&QDoubleSpinBox::valueChanged), self, [self, spin] { emit self->commitData(spin); });
         editor = spin;
     } else if (type == QPropertyWidget::GetEnumType()) {
         auto* combo = new QComboBox(parent);
