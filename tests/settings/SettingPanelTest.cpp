@@ -11,6 +11,7 @@
 #include <QStyle>
 #include <QStyleOptionSpinBox>
 #include <QTest>
+#include <type_traits>
 
 #include "SettingPanel/ActionParameters.h"
 #include "SettingPanel/SettingPanel.h"
@@ -24,6 +25,10 @@ namespace trel_test {
 namespace {
 
 const wchar_t* const kDock = L"test.settings";
+
+// Other modules compile against the panel interface: its size query is not const.
+static_assert(std::is_same<decltype(&trel::ISettingPanel::sizeHint), QSize (trel::ISettingPanel::*)()>::value,
+              "ISettingPanel::sizeHint() is not const");
 
 class SettingPanelTest : public SettingsFixture {
 protected:
@@ -335,6 +340,9 @@ TEST_F(SettingPanelTest, OneDockPerNameAndTheSecondDisplayOnlyRetargets) {
     EXPECT_EQ(panel->objectName(), QStringLiteral("settingPropWidget"));
     EXPECT_EQ(docks->GetDock(kDock)->GetDockWidget()->objectName(), QStringLiteral("settingDock"));
     EXPECT_EQ(panel->sizeHint(), QSize(230, 900));
+    // Through the panel interface (not const there) and as the widget that Qt lays out.
+    EXPECT_EQ(static_cast<trel::ISettingPanel*>(panel)->sizeHint(), QSize(230, 900));
+    EXPECT_EQ(static_cast<const QWidget*>(panel)->sizeHint(), QSize(230, 900));
     EXPECT_EQ(panel->qt_metacast("trel::SettingPanel"), static_cast<void*>(panel));
     EXPECT_EQ(panel->qt_metacast("ISettingPanel"), static_cast<void*>(static_cast<trel::ISettingPanel*>(panel)));
     EXPECT_TRUE(a->HidePanel());

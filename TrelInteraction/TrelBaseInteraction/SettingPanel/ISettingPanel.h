@@ -34,7 +34,7 @@ public:
     virtual bool ClosePanel() = 0;
     virtual bool HidePanel() = 0;
     virtual void MoveTo(int x, int y) = 0;
-    virtual QSize sizeHint() const = 0;
+    virtual QSize sizeHint() = 0;
 
     /// The panel in the dock of this name; null when there is none.
     static ISettingPanel* GetSettingPalette(const std::wstring& dockName);

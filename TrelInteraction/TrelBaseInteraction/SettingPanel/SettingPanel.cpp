@@ -144,6 +144,7 @@ void SettingPanel::MoveTo(int x, int y) {
 }
 
 QSize SettingPanel::sizeHint() const { return QSize(230, 900); }
+QSize SettingPanel::sizeHint() { return static_cast<const SettingPanel*>(this)->sizeHint(); }
 
 void SettingPanel::OnPropertyValueChanged(int propertyId, const QVariant& value) {
     if (m_pAction) m_pAction->OnPropertyValueChanged(propertyId, value);

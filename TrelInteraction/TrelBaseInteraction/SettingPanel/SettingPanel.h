@@ -25,7 +25,9 @@ public:
     bool ClosePanel() override;
     bool HidePanel() override;
     void MoveTo(int x, int y) override;
+    /// The same size for Qt's layouts (const) and through the panel interface.
     QSize sizeHint() const override;
+    QSize sizeHint() override;
 
     PanelButtonOption* GetPanelButtonOption() override;
     ToolButtonOption* GetToolButtonOption() override;
