@@ -136,6 +136,14 @@ TEST_F(ParameterSetTest, SetGroupsByExactNameAndLooksUpIgnoringCase) {
     extra->SetGroupName(L"Road");
     EXPECT_EQ(set.AddParameterGroup(extra), 3);
     EXPECT_EQ(extra, nullptr);
+
+    // An empty group pointer takes a place like any group; later additions and look-ups pass it by.
+    std::unique_ptr<ActionParameterGroup> none;
+    EXPECT_EQ(set.AddParameterGroup(none), 4);
+    EXPECT_EQ(set.GetParameterGroup(4), nullptr);
+    EXPECT_EQ(set.AddParameter(IntParam(5, 0), L"Other"), 5);
+    EXPECT_EQ(set.AddParameter(IntParam(6, 0), L"Other"), 5);
+    EXPECT_NE(set.GetParameterById(6, L"other"), nullptr);
 }
 
 TEST_F(ParameterSetTest, CopiesTakeTheOwnedContentOver) {

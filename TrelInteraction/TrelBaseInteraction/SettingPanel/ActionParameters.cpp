@@ -26,7 +26,8 @@ int ActionParameters::AddParameter(ActionParameter* parameter, const std::wstrin
     std::unique_ptr<ActionParameter> owner(parameter);
     int index = -1;
     for (size_t i = 0; i < m_groups.size(); ++i) {
-        if (m_groups[i]->GetGroupName() == groupName) {
+        // AddParameterGroup may have appended an empty pointer.
+        if (m_groups[i] && m_groups[i]->GetGroupName() == groupName) {
             index = static_cast<int>(i);
             break;
         }
