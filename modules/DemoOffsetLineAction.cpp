@@ -9,6 +9,7 @@
 #include "SettingPanel/ISettingPanel.h"
 #include "trel/AxisAdapter.h"
 #include "trel/Entities.h"
+#include "trel/RoadUi.h"
 #include "trel/ItemValidateOption.h"
 #include "vorm/ActionManager.h"
 #include "vorm/Document.h"
@@ -117,7 +118,8 @@ void DemoOffsetLineAction::OnChildActionFinished(vorm::IUiView*, const vorm::Act
         return;
     }
     m_axisName = m_pAxis->GetName();
-    ActionWithSetting::SetPromptMessage(Tr(L"编辑偏移线设置,回车或空格确认,Esc取消"));
+    m_prompt = Tr(L"编辑偏移线设置,回车或空格确认,Esc取消");
+    ActionWithSetting::SetPromptMessage(m_prompt);
     Redraw();
 }
 
@@ -141,7 +143,14 @@ void DemoOffsetLineAction::OnToolButtonClicked(int button) {
 
 void DemoOffsetLineAction::ActionCancelled() {
     m_bEnded = true;
+    ClearPrompt();
     CleanupTempGraphicsShape();
+}
+
+void DemoOffsetLineAction::ClearPrompt() {
+    // Only our own text: a command that replaced this one may have put its prompt there already.
+    if (!m_prompt.empty() && trel::LastStatusInfo() == QString::fromStdWString(m_prompt)) ActionWithSetting::SetPromptMessage(L"");
+    m_prompt.clear();
 }
 
 void DemoOffsetLineAction::OnEditboxValueChanged(trel::ActionParameter* parameter, const QVariant& value,
@@ -231,6 +240,7 @@ void DemoOffsetLineAction::Finish(vorm::ActionFinishStatus status) {
     if (m_bEnded) return;
     m_bEnded = true;
     SetFinishStatus(status);
+    ClearPrompt();
     if (status == vorm::ActionFinishStatus::Cancelled) CleanupTempGraphicsShape();
     if (m_bPicking) CancelChildAction();
     MarkFinishStatus(status);

@@ -44,6 +44,8 @@ private:
     void Redraw();
     void Finish(vorm::ActionFinishStatus status);
     void GiveKeyboardToView() const;
+    /// Takes the action's prompt off the status line when it ends.
+    void ClearPrompt();
 
     // The platform parameters belong to the action; the panel's rows only refer to them.
     std::vector<vorm::OwnerPtr<vorm::IParameter>> m_settings;
@@ -56,6 +58,7 @@ private:
     vorm::Vector3d m_pickPoint;
     trel::AxisAdapter* m_pAxis = nullptr;
     std::wstring m_axisName;
+    std::wstring m_prompt;
     bool m_bPicking = false;
     bool m_bEnded = false;
 };

@@ -18,6 +18,7 @@
 #include "trel/AxisAdapter.h"
 #include "trel/Categories.h"
 #include "trel/Entities.h"
+#include "trel/RoadUi.h"
 #include "vorm/Panels.h"
 
 namespace {
@@ -113,6 +114,8 @@ TEST_F(OffsetLineTest, EveryEditRedrawsTheLineAndEnterEndsWithTheSettings) {
         {L"width", L"5"},             {L"locked", L"线宽"}, {L"cancelled", L"false"},
     };
     EXPECT_EQ(rootEnds[0].values, expected);
+    // The status line no longer asks for Enter once nothing waits for it.
+    EXPECT_EQ(trel::LastStatusInfo(), QString());
     Pump();
     EXPECT_EQ(trel::ISettingPanel::GetSettingPalette(trel_demo::DemoOffsetLineAction::kDockName), nullptr);
 }
@@ -121,10 +124,12 @@ TEST_F(OffsetLineTest, EnterBeforeAPickWaitsAndEscapeCancels) {
     Key(Qt::Key_Return);
     EXPECT_TRUE(rootEnds.empty());
     PickFirstAxis();
+    EXPECT_FALSE(trel::LastStatusInfo().isEmpty());
     Key(Qt::Key_Escape);
     ASSERT_EQ(rootEnds.size(), 1u);
     EXPECT_EQ(rootEnds[0].status, vorm::ActionFinishStatus::Cancelled);
     EXPECT_EQ(rootEnds[0].values.at(L"cancelled"), L"true");
+    EXPECT_EQ(trel::LastStatusInfo(), QString());
 }
 
 TEST_F(OffsetLineTest, ClosingTheDockCancelsWhilePickingOrAfter) {
