@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "PlatformFixture.h"
+#include "vorm/Guid.h"
+#include "vorm/Pick.h"
 #include "ProbeAction.h"
 
 using namespace trel_test;
@@ -491,6 +493,46 @@ TEST_F(ActionManagerTest, GrandchildEndingInsideTheRootsModalLoopIsHeardByItsPar
     EXPECT_EQ(Only(log, {"c.child", "root.child", "g.dtor"}), (EventLog{"c.child:2", "g.dtor"}));
     ASSERT_NE(Manager()->GetInnermostAction(), nullptr);
     EXPECT_EQ(static_cast<ProbeAction*>(Manager()->GetInnermostAction())->Name(), "c");
+}
+
+// A pick that ends while its parent is blocked in a modal loop waits for the parent, and shows
+// no pre-highlight meanwhile.
+TEST_F(ActionManagerTest, PickEndingWhileItsParentIsBlockedWaitsWithoutAPreHighlight) {
+    AddLine(vorm::UniIdentity(vorm::GuidUtils::FromStringOrNull(L"{11111111-2222-3333-4444-555555555556}"), L"line"),
+            vorm::Vector3d(0, 0, 0), vorm::Vector3d(100, 0, 0));
+    std::vector<vorm::OwnerPtr<vorm::IGraphicsNodeReference>> nodes;
+    bool cancelled = true;
+    vorm::Vector3d point;
+    size_t preBeforeClick = 0, preAfterClick = 99;
+    EventLog endsInLoop;
+    OnNextDialog([&](QWidget* w) {
+        Move(50, 0);
+        preBeforeClick = PreHighlights().size();
+        Click(50, 0);
+        preAfterClick = PreHighlights().size();
+        endsInLoop = Only(log, {"root.child"});
+        qobject_cast<QDialog*>(w)->accept();
+    });
+    StartProbeRoot("root", [&](ProbeAction& r) {
+        r.previewKeys = true;
+        r.onKey = [&](ProbeAction&, int k) {
+            if (k != vorm::VK_F1) return false;
+            QDialog dialog(View());
+            dialog.exec();
+            return true;
+        };
+        r.onInit = [&](ProbeAction& self) {
+            vorm::PickNodeReferenceExchangeData data(true, &nodes, &cancelled, &point);
+            self.StartAction(vorm::IPickNodeReferenceAction::Create(data, nullptr, vorm::PickNodeReferenceOption(), false));
+        };
+    });
+    Key(Qt::Key_F1);
+    EXPECT_EQ(preBeforeClick, 1u);
+    EXPECT_EQ(preAfterClick, 0u);
+    EXPECT_TRUE(endsInLoop.empty()) << "the blocked parent hears after its loop";
+    EXPECT_EQ(Only(log, {"root.child"}), (EventLog{"root.child:1"}));
+    EXPECT_EQ(nodes.size(), 1u);
+    EXPECT_FALSE(cancelled);
 }
 
 /// An action that owns a modeless dialog, as action dialogs are owned.

@@ -71,6 +71,8 @@ public:
         StartChildAction(vorm::OwnerPtr<vorm::IAction>(child));
         return child;
     }
+    /// Starts any action as this action's child.
+    void StartAction(vorm::OwnerPtr<vorm::IAction> child) { StartChildAction(std::move(child)); }
     /// Starts a probe made by the caller as this action's child.
     void Start(ProbeAction* child) { StartChildAction(vorm::OwnerPtr<vorm::IAction>(child)); }
     void Mark(vorm::ActionFinishStatus status) { MarkFinishStatus(status); }
