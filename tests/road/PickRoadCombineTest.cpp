@@ -88,6 +88,7 @@ TEST_F(PickRoadCombine, TheFloatingFormShowsThePromptDuringThePickAndClosesAfter
     EXPECT_EQ(form->findChild<QLineEdit*>(QStringLiteral("lineEdit_tip"))->text(),
               QStringLiteral("选择道路或路线<回车从列表中选择>:"));
     EXPECT_EQ(Manager()->GetRootAction(), action);
+    EXPECT_EQ(action->GetCursorType(), vorm::CT_CrossHair);
     EXPECT_EQ(Manager()->GetInnermostAction()->GetCursorType(), vorm::CT_Pick);
     ClickElement(RoadElement(QStringLiteral("Ring Road")));
     EXPECT_EQ(LastEnd(), ActionFinishStatus::Successful);

@@ -74,7 +74,9 @@ TEST_F(PickRoadReturnStake, CancellingKeepsEverythingButTheCancelFlag) {
 }
 
 TEST_F(PickRoadReturnStake, EnterOpensNoList) {
-    Start();
+    auto* action = new trel::ActionPickRoadReturnStake(&record);
+    StartRoot(vorm::OwnerPtr<vorm::IAction>(action));
+    EXPECT_EQ(action->GetCursorType(), vorm::CT_CrossHair);
     AnswerList([](QWidget* d) { d->close(); });
     Key(Qt::Key_Return);
     EXPECT_EQ(dialogsOpened, 0);
