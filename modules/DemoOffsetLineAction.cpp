@@ -120,6 +120,8 @@ void DemoOffsetLineAction::OnChildActionFinished(vorm::IUiView*, const vorm::Act
     m_axisName = m_pAxis->GetName();
     m_prompt = Tr(L"编辑偏移线设置,回车或空格确认,Esc取消");
     ActionWithSetting::SetPromptMessage(m_prompt);
+    // The command line still showed the pick's prompt; it says what the designer does now.
+    TrelActionBase::SetPromptMessage(m_prompt);
     Redraw();
 }
 

@@ -125,6 +125,8 @@ TEST_F(OffsetLineTest, EnterBeforeAPickWaitsAndEscapeCancels) {
     EXPECT_TRUE(rootEnds.empty());
     PickFirstAxis();
     EXPECT_FALSE(trel::LastStatusInfo().isEmpty());
+    // The command line's prompt no longer asks for a route once one is picked.
+    EXPECT_EQ(QString::fromStdWString(Manager()->GetPromptMessage()), trel::LastStatusInfo());
     Key(Qt::Key_Escape);
     ASSERT_EQ(rootEnds.size(), 1u);
     EXPECT_EQ(rootEnds[0].status, vorm::ActionFinishStatus::Cancelled);
