@@ -16,6 +16,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "CommandLine.h"
 #include "DialogDriver.h"
@@ -144,6 +145,11 @@ void Monkey::Note(const QString& line) {
     // Long texts are noted by their start; the seed repeats them whole.
     m_trace.push_back(line.size() > 160 ? line.left(120) + QStringLiteral("... (%1 characters)").arg(line.size()) : line);
     while (m_trace.size() > kTraceLines) m_trace.pop_front();
+    // Live, so the events before a crash or a sanitizer report are on record too.
+    if (m_options.trace) {
+        std::fprintf(stdout, "  event %d: %s\n", m_events, m_trace.back().toUtf8().constData());
+        std::fflush(stdout);
+    }
 }
 
 void Monkey::Settle() {

@@ -2,7 +2,7 @@
 //
 //   trel_monkey --seed S [--events N] [--trace]
 //                                            one run; exit 0, or 1 when an invariant broke;
-//                                            --trace prints the last events at the end
+//                                            --trace prints each event as it is sent
 //   trel_monkey --seconds T [--seed S] [--events N] [--jobs J]
 //                                            runs seeds S, S+1, ... each in a process of its
 //                                            own until T seconds are up; prints the seeds that
@@ -107,8 +107,8 @@ int RunSeed(int argc, char** argv, const trel_monkey::Options& options) {
                   .arg(monkey.Commands().join(QStringLiteral(" "))));
         ok = monkey.Run();
         events = monkey.EventCount();
-        if (!ok || options.trace) {
-            if (!ok) Print(QStringLiteral("monkey: seed %1 FAILED at %2").arg(options.seed).arg(monkey.Failure()));
+        if (!ok) {
+            Print(QStringLiteral("monkey: seed %1 FAILED at %2").arg(options.seed).arg(monkey.Failure()));
             Print(QStringLiteral("monkey: the last events:"));
             for (const QString& line : monkey.Trace()) Print(QStringLiteral("    ") + line);
         }
@@ -173,8 +173,8 @@ int Supervise(const QString& self, double seconds, quint64 firstSeed, int events
         failed << QString::number(c.seed);
         Print(QStringLiteral("monkey: seed %1: %2").arg(c.seed).arg(why));
         const QStringList lines = out.split(QLatin1Char('\n'));
-        for (const QString& l : lines.mid(std::max(0, lines.size() - 120))) Print(QStringLiteral("  | ") + l);
-        Print(QStringLiteral("monkey: repeat with: %1 --seed %2 --events %3").arg(self).arg(c.seed).arg(eventsOf(c.seed)));
+        for (const QString& l : lines.mid(std::max(0, lines.size() - 160))) Print(QStringLiteral("  | ") + l);
+        Print(QStringLiteral("monkey: repeat with: %1 --seed %2 --events %3 --trace").arg(self).arg(c.seed).arg(eventsOf(c.seed)));
     };
     while (true) {
         const bool timeLeft = clock.elapsed() < seconds * 1000.0;
@@ -185,8 +185,9 @@ int Supervise(const QString& self, double seconds, quint64 firstSeed, int events
             c.process->setProcessEnvironment(leakSeed(c.seed) ? env : fastEnv);
             if (leakSeed(c.seed)) ++leakChecked;
             c.process->setProcessChannelMode(QProcess::MergedChannels);
+            // Traced, so a crash or a sanitizer report comes with the events that led to it.
             c.process->start(self, {QStringLiteral("--seed"), QString::number(c.seed), QStringLiteral("--events"),
-                                    QString::number(eventsOf(c.seed))});
+                                    QString::number(eventsOf(c.seed)), QStringLiteral("--trace")});
             c.started.start();
             running.push_back(std::move(c));
         }
