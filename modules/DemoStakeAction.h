@@ -13,8 +13,7 @@ namespace trel_demo {
 /// child put in its output, the outcome and the signals the child sent, in order.
 class DemoStakeAction : public trel::TrelActionBase {
 public:
-    /// Makes the child; it records the signal names it sends in the list it is given. The list is
-    /// shared: a child ended with the whole chain outlives this action's members.
+    /// Makes the child; it records the signal names it sends in the list it is given.
     using SignalNames = std::shared_ptr<std::vector<std::wstring>>;
     using ChildFactory = std::function<vorm::OwnerPtr<vorm::IAction>(SignalNames signalNames)>;
 

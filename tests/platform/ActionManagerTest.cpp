@@ -305,7 +305,7 @@ TEST_F(ActionManagerTest, CancelChildActionEndsTheSubchainWithoutAnyReport) {
     log.clear();
     Key(Qt::Key_A);
     // Every action of the sub-chain hears it, innermost first, once; none is reported.
-    EXPECT_EQ(Only(log, {"c.", "g.", "root.child"}), (EventLog{"g.cancelled", "c.cancelled", "c.dtor", "g.dtor"}));
+    EXPECT_EQ(Only(log, {"c.", "g.", "root.child"}), (EventLog{"g.cancelled", "c.cancelled", "g.dtor", "c.dtor"}));
     EXPECT_TRUE(Manager()->IsRunning());
     EXPECT_EQ(Manager()->GetInnermostAction(), Manager()->GetRootAction());
     EXPECT_TRUE(rootEnds.empty());
@@ -338,6 +338,64 @@ TEST_F(ActionManagerTest, RootReplacedByTheNextIsCancelledInsideOutAndReportedTo
     ASSERT_EQ(rootEnds.size(), 2u);
     EXPECT_EQ(rootEnds[1].status, ActionFinishStatus::Cancelled);
     EXPECT_FALSE(Manager()->IsRunning());
+}
+
+// A chain goes innermost first, before any of its parents' own members: a child that writes into
+// what its parent lent it while it is destroyed finds it still there, however the chain ends.
+TEST_F(ActionManagerTest, ChainsAreDestroyedInnermostFirstWhileTheParentsAreWhole) {
+    // Lends its child a list; says what the list held when its own members go.
+    struct Lender : ProbeAction {
+        using ProbeAction::ProbeAction;
+        ~Lender() override { seen->push_back(Name() + " saw " + std::to_string(lent.size())); }
+        std::vector<std::string> lent;
+        EventLog* seen = nullptr;
+    };
+    struct Borrower : ProbeAction {
+        Borrower(std::vector<std::string>* list, EventLog* log) : ProbeAction("borrower", log), m_list(list) {}
+        ~Borrower() override { m_list->push_back("borrower gone"); }
+        std::vector<std::string>* m_list;
+    };
+    enum class Way { ReplacedRoot, CancelledRoot, ParentCancelsChild, ParentEndsOnItsKey };
+    for (Way way : {Way::ReplacedRoot, Way::CancelledRoot, Way::ParentCancelsChild, Way::ParentEndsOnItsKey}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        EventLog seen;
+        // root -> lender -> borrower: the lender is the root itself unless the root cancels it.
+        const bool middle = way == Way::ParentCancelsChild;
+        auto* lender = new Lender("lender", &log);
+        lender->seen = &seen;
+        lender->previewKeys = true;
+        lender->onInit = [](ProbeAction& self) {
+            auto& l = static_cast<Lender&>(self);
+            l.Start(new Borrower(&l.lent, nullptr));
+        };
+        lender->onKey = [](ProbeAction& self, int k) {
+            if (k == vorm::VK_A) self.Mark(ActionFinishStatus::Successful);
+            return k == vorm::VK_A;
+        };
+        if (middle) {
+            StartProbeRoot("root", [&](ProbeAction& r) {
+                r.previewKeys = true;
+                r.onInit = [lender](ProbeAction& self) { self.Start(lender); };
+                r.onKey = [](ProbeAction& self, int k) {
+                    if (k == vorm::VK_A + 1) self.CancelChild();
+                    return k == vorm::VK_A + 1;
+                };
+            });
+        } else {
+            StartRoot(vorm::OwnerPtr<vorm::IAction>(lender));
+        }
+        ASSERT_EQ(Manager()->GetInnermostAction()->GetParentAction(), lender);
+        switch (way) {
+        case Way::ReplacedRoot: StartProbeRoot("next"); break;
+        case Way::CancelledRoot: Manager()->CancelRootAction(); break;
+        case Way::ParentCancelsChild: Key(Qt::Key_B); break;
+        case Way::ParentEndsOnItsKey: Key(Qt::Key_A); break;
+        }
+        Pump();
+        EXPECT_EQ(seen, (EventLog{"lender saw 1"})) << "the borrower went first and its write landed";
+        Manager()->CancelRootAction();
+        Pump();
+    }
 }
 
 TEST_F(ActionManagerTest, TypedViewInputGoesToTheInnermostEvenPastAParentThatPreviewsKeys) {

@@ -10,8 +10,19 @@ namespace vorm {
 ActionBase::ActionBase() = default;
 
 ActionBase::~ActionBase() {
-    // A child still running goes with its parent.
-    m_child.reset();
+    // A child still running goes with its parent (the manager takes chains down before this).
+    DestroyChain(std::move(m_child));
+}
+
+void ActionBase::DestroyChain(OwnerPtr<ActionBase> top) {
+    while (top && top->m_child) {
+        ActionBase* a = top.get();
+        while (a->m_child->m_child) a = a->m_child.get();
+        // Its parent link stays: the parent is whole until the child is gone.
+        OwnerPtr<ActionBase> innermost = std::move(a->m_child);
+        innermost.reset();
+    }
+    top.reset();
 }
 
 void ActionBase::InitAction(IUiView* view) { m_view = view; }
@@ -69,6 +80,7 @@ void ActionBase::CancelChildAction() {
     if (!m_child) return;
     OwnerPtr<ActionBase> child = std::move(m_child);
     child->ActionCancelled();
+    DestroyChain(std::move(child));
 }
 
 void ActionBase::MarkFinishStatus(ActionFinishStatus status) {

@@ -45,8 +45,14 @@ ActionManager::ActionManager(IUiView* view) : m_view(view), m_reaper(new QObject
 
 ActionManager::~ActionManager() {
     CancelAll();
-    m_graveyard.clear();
-    m_deferred.clear();
+    DestroyAll(m_graveyard);
+    DestroyAll(m_deferred);
+}
+
+void ActionManager::DestroyAll(std::vector<OwnerPtr<ActionBase>>& chains) {
+    std::vector<OwnerPtr<ActionBase>> dead;
+    dead.swap(chains);
+    for (auto& chain : dead) ActionBase::DestroyChain(std::move(chain));
 }
 
 ActionBase* ActionManager::GetInnermostAction() const {
@@ -163,7 +169,7 @@ void ActionManager::Discard(OwnerPtr<ActionBase> chain) {
         QueueDeferredReap();
         return;
     }
-    chain.reset();
+    ActionBase::DestroyChain(std::move(chain));
     if (m_view) m_view->RefreshDisplay(false);
 }
 
@@ -175,9 +181,7 @@ void ActionManager::Reap() {
         QueueDeferredReap();
         return;
     }
-    std::vector<OwnerPtr<ActionBase>> dead;
-    dead.swap(m_graveyard);
-    dead.clear();
+    DestroyAll(m_graveyard);
     if (m_view) m_view->RefreshDisplay(false);
 }
 
@@ -196,7 +200,7 @@ void ActionManager::ReapDeferred() {
         for (auto& d : dead) m_graveyard.push_back(std::move(d));
         return;
     }
-    dead.clear();
+    DestroyAll(dead);
     if (m_view) m_view->RefreshDisplay(false);
 }
 

@@ -134,6 +134,10 @@ public:
     int GetPickBoxSize() const { return m_pickBox; }
     const std::vector<OwnerPtr<IGraphicsElementShape>>& GetTempGraphics() const { return m_tempGraphics; }
 
+    /// Destroys an action with its running children, innermost first, so that a child still has
+    /// its parent whole while it goes (its destructor may use what the parent lent it).
+    static void DestroyChain(OwnerPtr<ActionBase> top);
+
 protected:
     /// Makes `child` the running child and runs its InitAction at once; a running child is cancelled first.
     void StartChildAction(OwnerPtr<IAction> child);

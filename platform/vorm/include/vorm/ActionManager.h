@@ -110,6 +110,8 @@ private:
     /// Destroys a chain that has left, when nothing can still be running in it.
     void Discard(OwnerPtr<ActionBase> chain);
     void Reap();
+    /// Destroys the chains, each innermost first.
+    static void DestroyAll(std::vector<OwnerPtr<ActionBase>>& chains);
     void QueueDeferredReap();
     void ReapDeferred();
 
