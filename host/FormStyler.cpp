@@ -38,6 +38,15 @@ void FormStyler::Place(QWidget* form, bool showing) const {
     // Inside the view, whatever asked: never over the status line or off the window.
     at.setX(std::clamp(at.x(), view.left(), std::max(view.left(), view.right() - form->width())));
     at.setY(std::clamp(at.y(), view.top(), std::max(view.top(), view.bottom() - form->height())));
+    // Pushed into a corner it would lie under the cursor and take the clicks meant for the
+    // view: over the cursor then, or left of it when there is no room above.
+    if (view.contains(cursor) && QRect(at, form->size()).contains(cursor)) {
+        const int above = cursor.y() - kCursorOffset.y() - form->height();
+        if (above >= view.top())
+            at.setY(above);
+        else
+            at.setX(std::max(view.left(), cursor.x() - kCursorOffset.x() - form->width()));
+    }
     if (at != form->pos()) form->move(at);
 }
 

@@ -301,6 +301,25 @@ TEST_F(HostWindow, TheInputFormReadsDarkOnLightAndWaitsInTheViewWhenTheCursorIsE
     form.move(inView.bottomRight());
     QApplication::processEvents();
     EXPECT_TRUE(inView.contains(QRect(form.pos(), form.size())));
+    form.close();
+
+    // Near a corner of the view, kept inside it still leaves the cursor free: a click there
+    // is meant for the view, not for the form.
+    for (const QPoint& corner : {inView.bottomRight() - QPoint(5, 5), inView.bottomLeft() + QPoint(5, -5),
+                                 inView.topRight() + QPoint(-5, 5)}) {
+        QCursor::setPos(corner);
+        form.show();
+        QApplication::processEvents();
+        for (int move = 0; move < 2; ++move) {
+            const QRect at(form.pos(), form.size());
+            EXPECT_TRUE(inView.contains(at)) << corner.x() << "," << corner.y();
+            EXPECT_FALSE(at.contains(corner)) << corner.x() << "," << corner.y();
+            // As the road tools move it along with the cursor.
+            form.move(corner + QPoint(10, 10));
+            QApplication::processEvents();
+        }
+        form.close();
+    }
 }
 #endif
 
