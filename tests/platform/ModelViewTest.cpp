@@ -65,11 +65,16 @@ protected:
     Vector3d point;
 };
 
-int Differing(const QImage& a, const QImage& b) {
+// Pixels that differ by more than `slack` in a colour channel.
+int Differing(const QImage& a, const QImage& b, int slack = 0) {
     if (a.size() != b.size()) return a.width() * a.height();
     int n = 0;
     for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            n += std::abs(qRed(p) - qRed(q)) > slack || std::abs(qGreen(p) - qGreen(q)) > slack ||
+                 std::abs(qBlue(p) - qBlue(q)) > slack;
+        }
     return n;
 }
 
@@ -91,7 +96,23 @@ TEST_F(ModelViewTest, CachedPictureIsTheDirectPictureWithHighlightsAndPreHighlig
         background.fill(cached.pixel(0, 0));
         EXPECT_GT(Differing(cached, background), 0) << "scale " << scale;
     }
+    // Panned by whole pixels the cache moves and draws only what was uncovered; the picture must
+    // still be the one a whole drawing gives, but for the painter's rounding of a few levels of
+    // smoothing along lines (a line drawn from a centre moved by whole pixels).
     View()->SetCacheEnabled(true);
+    View()->SetTransform({10, 5, 0}, 1.7);
+    Picture();
+    for (const QPoint& by : {QPoint(37, -12), QPoint(-5, 0), QPoint(0, 250), QPoint(-300, -90)}) {
+        View()->Pan(by.x(), by.y());
+        const QImage panned = Picture();
+        const Vector3d center = View()->GetCenter();
+        View()->SetCacheEnabled(false);
+        View()->SetTransform(center, 1.7);
+        EXPECT_EQ(Differing(panned, Picture(), 8), 0) << "pan " << by.x() << ", " << by.y();
+        View()->SetCacheEnabled(true);
+        View()->SetTransform(center, 1.7);
+        Picture();
+    }
 }
 
 TEST_F(ModelViewTest, MovesRepaintOnlyWhenThePreHighlightChangesAndNeverRedrawTheModel) {

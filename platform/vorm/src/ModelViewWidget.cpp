@@ -116,6 +116,7 @@ void ModelViewWidget::RefreshDisplay(bool immediately) {
 
 void ModelViewWidget::InvalidateModel() {
     m_modelDirty = true;
+    m_scroll = QPoint();
     update();
 }
 
@@ -161,7 +162,17 @@ void ModelViewWidget::ZoomAt(double sx, double sy, double factor) {
 }
 
 void ModelViewWidget::Pan(double dx, double dy) {
-    SetTransform(m_center + Vector3d(-dx / m_scale, dy / m_scale, 0), m_scale);
+    const Vector3d center = m_center + Vector3d(-dx / m_scale, dy / m_scale, 0);
+    // A pan by whole pixels moves the cached drawing; only the strips it uncovers are drawn.
+    const bool wholePixels = dx == std::round(dx) && dy == std::round(dy);
+    const bool clamped = std::fabs(center.X()) > kMaxCoordinate || std::fabs(center.Y()) > kMaxCoordinate;
+    if (!m_cacheEnabled || m_modelDirty || m_modelCache.isNull() || !wholePixels || clamped) {
+        SetTransform(center, m_scale);
+        return;
+    }
+    m_center = Vector3d(center.X(), center.Y(), 0);
+    m_scroll += QPoint(static_cast<int>(dx), static_cast<int>(dy));
+    update();
 }
 
 int ModelViewWidget::ToVirtualKey(int key, const QString& text) {
@@ -196,7 +207,7 @@ int ModelViewWidget::ToVirtualKey(int key, const QString& text) {
 
 bool ModelViewWidget::CacheCurrent() const {
     const QSize pixels = size() * devicePixelRatioF();
-    return !m_modelDirty && m_stylesSeen == CategoryStyles::GetRevision() &&
+    return !m_modelDirty && m_scroll.isNull() && m_stylesSeen == CategoryStyles::GetRevision() &&
            m_highlightsSeen == IHighlights::Get()->GetChangeCount() &&
            (!m_cacheEnabled || m_sceneCache.size() == pixels);
 }
@@ -228,15 +239,29 @@ uint64_t ModelViewWidget::OverlayKey() const {
     return h;
 }
 
+namespace {
+constexpr double kLabelReachPixels = 120.0;
+}  // namespace
+
 void ModelViewWidget::DrawModel(QPainter& painter) {
     ++m_modelDrawCount;
+    DrawModel(painter, rect());
+}
+
+void ModelViewWidget::DrawModel(QPainter& painter, const QRect& area) {
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(rect(), QColor(250, 250, 247));
+    painter.fillRect(area, QColor(250, 250, 247));
     IDocument* doc = m_uiDocument ? m_uiDocument->GetDbDocument() : nullptr;
     if (!doc) return;
     ViewPainter vp(painter, m_center, m_scale, width(), height());
+    // The elements that can touch the area: its world box, widened by more than any pen or label
+    // (a label's bounds are its anchor; its text runs on beside it).
+    Box2d box;
+    box.Add(ScreenToWorld(area.left(), area.bottom() + 1));
+    box.Add(ScreenToWorld(area.right() + 1, area.top()));
+    box = area == rect() ? vp.Clip() : box.Inflated(kLabelReachPixels / m_scale);
     std::vector<ElementId> ids;
-    doc->QueryElements(vp.Clip(), ids);
+    doc->QueryElements(box, ids);
     // Draw by category order, then by id, so fills sit under lines.
     struct Entry {
         int order;
@@ -311,6 +336,28 @@ void ModelViewWidget::DrawOverlay(QPainter& painter) {
     }
 }
 
+void ModelViewWidget::ScrollModelCache(const QPoint& by) {
+    ++m_modelDrawCount;
+    QImage next(m_modelCache.size(), m_modelCache.format());
+    next.setDevicePixelRatio(m_modelCache.devicePixelRatio());
+    QPainter p(&next);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(QPointF(by), m_modelCache);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    // What the move uncovered is drawn as a whole drawing would draw it there, and a band of two
+    // pixels along every edge as well: the painter smooths edges at the border of what it draws
+    // into a little differently, and the old borders now lie inside the view.
+    const QRegion uncovered = QRegion(rect()).subtracted(QRegion(rect().translated(by).adjusted(2, 2, -2, -2)));
+    for (const QRect& r : uncovered) {
+        p.save();
+        p.setClipRect(r);
+        DrawModel(p, r);
+        p.restore();
+    }
+    p.end();
+    m_modelCache = next;
+}
+
 void ModelViewWidget::paintEvent(QPaintEvent*) {
     ++m_paintCount;
     QPainter painter(this);
@@ -323,6 +370,11 @@ void ModelViewWidget::paintEvent(QPaintEvent*) {
         const qreal dpr = devicePixelRatioF();
         const QSize pixels = size() * dpr;
         bool sceneDirty = m_highlightsSeen != highlights || m_sceneCache.size() != pixels;
+        if (!m_modelDirty && !m_scroll.isNull() && m_modelCache.size() == pixels) {
+            ScrollModelCache(m_scroll);
+            sceneDirty = true;
+        }
+        m_scroll = QPoint();
         if (m_modelDirty || m_modelCache.size() != pixels) {
             m_modelCache = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
             m_modelCache.setDevicePixelRatio(dpr);

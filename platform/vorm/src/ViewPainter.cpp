@@ -8,7 +8,8 @@
 namespace vorm {
 namespace {
 
-constexpr double kMarginPixels = 16.0;  // wider than any pen, so clipped ends and edges stay off screen
+constexpr double kMarginPixels = 16.0;  // wider than any pen
+constexpr double kClipPixels = 100000.0;  // where geometry is cut; far inside the painter's range
 constexpr double kSimplifyPixels = 0.35;
 // Below this zoom (pixels per unit) labels a hundred metres apart would pile into one another.
 constexpr double kMinLabelScale = 0.25;
@@ -77,13 +78,16 @@ ViewPainter::ViewPainter(QPainter& painter, const Vector3d& center, double scale
     : m_painter(painter), m_cx(center.X()), m_cy(center.Y()), m_scale(scale), m_halfW(width / 2.0),
       m_halfH(height / 2.0) {
     const double mx = (m_halfW + kMarginPixels) / m_scale, my = (m_halfH + kMarginPixels) / m_scale;
-    m_clip.Add(m_cx - mx, m_cy - my);
-    m_clip.Add(m_cx + mx, m_cy + my);
+    m_cull.Add(m_cx - mx, m_cy - my);
+    m_cull.Add(m_cx + mx, m_cy + my);
+    const double cx = (m_halfW + kClipPixels) / m_scale, cy = (m_halfH + kClipPixels) / m_scale;
+    m_clip.Add(m_cx - cx, m_cy - cy);
+    m_clip.Add(m_cx + cx, m_cy + cy);
 }
 
 bool ViewPainter::Visible(const Box2d& b) const {
-    return !b.IsEmpty() && b.minX <= m_clip.maxX && b.maxX >= m_clip.minX && b.minY <= m_clip.maxY &&
-           b.maxY >= m_clip.minY;
+    return !b.IsEmpty() && b.minX <= m_cull.maxX && b.maxX >= m_cull.minX && b.minY <= m_cull.maxY &&
+           b.maxY >= m_cull.minY;
 }
 
 bool ViewPainter::Inside(const Box2d& b) const {
@@ -106,29 +110,44 @@ void ViewPainter::PaintPolyline(const std::vector<Vector3d>& pts, const Box2d& b
     m_painter.setBrush(Qt::NoBrush);
     if (!Visible(bounds)) return;
     if (SubPixel(bounds)) { PaintDot(bounds, pen.color()); return; }
+    // Vertices a fraction of a pixel from the last one kept draw the same picture. Which are kept
+    // depends on the zoom alone, never on where the view is, so panned pictures match.
+    const std::vector<Vector3d>* source = &pts;
+    std::vector<Vector3d> kept;
+    if (m_simplify) {
+        const double step = kSimplifyPixels / m_scale;
+        kept.reserve(pts.size());
+        kept.push_back(pts.front());
+        for (size_t i = 1; i + 1 < pts.size(); ++i)
+            if (std::fabs(pts[i].X() - kept.back().X()) >= step || std::fabs(pts[i].Y() - kept.back().Y()) >= step)
+                kept.push_back(pts[i]);
+        kept.push_back(pts.back());
+        source = &kept;
+    }
+    const std::vector<Vector3d>& line = *source;
     const bool whole = Inside(bounds);
     QPolygonF run;
     auto flush = [&] {
         if (run.size() >= 2) m_painter.drawPolyline(run);
         run.clear();
     };
-    for (size_t i = 0; i + 1 < pts.size(); ++i) {
-        const Vector3d& a = pts[i];
-        const Vector3d& b = pts[i + 1];
+    if (whole) {
+        run.reserve(static_cast<int>(line.size()));
+        for (const Vector3d& p : line) run << ToScreen(p.X(), p.Y());
+        flush();
+        return;
+    }
+    for (size_t i = 0; i + 1 < line.size(); ++i) {
+        const Vector3d& a = line[i];
+        const Vector3d& b = line[i + 1];
         double t0 = 0.0, t1 = 1.0;
-        if (!whole && !ClipSegment(m_clip, a.X(), a.Y(), b.X(), b.Y(), t0, t1)) { flush(); continue; }
+        if (!ClipSegment(m_clip, a.X(), a.Y(), b.X(), b.Y(), t0, t1)) { flush(); continue; }
         const double dx = b.X() - a.X(), dy = b.Y() - a.Y();
         if (run.isEmpty() || t0 > 0.0) {
             flush();
             run << ToScreen(a.X() + dx * t0, a.Y() + dy * t0);
         }
-        const bool last = i + 2 == pts.size() || t1 < 1.0;
-        const QPointF end = ToScreen(a.X() + dx * t1, a.Y() + dy * t1);
-        // Vertices a fraction of a pixel apart draw the same picture; keep each run's ends.
-        if (!last && m_simplify && std::fabs(end.x() - run.back().x()) < kSimplifyPixels &&
-            std::fabs(end.y() - run.back().y()) < kSimplifyPixels)
-            continue;
-        run << end;
+        run << ToScreen(a.X() + dx * t1, a.Y() + dy * t1);
         if (t1 < 1.0) flush();
     }
     flush();
@@ -162,7 +181,7 @@ void ViewPainter::PaintSegment(const Vector3d& a, const Vector3d& b, const QPen&
 void ViewPainter::PaintLabel(const Vector3d& at, const QString& text, const QPen& pen) {
     Box2d b;
     b.Add(at);
-    if (!Inside(b)) return;
+    if (!Visible(b)) return;
     m_painter.setPen(pen.color());
     m_painter.drawText(ToScreen(at.X(), at.Y()), text);
 }
@@ -170,7 +189,7 @@ void ViewPainter::PaintLabel(const Vector3d& at, const QString& text, const QPen
 void ViewPainter::PaintNode(const IGraphicsNode* node, const QPen& pen, const QBrush& brush) {
     if (!node) return;
     if (auto* shape = static_cast<const IGraphicsElementShape*>(node->QueryObject(IGraphicsElementShape::ClassType()))) {
-        if (!Visible(shape->GetBounds())) return;
+        // Each child is culled on its own bounds.
         for (int i = 0; i < shape->GetChildCount(); ++i) PaintNode(shape->GetChild(i), pen, brush);
         return;
     }
@@ -195,7 +214,7 @@ void ViewPainter::PaintNode(const IGraphicsNode* node, const QPen& pen, const QB
         if (m_simplify && m_scale < kMinLabelScale) return;
         Box2d b;
         b.Add(text->GetPosition());
-        if (!Inside(b)) return;
+        if (!Visible(b)) return;
         m_painter.save();
         m_painter.setPen(pen.color());
         m_painter.translate(ToScreen(text->GetPosition().X(), text->GetPosition().Y()));

@@ -25,7 +25,8 @@ public:
     void PaintLabel(const Vector3d& at, const QString& text, const QPen& pen);
     /// Drop vertices closer than a fraction of a pixel and draw sub-pixel elements as a dot.
     void SetSimplify(bool on) { m_simplify = on; }
-    const Box2d& Clip() const { return m_clip; }
+    /// The world box worth drawing: the view and a margin wider than any pen.
+    const Box2d& Clip() const { return m_cull; }
 
 private:
     QPointF ToScreen(double x, double y) const {
@@ -40,7 +41,10 @@ private:
 
     QPainter& m_painter;
     double m_cx, m_cy, m_scale, m_halfW, m_halfH;
-    Box2d m_clip;  // the view and a margin wider than any pen, in world units
+    Box2d m_cull;  // the view and a margin wider than any pen, in world units
+    // Geometry is cut only far outside the view, so a pan by whole pixels draws what a whole
+    // drawing would, while screen coordinates stay well inside what the painter can take.
+    Box2d m_clip;
     bool m_simplify = true;
 };
 

@@ -91,6 +91,8 @@ private:
     void ApplyCursor();
     void InvalidateModel();
     void DrawModel(QPainter& painter);
+    void DrawModel(QPainter& painter, const QRect& area);
+    void ScrollModelCache(const QPoint& by);
     void DrawHighlights(QPainter& painter);
     void DrawOverlay(QPainter& painter);
     uint64_t OverlayKey() const;
@@ -116,6 +118,7 @@ private:
     int m_stylesSeen = -1;
     int m_highlightsSeen = -1;
     uint64_t m_overlayPainted = 0;
+    QPoint m_scroll;  // whole pixels the view was panned since the cache was drawn
 };
 
 }  // namespace vorm
