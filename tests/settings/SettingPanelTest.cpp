@@ -11,6 +11,8 @@
 #include <QStyle>
 #include <QStyleOptionSpinBox>
 #include <QTest>
+#include <QVBoxLayout>
+#include <QApplication>
 #include <type_traits>
 
 #include "SettingPanel/ActionParameters.h"
@@ -149,6 +151,44 @@ TEST_F(SettingPanelTest, SpinBoxStepsReportAtOnce) {
     QTest::keyClick(distance, Qt::Key_Return);
     QTest::keyClick(count, Qt::Key_Return);
     EXPECT_EQ(ia.calls.size(), 2u);
+}
+
+// Escape in an editor abandons what was typed: nothing reaches the action, the row keeps its
+// value and the keyboard goes back to the widget the designer came from (the view, in the host).
+TEST_F(SettingPanelTest, EscapeInAnEditorDropsTheTypingAndGivesTheKeyboardBack) {
+    RecordingInteraction ia;
+    Add(ia, DoubleParam(1, 3.5), L"距离");
+    Add(ia, TextParam(3, L"甲"), L"名称");
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* outside = new QLineEdit;
+    layout->addWidget(outside);
+    auto* panel = new trel::SettingPanel(&ia, nullptr, false);
+    layout->addWidget(panel);
+    ASSERT_TRUE(panel->Update(true));
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    Pump();
+
+    for (const char* name : {"距离", "名称"}) {
+        outside->setFocus();
+        QWidget* editor = panel->GetRowEditor(panel->FindRow(QString::fromUtf8(name)));
+        ASSERT_NE(editor, nullptr) << name;
+        editor->setFocus();
+        ASSERT_TRUE(editor->hasFocus()) << name;
+        auto* line = qobject_cast<QLineEdit*>(editor) ? qobject_cast<QLineEdit*>(editor) : editor->findChild<QLineEdit*>();
+        line->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("9"));
+        QTest::keyClick(editor, Qt::Key_Escape);
+        EXPECT_TRUE(outside->hasFocus()) << name;
+        Pump();
+    }
+    EXPECT_TRUE(ia.calls.empty());
+    const auto rows = RowsByName(panel);
+    EXPECT_EQ(rows.at(QStringLiteral("距离")).displayText, QStringLiteral("3.5"));
+    EXPECT_EQ(rows.at(QStringLiteral("名称")).displayText, QStringLiteral("甲"));
+    EXPECT_EQ(Editor<QDoubleSpinBox>(panel, QStringLiteral("距离"))->value(), 3.5);
 }
 
 TEST_F(SettingPanelTest, RefusedInputAndReadOnlyRowsReportNothing) {

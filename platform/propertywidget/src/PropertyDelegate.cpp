@@ -1,11 +1,14 @@
 #include "PropertyDelegate.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QDoubleValidator>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QPersistentModelIndex>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -19,6 +22,8 @@ namespace trel {
 namespace {
 
 constexpr double kDoubleLimit = 1e12;
+// Where an editor keeps the model index of its row.
+const char* const kIndexProperty = "trelPropertyIndex";
 
 // Numbers read and shown the same way everywhere, so typed and replayed input mean one thing.
 void PlainNumbers(QWidget* w) { w->setLocale(QLocale::c()); }
@@ -30,7 +35,26 @@ QLineEdit* LineOf(QWidget* editor) {
 
 }  // namespace
 
-PropertyDelegate::PropertyDelegate(QPropertyWidget* widget) : QStyledItemDelegate(widget), m_widget(widget) {}
+PropertyDelegate::PropertyDelegate(QPropertyWidget* widget) : QStyledItemDelegate(widget), m_widget(widget) {
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (old && now && m_widget->isAncestorOf(now) && old != m_widget && !m_widget->isAncestorOf(old)) m_returnFocus = old;
+    });
+}
+
+bool PropertyDelegate::eventFilter(QObject* object, QEvent* event) {
+    auto* editor = qobject_cast<QWidget*>(object);
+    if (editor && event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        const QPersistentModelIndex index = editor->property(kIndexProperty).value<QPersistentModelIndex>();
+        if (index.isValid()) {
+            // Back to the row's value first, so that leaving the editor commits nothing.
+            setEditorData(editor, index);
+            if (m_returnFocus) m_returnFocus->setFocus(Qt::OtherFocusReason);
+            else editor->clearFocus();
+            return true;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
+}
 
 QWidget* PropertyDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const {
     const int type = index.data(TypeRole).toInt();
@@ -103,6 +127,7 @@ QWidget* PropertyDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
         connect(line, &QLineEdit::editingFinished, self, [self, editor] { emit self->commitData(editor); });
     }
     editor->setEnabled(!index.data(DisabledRole).toBool());
+    editor->setProperty(kIndexProperty, QVariant::fromValue(QPersistentModelIndex(index)));
     return editor;
 }
 

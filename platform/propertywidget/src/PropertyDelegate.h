@@ -1,6 +1,7 @@
 #pragma once
 /// Creates the value editor of a property row by its type, and moves values between the
 /// editor and the model.
+#include <QPointer>
 #include <QStyledItemDelegate>
 
 namespace trel {
@@ -28,8 +29,14 @@ public:
 
     static constexpr int kRowHeight = 22;
 
+protected:
+    /// Escape in an editor drops what was typed there and gives the keyboard back to where it came from.
+    bool eventFilter(QObject* object, QEvent* event) override;
+
 private:
     QPropertyWidget* m_widget;
+    // The widget outside the tree that had the keyboard before an editor took it.
+    QPointer<QWidget> m_returnFocus;
 };
 
 }  // namespace trel
