@@ -441,3 +441,69 @@ TEST_F(RoadEdgeStakeTest, DimensionAtTheStartPoint) {
         EXPECT_EQ(dir.Vec2().Cross(v.Vec2()) > 0, left);
     }
 }
+
+// A mark placed at the start stays only while its action runs: cancelled with its chain from
+// outside (the next command, or the caller), the action takes it away in a step of its own, so
+// undoing both steps gives the document back as it was.
+TEST_F(RoadEdgeStakeTest, ChainCancelledFromOutsideTakesTheMarkAlong) {
+    struct Caller : vorm::ActionBase {
+        Caller(trel::CRBRoadObj* road, Heard* heard) : m_road(road), m_heard(heard) {}
+        void InitAction(vorm::IUiView* view) override {
+            ActionBase::InitAction(view);
+            StartChildAction(vorm::OwnerPtr<vorm::IAction>(new EdgeProbe(m_road, m_heard)));
+        }
+        bool PreviewKeyEvent() override { return true; }
+        bool OnKeyDown(vorm::IUiView*, int key) override {
+            if (key != vorm::VK_A) return false;
+            CancelChildAction();
+            return true;
+        }
+        trel::CRBRoadObj* m_road;
+        Heard* m_heard;
+    };
+    trel::AxisDbObject* axis = Axis(L"Main Avenue");
+    for (bool byCaller : {false, true}) {
+        SCOPED_TRACE(byCaller ? "the caller cancels it" : "the next command replaces it");
+        heard = Heard();
+        heard.markAtStart = true;
+        const int undo = Doc()->GetUndoCount();
+        const size_t elements = Doc()->GetElementCount();
+        if (byCaller)
+            StartRoot(vorm::OwnerPtr<vorm::IAction>(new Caller(Road(L"Main Avenue West"), &heard)));
+        else
+            Start(Road(L"Main Avenue West"));
+        ClickAt(Beside(axis, 80.0, -3.0));
+        ASSERT_TRUE(heard.markId.IsValid());
+        ASSERT_NE(Doc()->GetElement(heard.markId), nullptr);
+        if (byCaller)
+            Key(Qt::Key_A);
+        else
+            StartRoot(vorm::OwnerPtr<vorm::IAction>(new vorm::ActionBase));
+        Pump();
+        EXPECT_EQ(Doc()->GetElement(heard.markId), nullptr);
+        EXPECT_EQ(Doc()->GetElementCount(), elements);
+        EXPECT_EQ(Doc()->GetUndoCount(), undo + 2) << "made and removed, each committed";
+        ASSERT_TRUE(Doc()->Undo());
+        EXPECT_NE(Doc()->GetElement(heard.markId), nullptr);
+        ASSERT_TRUE(Doc()->Undo());
+        EXPECT_EQ(Doc()->GetElementCount(), elements);
+        Manager()->CancelRootAction();
+        Pump();
+    }
+}
+
+// The wrapper's callbacks are public like the action's: a caller holding the wrapper calls them
+// and hears the receiver's answer.
+TEST_F(RoadEdgeStakeTest, WrapperCallbacksAnswerWhatTheReceiverSays) {
+    trel::QComponentActionSelectRoadStake action;
+    QObject::connect(&action, &trel::QComponentActionSelectRoadStake::signalOnSelectStartStake,
+                     [](vorm::IUiView*, trel::CRBRoadObj*, double stake, bool, bool& isContinue, bool& isMark) {
+                         isContinue = stake < 100.0;
+                         isMark = false;
+                     });
+    bool mark = true;
+    EXPECT_TRUE(action.OnSelectStartStake(View(), nullptr, 50.0, true, mark));
+    EXPECT_FALSE(mark);
+    EXPECT_FALSE(action.OnSelectStartStake(View(), nullptr, 150.0, true, mark));
+    EXPECT_TRUE(action.OnSelectRoad(View(), nullptr, mark)) << "no receiver: go on";
+}

@@ -254,6 +254,13 @@ void ComponentActionSelectRoadStake::OnChildActionFinished(vorm::IUiView* view, 
     EndHandling(view, labelBefore);
 }
 
+void ComponentActionSelectRoadStake::ActionCancelled() {
+    // The mark belongs to a choice that is not going to be made; its removal is a step of its own
+    // on the undo stack, as at the end of a step.
+    ClearStartPointLabel(GetView());
+    TrelActionBase::ActionCancelled();
+}
+
 void ComponentActionSelectRoadStake::EndHandling(vorm::IUiView* view, const vorm::ElementId& labelBefore) {
     if (!m_bSuccess) CancelChildAction();
     if (m_labelId.IsValid() && m_labelId == labelBefore) ClearStartPointLabel(view);

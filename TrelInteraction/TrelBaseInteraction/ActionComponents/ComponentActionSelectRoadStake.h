@@ -30,6 +30,8 @@ public:
     void InputStartStake(vorm::IUiView* view);
     void InputEndStake(vorm::IUiView* view);
     void OnChildActionFinished(vorm::IUiView* view, const vorm::ActionOutput& output) override;
+    /// Cancelled with its chain (the next command, the caller): its start-point mark goes too.
+    void ActionCancelled() override;
     /// The stake input's point callback: stake under the cursor (or typed), prompt, temporary line, side.
     double OnPointUpdate(vorm::IUiView* view, const vorm::Vector3d& first, const vorm::Vector3d& second);
     /// Sets the side from a point on the axis and a vector from it; on the axis line counts as right.

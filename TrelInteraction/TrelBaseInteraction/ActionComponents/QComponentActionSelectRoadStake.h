@@ -28,7 +28,8 @@ signals:
     void signalOnSelectCancel();
     void signalOnActionCancel();
 
-protected:
+public:
+    // Public as in the action: a caller holding the wrapper may call them.
     bool OnSelectRoad(vorm::IUiView* pView, trel::CRBRoadObj* pRoad, bool& IsMark) override;
     bool OnSelectStartStake(vorm::IUiView* pView, trel::CRBRoadObj* pRoad, double stake, bool IsLeftSide,
                             bool& IsMark) override;
