@@ -66,6 +66,7 @@ void DemoEdgeStakesAction::OnChildActionFinished(vorm::IUiView* view, const vorm
 void DemoEdgeStakesAction::GetActionOutput(vorm::ActionOutput& output) const {
     QComponentActionSelectRoadStake::GetActionOutput(output);
     output.Values[L"road"] = CurRoad() ? CurRoad()->Name().toStdWString() : std::wstring();
+    output.Values[L"axis"] = m_pAxisAdapter ? m_pAxisAdapter->GetName() : std::wstring();
     output.Values[L"start"] = m_hasStart ? NumberText(GetStarkStake()) : std::wstring();
     output.Values[L"end"] = m_hasEnd ? NumberText(InputEndStake()) : std::wstring();
     output.Values[L"side"] = m_hasStart ? SideText(isLeft()) : std::wstring();

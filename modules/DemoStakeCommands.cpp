@@ -27,9 +27,12 @@ public:
     // What DemoStakeOptions reads; it checks the combinations itself.
     std::vector<vorm::CommandOption> GetOptions() const override {
         using K = vorm::CommandOption::Kind;
-        std::vector<vorm::CommandOption> options{{L"road", K::Text}, {L"repeat", K::Integer}, {L"cancel", K::Flag}, {L"nomark", K::Flag}};
-        if (m_kind == Kind::EdgeStakes) options.push_back({L"stop", K::Text});
-        else options.push_back({L"axis", K::Text});
+        std::vector<vorm::CommandOption> options{
+            {L"axis", K::Text}, {L"road", K::Text}, {L"repeat", K::Integer}, {L"cancel", K::Flag}};
+        if (m_kind == Kind::EdgeStakes) {
+            options.push_back({L"stop", K::Text});
+            options.push_back({L"nomark", K::Flag});
+        }
         return options;
     }
     vorm::OwnerPtr<vorm::IAction> ExecuteCommand(const vorm::CommandParameters& params) override {

@@ -101,6 +101,8 @@ TEST(StakeScript, TheBundledReplayChoosesStakesRangesOffsetsAndEdges) {
     EXPECT_EQ(Value(results[0], "side"), QStringLiteral("left"));
     EXPECT_EQ(Value(results[1], "axis"), QStringLiteral("Ring Road")) << "given with axis=";
     EXPECT_EQ(Value(results[5], "axis"), QStringLiteral("Ring Road")) << "given with road=";
+    EXPECT_EQ(Value(results[9], "axis"), QStringLiteral("Main Avenue")) << "the road-edge stakes name their axis";
+    EXPECT_EQ(Value(results[12], "axis"), QStringLiteral("Main Avenue")) << "axis= on the command line";
     ExpectNumber(results[6], "start", 700.0);
     ExpectNumber(results[6], "end", 600.0);
     // The start mark lies on the left edge of Main Avenue East (8.7 m from the axis at 600).
