@@ -243,6 +243,26 @@ void FrameDuringMove(benchmark::State& state, bool cache) {
     vorm::IPreHighlights::Get()->Clear();
 }
 
+// A middle-button pan step of three pixels with the whole drawing filling the view (the model
+// under every edge), through the repaint.
+void PanWholeDrawing(benchmark::State& state, bool cache) {
+    Model& m = ModelOf(1000000);
+    vorm::ModelViewWidget view(m.uiDoc.get());
+    view.resize(800, 600);
+    view.SetCacheEnabled(cache);
+    view.show();
+    view.SetTransform({m.side / 2, m.side / 2, 0}, 800.0 / m.side);
+    QCoreApplication::processEvents();
+    int step = 0;
+    for (auto _ : state) {
+        view.Pan((step++ & 1) ? -3 : 3, 0);
+        QCoreApplication::processEvents();
+    }
+}
+
+void BM_PanWholeDrawing(benchmark::State& state) { PanWholeDrawing(state, true); }
+void BM_PanWholeDrawingFullRedraw(benchmark::State& state) { PanWholeDrawing(state, false); }
+
 void BM_FrameDuringMove(benchmark::State& state) { FrameDuringMove(state, true); }
 void BM_FrameDuringMoveFullRedraw(benchmark::State& state) { FrameDuringMove(state, false); }
 
@@ -260,6 +280,8 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark("BM_PickMoveExtents", BM_PickMoveExtents)->Arg(n)->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark("BM_PickMoveExtentsLinear", BM_PickMoveExtentsLinear)->Arg(n)->Unit(benchmark::kMicrosecond);
     }
+    benchmark::RegisterBenchmark("BM_PanWholeDrawing", BM_PanWholeDrawing)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_PanWholeDrawingFullRedraw", BM_PanWholeDrawingFullRedraw)->Unit(benchmark::kMicrosecond);
     for (int z : {1, 0}) {
         benchmark::RegisterBenchmark("BM_FrameDuringMove", BM_FrameDuringMove)->Arg(z)->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark("BM_FrameDuringMoveFullRedraw", BM_FrameDuringMoveFullRedraw)

@@ -99,19 +99,21 @@ TEST_F(ModelViewTest, CachedPictureIsTheDirectPictureWithHighlightsAndPreHighlig
     // Panned by whole pixels the cache moves and draws only what was uncovered; the picture must
     // still be the one a whole drawing gives, but for the painter's rounding of a few levels of
     // smoothing along lines (a line drawn from a centre moved by whole pixels).
-    View()->SetCacheEnabled(true);
-    View()->SetTransform({10, 5, 0}, 1.7);
-    Picture();
-    for (const QPoint& by : {QPoint(37, -12), QPoint(-5, 0), QPoint(0, 250), QPoint(-300, -90)}) {
-        View()->Pan(by.x(), by.y());
-        const QImage panned = Picture();
-        const Vector3d center = View()->GetCenter();
-        View()->SetCacheEnabled(false);
-        View()->SetTransform(center, 1.7);
-        EXPECT_EQ(Differing(panned, Picture(), 8), 0) << "pan " << by.x() << ", " << by.y();
+    for (double scale : {1.7, 0.2}) {
         View()->SetCacheEnabled(true);
-        View()->SetTransform(center, 1.7);
+        View()->SetTransform({10, 5, 0}, scale);
         Picture();
+        for (const QPoint& by : {QPoint(37, -12), QPoint(-5, 0), QPoint(0, 250), QPoint(-300, -90)}) {
+            View()->Pan(by.x(), by.y());
+            const QImage panned = Picture();
+            const Vector3d center = View()->GetCenter();
+            View()->SetCacheEnabled(false);
+            View()->SetTransform(center, scale);
+            EXPECT_EQ(Differing(panned, Picture(), 8), 0) << "pan " << by.x() << ", " << by.y() << " at " << scale;
+            View()->SetCacheEnabled(true);
+            View()->SetTransform(center, scale);
+            Picture();
+        }
     }
 }
 

@@ -241,6 +241,7 @@ uint64_t ModelViewWidget::OverlayKey() const {
 
 namespace {
 constexpr double kLabelReachPixels = 120.0;
+constexpr double kPenReachPixels = 8.0;
 }  // namespace
 
 void ModelViewWidget::DrawModel(QPainter& painter) {
@@ -259,7 +260,7 @@ void ModelViewWidget::DrawModel(QPainter& painter, const QRect& area) {
     Box2d box;
     box.Add(ScreenToWorld(area.left(), area.bottom() + 1));
     box.Add(ScreenToWorld(area.right() + 1, area.top()));
-    box = area == rect() ? vp.Clip() : box.Inflated(kLabelReachPixels / m_scale);
+    box = area == rect() ? vp.Clip() : box.Inflated((vp.DrawsLabels() ? kLabelReachPixels : kPenReachPixels) / m_scale);
     std::vector<ElementId> ids;
     doc->QueryElements(box, ids);
     // Draw by category order, then by id, so fills sit under lines.

@@ -85,6 +85,8 @@ ViewPainter::ViewPainter(QPainter& painter, const Vector3d& center, double scale
     m_clip.Add(m_cx + cx, m_cy + cy);
 }
 
+bool ViewPainter::DrawsLabels() const { return !m_simplify || m_scale >= kMinLabelScale; }
+
 bool ViewPainter::Visible(const Box2d& b) const {
     return !b.IsEmpty() && b.minX <= m_cull.maxX && b.maxX >= m_cull.minX && b.minY <= m_cull.maxY &&
            b.maxY >= m_cull.minY;
@@ -211,7 +213,7 @@ void ViewPainter::PaintNode(const IGraphicsNode* node, const QPen& pen, const QB
         return;
     }
     if (auto* text = static_cast<const IGraphicsText*>(node->QueryObject(IGraphicsText::ClassType()))) {
-        if (m_simplify && m_scale < kMinLabelScale) return;
+        if (!DrawsLabels()) return;
         Box2d b;
         b.Add(text->GetPosition());
         if (!Visible(b)) return;

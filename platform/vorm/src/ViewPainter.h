@@ -27,6 +27,8 @@ public:
     void SetSimplify(bool on) { m_simplify = on; }
     /// The world box worth drawing: the view and a margin wider than any pen.
     const Box2d& Clip() const { return m_cull; }
+    /// Whether labels are drawn at this zoom (pixels per unit).
+    bool DrawsLabels() const;
 
 private:
     QPointF ToScreen(double x, double y) const {
