@@ -325,8 +325,10 @@ TEST_F(ActionManagerTest, RootReplacedByTheNextIsCancelledInsideOutAndReportedTo
     });
     log.clear();
     ProbeAction* second = StartProbeRoot("second");
-    EXPECT_EQ(Only(log, {"first.cancelled", "c.cancelled", "g.cancelled", "second.init.end"}),
-              (EventLog{"g.cancelled", "c.cancelled", "first.cancelled", "second.init.end"}));
+    // Outside a modal loop the old chain is gone before the new root starts: what both show
+    // (a docked panel) passes to the new one.
+    EXPECT_EQ(Only(log, {"first.cancelled", "c.cancelled", "g.cancelled", "first.dtor", "second.init.end"}),
+              (EventLog{"g.cancelled", "c.cancelled", "first.cancelled", "first.dtor", "second.init.end"}));
     ASSERT_EQ(rootEnds.size(), 1u);
     EXPECT_EQ(rootEnds[0].commandId, L"first");
     EXPECT_EQ(rootEnds[0].status, ActionFinishStatus::Cancelled);

@@ -81,8 +81,10 @@ void ActionManager::Call(ActionBase* action, const std::function<void()>& slot) 
 void ActionManager::StartRootAction(OwnerPtr<IAction> action, EndCallback onEnd) {
     OwnerPtr<ActionBase> root = DynamicOwnerCast<ActionBase>(std::move(action));
     if (!root) return;
-    ++m_depth;
+    // The running root goes first: outside a modal loop it is destroyed before the new one
+    // starts (a panel both show passes to the new one), inside one once the loop's call is over.
     CancelRootAction();
+    ++m_depth;
     Attach(root.get(), nullptr);
     m_onEnd = std::move(onEnd);
     m_root = std::move(root);
