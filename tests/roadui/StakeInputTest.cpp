@@ -1,3 +1,5 @@
+#include <QLabel>
+
 #include "RoadFixture.h"
 #include "trel/AxisAdapter.h"
 #include "trel/RoadModelFile.h"
@@ -215,4 +217,35 @@ TEST_F(StakeInputTest, SpaceOnAnEmptyFieldClicksAtTheCursor) {
     ASSERT_EQ(rootEnds.size(), 1u);
     EXPECT_EQ(data.m_nInputType, 1);
     EXPECT_NEAR(data.m_ptPosition.X(), 12, 1e-9);
+}
+
+// The field beside the cursor keeps its caption and the typed value apart.
+TEST_F(StakeInputTest, FieldShowsTheCaptionThenWhatIsTyped) {
+    auto shown = [this]() -> QString {
+        for (QLabel* l : View()->findChildren<QLabel*>(QStringLiteral("FloatingInputField")))
+            if (l->isVisible()) return l->text();
+        return QStringLiteral("(none shown)");
+    };
+    Start();
+    Move(5, 5);
+    EXPECT_EQ(shown(), QStringLiteral("桩号"));
+    Digits("250");
+    EXPECT_EQ(shown(), QStringLiteral("桩号: 250"));
+    Key(Qt::Key_Escape);
+    data.m_wstrPrompt = L"偏距:";
+    StartRoot(vorm::OwnerPtr<vorm::IAction>(new StakeRoot(&data, &record, true)));
+    Move(5, 5);
+    Digits("3");
+    EXPECT_EQ(shown(), QStringLiteral("偏距: 3"));
+    // No caption: no empty box beside the cursor until something is typed.
+    Key(Qt::Key_Escape);
+    data.m_wstrPrompt.clear();
+    StartRoot(vorm::OwnerPtr<vorm::IAction>(new StakeRoot(&data, &record, false)));
+    Move(5, 5);
+    EXPECT_EQ(shown(), QStringLiteral("(none shown)"));
+    Digits("12");
+    EXPECT_EQ(shown(), QStringLiteral("12"));
+    Key(Qt::Key_Backspace);
+    Key(Qt::Key_Backspace);
+    EXPECT_EQ(shown(), QStringLiteral("(none shown)"));
 }

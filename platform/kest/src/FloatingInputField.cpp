@@ -19,8 +19,8 @@ void FloatingInputField::Show(vorm::IUiView* view, const std::wstring& prompt) {
         m_label->setStyleSheet(QStringLiteral("QLabel { background: #fffbe6; border: 1px solid #b0a060; padding: 1px 4px; }"));
         m_label->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
+    m_shown = true;
     Refresh();
-    if (m_label) m_label->show();
 }
 
 void FloatingInputField::MoveTo(vorm::IUiView* view, const vorm::Vector3d& world) {
@@ -30,7 +30,10 @@ void FloatingInputField::MoveTo(vorm::IUiView* view, const vorm::Vector3d& world
     m_label->move(static_cast<int>(x) + 14, static_cast<int>(y) + 14);
 }
 
-void FloatingInputField::Hide() { if (m_label) m_label->hide(); }
+void FloatingInputField::Hide() {
+    m_shown = false;
+    if (m_label) m_label->hide();
+}
 
 bool FloatingInputField::HandleKey(int key) {
     wchar_t c = 0;
@@ -68,8 +71,15 @@ bool FloatingInputField::ReadNumber(const std::wstring& text, double& value) {
 
 void FloatingInputField::Refresh() {
     if (!m_label) return;
-    m_label->setText(QString::fromStdWString(m_prompt) + QString::fromStdWString(m_text));
+    // "选择开始桩号: 250", not "选择开始桩号250": the caption and the typed value stay apart.
+    QString caption = QString::fromStdWString(m_prompt);
+    if (!caption.isEmpty() && !m_text.empty() && !caption.endsWith(QLatin1Char(':')) && !caption.endsWith(QChar(0xFF1A)))
+        caption += QLatin1Char(':');
+    if (!caption.isEmpty() && !m_text.empty()) caption += QLatin1Char(' ');
+    m_label->setText(caption + QString::fromStdWString(m_text));
     m_label->adjustSize();
+    // An input without a caption shows its field once something is typed, not an empty box.
+    m_label->setVisible(m_shown && !(caption.isEmpty() && m_text.empty()));
 }
 
 }  // namespace kest

@@ -32,6 +32,7 @@ private:
     QPointer<QLabel> m_label;
     std::wstring m_prompt;
     std::wstring m_text;
+    bool m_shown = false;
 };
 
 }  // namespace kest
