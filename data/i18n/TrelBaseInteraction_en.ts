@@ -54,10 +54,10 @@
     <message><source>提示</source><translation>Note</translation></message>
     <message><source>桩号范围过小!</source><translation>The stake range is too short!</translation></message>
     <message><source>创建实体标注</source><translation>Create entity mark</translation></message>
+    <message><source>单击或从列表选择道路</source><translation>Choose a road by click or from the list</translation></message>
     <message><source>单击道路或路线, 回车从列表中选择</source><translation>Click a road or an alignment; Enter chooses from the list</translation></message>
     <message><source>选择道路和桩号</source><translation>Pick a road and a stake</translation></message>
     <message><source>单击道路, 得到所点位置的桩号</source><translation>Click a road to get the stake of the point clicked</translation></message>
-    <message><source>偏移线</source><translation>Offset line</translation></message>
     <message><source>选择路线, 在停靠的设置面板中设定偏移线</source><translation>Pick an alignment, then set the offset line in the docked setting panel</translation></message>
     <message><source>选择桩号和偏距</source><translation>Pick a stake and an offset</translation></message>
     <message><source>选择起终桩号</source><translation>Pick start and end stakes</translation></message>

@@ -154,7 +154,11 @@ std::map<QString, QString> Entries(const QString& path) {
         if (xml.readNext() != QXmlStreamReader::StartElement) continue;
         if (xml.name() == QLatin1String("name")) context = xml.readElementText();
         else if (xml.name() == QLatin1String("source")) source = xml.readElementText();
-        else if (xml.name() == QLatin1String("translation") && context == kContext) entries[source] = xml.readElementText();
+        else if (xml.name() == QLatin1String("translation") && context == kContext) {
+            // lrelease drops a repeated entry with a warning, and the two may disagree.
+            EXPECT_EQ(entries.count(source), 0u) << path.toStdString() << ": \"" << source.toStdString() << "\" is listed twice";
+            entries[source] = xml.readElementText();
+        }
     }
     EXPECT_FALSE(xml.hasError()) << path.toStdString() << ": " << xml.errorString().toStdString();
     return entries;
