@@ -96,9 +96,12 @@ TEST_F(PickFeedback, HoverNamesWhatAClickTakesAndAMissSaysWhy) {
     EXPECT_EQ(LastStatus(), L"此处的元素不能被拾取: Tree");
     EXPECT_TRUE(m_picked.empty());
     EXPECT_TRUE(Manager()->IsRunning());
+    Move(10, 1);
     Click(10, 0);
     ASSERT_EQ(m_picked.size(), 1u);
     EXPECT_EQ(m_picked[0]->GetElementId(), road);
+    // Once taken, what a click would take is no longer said (the next step has its own prompt).
+    EXPECT_EQ(LastStatus(), L"");
 }
 
 TEST_F(PickFeedback, AHiddenCategoryIsNeitherPreHighlightedNorPicked) {

@@ -317,6 +317,8 @@ private:
     // An ended pick shows nothing under the cursor any more, though it may be destroyed later.
     void Finish(ActionFinishStatus status) {
         IPreHighlights::Get()->Clear();
+        // What a click would take is no news once the pick is over (the next step has its own prompt).
+        IMainWindow::ShowStatus(std::wstring());
         MarkFinishStatus(status);
     }
 
