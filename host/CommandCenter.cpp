@@ -11,6 +11,7 @@
 #include "CommandLine.h"
 #include "MainWindow.h"
 #include "Script.h"
+#include "StatusSink.h"
 #include "vorm/ActionManager.h"
 #include "vorm/Highlights.h"
 #include "vorm/ModelViewWidget.h"
@@ -216,7 +217,10 @@ bool CommandCenter::Run(const QString& id, const vorm::CommandParameters& params
 
 void CommandCenter::ReportEnd(const QString& id, const vorm::ActionOutput& output) {
     m_window->AppendHistory(QStringLiteral("%1: %2").arg(id, Describe(output)));
-    if (!m_window->View()->GetActionManager()->IsRunning()) m_window->SetPrompt(QString());
+    if (!m_window->View()->GetActionManager()->IsRunning()) {
+        m_window->SetPrompt(QString());
+        StatusSink::Show(QString());  // what the road tools said was about the command that ended
+    }
     UpdateControlsStatus();
     emit commandEnded(id, output);
 }

@@ -41,6 +41,7 @@
 #include "MainWindow.h"
 #include "PropertyPanel.h"
 #include "StatusLine.h"
+#include "StatusSink.h"
 #include "kest/KestCommandBase.h"
 #include "vorm/ActionManager.h"
 #include "vorm/Document.h"
@@ -457,6 +458,13 @@ TEST_F(HostWindow, PropertiesNameTheRoadBandSideAndStakesNotClasses) {
         << panel->ValueOf(QStringLiteral("Stakes")).toStdString();
     EXPECT_EQ(panel->ValueOf(QStringLiteral("Axis")), QString::fromStdWString(trel::AxisAdapterManager::GetInstance()->Item(0)->GetName()));
     for (const char* classy : {"Kind", "Object"}) EXPECT_TRUE(panel->ValueOf(QLatin1String(classy)).isEmpty()) << classy;
+}
+
+TEST_F(HostWindow, WhatRoadToolsSaidGoesWhenTheCommandEnds) {
+    trelhost::StatusSink::Show(QStringLiteral("Enter or Space to accept"));
+    Enter(QStringLiteral("HostTest.EchoPlain"));
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_TRUE(trelhost::StatusSink::Text().isEmpty()) << trelhost::StatusSink::Text().toStdString();
 }
 
 TEST_F(HostWindow, HistoryGrowsWithTheWindow) {
