@@ -83,6 +83,8 @@ TEST_F(OffsetLineTest, EveryEditRedrawsTheLineAndEnterEndsWithTheSettings) {
     EXPECT_EQ(Line(), nullptr);
     PickFirstAxis();
     ASSERT_NE(Line(), nullptr);
+    // The prompt line no longer asks for the axis just picked.
+    EXPECT_EQ(Prompt(), L"编辑偏移线设置,回车或空格确认,Esc取消");
     EXPECT_NEAR(StartOffset(), 3.5, 1e-6);
     EXPECT_EQ(Line()->GetChildCount(), 1);
     EXPECT_EQ(Line()->GetLineWidth(), 2.0);
