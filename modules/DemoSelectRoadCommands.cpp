@@ -29,7 +29,7 @@ private:
 const trel::TrelBaseCommandRegister_DontUseDirectly s_selectRoad(
     L"TrelBaseInteraction",
     vorm::OwnerPtr<vorm::ICommand>(new DemoRoadCommand<DemoSelectRoadAction>(
-        L"Demo.SelectRoad", QT_TRANSLATE_NOOP("TrelBaseInteraction", L"选择道路或路线"),
+        L"Demo.SelectRoad", QT_TRANSLATE_NOOP("TrelBaseInteraction", L"单击或从列表选择道路"),
         QT_TRANSLATE_NOOP("TrelBaseInteraction", L"单击道路或路线, 回车从列表中选择"))));
 const trel::TrelBaseCommandRegister_DontUseDirectly s_selectRoadStake(
     L"TrelBaseInteraction",
