@@ -209,7 +209,12 @@ void MainWindow::FitToScreen() {
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1440, 900);
     // The preferred size, shrunk to the screen with room for the window frame.
-    const QSize size(std::min(1440, available.width() * 92 / 100), std::min(900, available.height() * 88 / 100));
+    QSize size(std::min(1440, available.width() * 92 / 100), std::min(900, available.height() * 88 / 100));
+    // The offscreen platform's screen is a fixed 800 x 600 stand-in, not a display: headless, the
+    // window takes a usual workbench size so replays and screenshots are not cramped. A scaled
+    // screen keeps the fit above, as a real one does.
+    const bool headless = QGuiApplication::platformName() == QLatin1String("offscreen");
+    if (headless && screen && screen->devicePixelRatio() == 1.0) size = QSize(1280, 800);
     resize(size);
     // Docks take a share of a small window, so the view keeps most of it.
     QList<QDockWidget*> side{findChild<QDockWidget*>(QStringLiteral("CategoryDock"))};
@@ -220,7 +225,8 @@ void MainWindow::FitToScreen() {
     }
     resizeDocks(side, widths, Qt::Horizontal);
     resizeDocks({m_commandDock}, {std::min(m_history->fontMetrics().lineSpacing() * 5 + 40, size.height() / 5)}, Qt::Vertical);
-    move(available.topLeft() + QPoint((available.width() - size.width()) / 2, (available.height() - size.height()) / 3));
+    move(available.topLeft() + QPoint(std::max(0, (available.width() - size.width()) / 2),
+                                      std::max(0, (available.height() - size.height()) / 3)));
 }
 
 size_t MainWindow::DocumentElementCount() const {

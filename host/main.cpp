@@ -40,6 +40,14 @@ void ChoosePlatform() {
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
+// The offscreen platform warns on every raise, keyboard grab or size hint that it cannot do
+// them; headless, those lines would bury the host's own messages.
+QtMessageHandler g_defaultHandler = nullptr;
+void DropOffscreenNotices(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("This plugin does not support"))) return;
+    if (g_defaultHandler) g_defaultHandler(type, context, message);
+}
+
 QJsonArray ToJson(const QStringList& list) {
     QJsonArray a;
     for (const QString& s : list) a.append(s);
@@ -52,6 +60,7 @@ int main(int argc, char** argv) {
     ChoosePlatform();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TrelHost"));
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) g_defaultHandler = qInstallMessageHandler(DropOffscreenNotices);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Road-design workbench: opens a road model and runs road commands."));

@@ -251,6 +251,18 @@ TEST_F(HostCopy, FirstWindowFitsAScaledScreen) {
     EXPECT_LE(window[1].toInt(), screen[1].toInt());
 }
 
+TEST_F(HostCopy, HeadlessWindowIsNotCrampedToTheOffscreenStandInScreen) {
+    // The offscreen screen is 800 x 600; replays and their screenshots get a workbench's size.
+    const HostRun r = Start({QStringLiteral("--script"), WriteFile(QStringLiteral("w.script"), "wait 0\n")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const auto start = r.OfType(QStringLiteral("start"));
+    ASSERT_EQ(start.size(), 1u);
+    const QJsonArray window = start[0].value(QStringLiteral("window")).toArray();
+    ASSERT_EQ(window.size(), 2);
+    EXPECT_GE(window[0].toInt(), 1280);
+    EXPECT_GE(window[1].toInt(), 800);
+}
+
 TEST_F(HostCopy, OpenAndReloadInAReplayKeepTheModelWhenAFileFails) {
     for (const char* name : {"sample.road.json", "sample.xml"})
         ASSERT_TRUE(QFile::copy(QStringLiteral(TREL_SOURCE_DIR "/data/sample/") + QLatin1String(name), Path(QLatin1String(name))));
