@@ -11,12 +11,14 @@
 #include <QTimer>
 #include <cmath>
 
+#include "CommandCenter.h"
 #include "DialogAnswerer.h"
 #include "FileController.h"
 #include "JsonLines.h"
 #include "MainWindow.h"
 #include "PanelScript.h"
 #include "trel/QPropertyWidget.h"
+#include "vorm/Command.h"
 #include "vorm/ModelViewWidget.h"
 
 namespace trelhost {
@@ -177,9 +179,18 @@ void ScriptRunner::Execute(const ScriptStep& s) {
     using K = ScriptStep::Kind;
     switch (s.kind) {
     case K::Command: {
+        // Options are checked as on the command line: a bad one starts nothing.
+        const vorm::ICommand* cmd = vorm::ICommandManager::Get()->FindCommand(s.text.toStdWString());
+        QString error;
+        if (cmd && !CommandCenter::CheckOptions(*cmd, s.params, &error)) {
+            Fail(s.line, error);
+            break;
+        }
         vorm::CommandParameters params;
         for (const auto& kv : s.params) params[kv.first.toStdWString()] = vorm::CommandParameterValue(kv.second.toStdWString());
-        if (!m_window->RunCommand(s.text, params)) Fail(s.line, tr("unknown or disabled command %1").arg(s.text));
+        if (!m_window->RunCommand(s.text, params))
+            Fail(s.line, cmd && cmd->IsEnabled() ? tr("%1 gave nothing to do").arg(s.text)
+                                                 : tr("unknown or disabled command %1").arg(s.text));
         break;
     }
     case K::Move:
