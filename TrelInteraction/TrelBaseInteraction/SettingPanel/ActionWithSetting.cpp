@@ -19,7 +19,12 @@ ActionWithSetting::~ActionWithSetting() {
         // A panel that another action took over (same dock name) is that action's to close.
         auto* panel = dynamic_cast<SettingPanel*>(m_pSettingPanel);
         const IActionParametersInteraction* shown = panel ? panel->GetAction() : nullptr;
-        if (!shown || shown == this) m_pSettingPanel->ClosePanel();
+        if (!shown || shown == this) {
+            // Going: what the panel reports while it closes (an editor losing the focus commits)
+            // must not reach this action, whose derived parts are gone already.
+            if (panel) panel->SetAction(nullptr);
+            m_pSettingPanel->ClosePanel();
+        }
         m_pSettingPanel = nullptr;
     }
     // A panel still showing this action (one it displayed without keeping) must not report to it.
