@@ -349,7 +349,9 @@ TEST_F(ActionManagerTest, ChainsAreDestroyedInnermostFirstWhileTheParentsAreWhol
     struct Lender : ProbeAction {
         using ProbeAction::ProbeAction;
         ~Lender() override { seen->push_back(Name() + " saw " + std::to_string(lent.size())); }
-        std::vector<std::string> lent;
+        // Holds a buffer from the start, so a write after the lender's members went is a use
+        // after free the sanitizer build reports.
+        std::vector<std::string> lent{"lent"};
         EventLog* seen = nullptr;
     };
     struct Borrower : ProbeAction {
@@ -394,7 +396,7 @@ TEST_F(ActionManagerTest, ChainsAreDestroyedInnermostFirstWhileTheParentsAreWhol
         case Way::ParentEndsOnItsKey: Key(Qt::Key_A); break;
         }
         Pump();
-        EXPECT_EQ(seen, (EventLog{"lender saw 1"})) << "the borrower went first and its write landed";
+        EXPECT_EQ(seen, (EventLog{"lender saw 2"})) << "the borrower went first and its write landed";
         Manager()->CancelRootAction();
         Pump();
     }
