@@ -179,10 +179,11 @@ void ScriptRunner::Execute(const ScriptStep& s) {
     using K = ScriptStep::Kind;
     switch (s.kind) {
     case K::Command: {
-        // Options are checked as on the command line: a bad one starts nothing.
+        // A command that lists its options has them checked as on the command line: a bad one
+        // starts nothing. One that lists none reads what it is given, as before.
         const vorm::ICommand* cmd = vorm::ICommandManager::Get()->FindCommand(s.text.toStdWString());
         QString error;
-        if (cmd && !CommandCenter::CheckOptions(*cmd, s.params, &error)) {
+        if (cmd && !cmd->GetOptions().empty() && !CommandCenter::CheckOptions(*cmd, s.params, &error)) {
             Fail(s.line, error);
             break;
         }

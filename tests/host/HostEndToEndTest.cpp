@@ -146,14 +146,13 @@ TEST_F(HostCopy, FailedStepsAreReportedWithTheirLinesAndTheReplayGoesOn) {
         "click 1e10 0\n"                       // 7: likewise
         "rclick 0 -1e300\n"                    // 8: likewise
         "view 0 0 1e9\n"                       // 9: a zoom past the view's range is clamped
-        "move 0.5 0.5\n"                       // 10: half a million pixels off centre at most
-        "command HostTest.Warn n=1\n");        // 11: an option it does not take starts nothing
+        "move 0.5 0.5\n");                     // 10: half a million pixels off centre at most
     ASSERT_FALSE(r.crashed);
     EXPECT_EQ(r.exitCode, 1);
     std::vector<int> lines;
     for (const auto& e : r.OfType(QStringLiteral("error"))) lines.push_back(LineOf(e));
     std::sort(lines.begin(), lines.end());  // an unmet dialog answer is known only at the end
-    EXPECT_EQ(lines, (std::vector<int>{1, 2, 3, 4, 6, 7, 8, 11})) << r.out.toStdString();
+    EXPECT_EQ(lines, (std::vector<int>{1, 2, 3, 4, 6, 7, 8})) << r.out.toStdString();
     const auto results = r.OfType(QStringLiteral("result"));
     ASSERT_EQ(results.size(), 2u);
     EXPECT_EQ(Values(results[0]).value(QStringLiteral("result")).toString(), QStringLiteral("rejected"));

@@ -123,7 +123,9 @@ TEST(StakeScript, BadParametersFailTheirLines) {
     f.write("command Demo.SelectStake axis=Nowhere\n"
             "command Demo.SelectStakes road=\"No Road\"\n"
             "command Demo.SelectOffset repeat=-1\n"
-            "command Demo.SelectEdgeStakes stop=later\n");
+            "command Demo.SelectEdgeStakes stop=later\n"
+            "command Demo.SelectStake cancel=yes\n"   // 5: refused by its kind, as on the command line
+            "command Demo.SelectStake side=left\n");  // 6: an option it does not take
     f.close();
     const Replay r = RunHost(path);
     EXPECT_EQ(r.exitCode, 1) << r.out.toStdString();
@@ -134,6 +136,16 @@ TEST(StakeScript, BadParametersFailTheirLines) {
                                      QStringLiteral("repeat= takes a whole number of 0 or more"),
                                      QStringLiteral("stop= takes road or start")}))
         << r.out.toStdString();
+    std::vector<int> failed;
+    QStringList errors;
+    for (const QJsonObject& e : r.OfType("error")) {
+        failed.push_back(e.value(QStringLiteral("line")).toInt());
+        errors << e.value(QStringLiteral("message")).toString();
+    }
+    EXPECT_EQ(failed, (std::vector<int>{1, 2, 3, 4, 5, 6})) << r.out.toStdString();
+    EXPECT_TRUE(errors.value(0).contains(QStringLiteral("gave nothing to do"))) << errors.value(0).toStdString();
+    EXPECT_TRUE(errors.value(4).contains(QStringLiteral("cancel"))) << errors.value(4).toStdString();
+    EXPECT_TRUE(errors.value(5).contains(QStringLiteral("side"))) << errors.value(5).toStdString();
 }
 
 }  // namespace
