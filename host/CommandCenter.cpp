@@ -150,6 +150,15 @@ QString CommandCenter::Resolve(const QString& typed, QString* error) {
     return QString();
 }
 
+bool CommandCenter::IsWholeCommandId(const QString& text) {
+    QString typed, error;
+    Options options;
+    if (!Script::SplitCommandLine(text, &typed, &options, &error)) return false;
+    for (const auto& entry : vorm::ICommandManager::Get()->GetCommands())
+        if (QString::fromStdWString(entry.second->GetCommandId()).compare(typed, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
 bool CommandCenter::CheckOptions(const vorm::ICommand& command, const Options& options, QString* error) {
     const std::vector<vorm::CommandOption> known = command.GetOptions();
     for (const auto& kv : options) {
@@ -234,8 +243,11 @@ bool CommandCenter::Submit(const QString& text) {
     if (manager->IsRunning()) {
         emit inputSubmitted(text);
         if (manager->ViewInput(vorm::ActionViewInput{text.toStdWString()})) return true;
-        m_window->AppendHistory(tr("Input not taken: %1").arg(text));
-        return false;
+        // What the running command refuses may be the next command: a whole id starts it.
+        if (!IsWholeCommandId(text)) {
+            m_window->AppendHistory(tr("Input not taken: %1").arg(text));
+            return false;
+        }
     }
     if (text.isEmpty()) {
         // An empty line repeats the last command with its options, as CAD users expect.

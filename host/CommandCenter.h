@@ -40,6 +40,8 @@ public:
     /// The id a typed word means: exact, in any letter case, or a unique prefix; empty when
     /// none or several (then `error` says which).
     static QString Resolve(const QString& typed, QString* error);
+    /// True when the line's first word is a whole command id, in any letter case.
+    static bool IsWholeCommandId(const QString& text);
     /// Checks options against what the command takes; false with a message naming the option.
     static bool CheckOptions(const vorm::ICommand& command, const Options& options, QString* error);
     /// The translated display name (the id when it has none) and tool tip of a command.

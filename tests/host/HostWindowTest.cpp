@@ -76,6 +76,17 @@ private:
     Values m_values;
 };
 
+/// Runs until replaced; takes no typed input.
+class WaitAction : public vorm::ActionBase {};
+
+class WaitCommand : public kest::KestCommandBase {
+public:
+    WaitCommand() : kest::KestCommandBase(L"HostTest.Wait", false) {}
+    vorm::OwnerPtr<vorm::IAction> ExecuteCommand(const vorm::CommandParameters&) override {
+        return vorm::OwnerPtr<vorm::IAction>(new WaitAction());
+    }
+};
+
 class EchoCommand : public kest::KestCommandBase {
 public:
     EchoCommand(const wchar_t* id, std::vector<vorm::CommandOption> options) : kest::KestCommandBase(id, false), m_options(std::move(options)) {}
@@ -107,6 +118,7 @@ protected:
             L"HostTest", vorm::OwnerPtr<vorm::ICommand>(new EchoCommand(L"HostTest.EchoOptions", {{L"multi", K::Flag}, {L"n", K::Integer}})));
         vorm::ICommandManager::Get()->RegisterCommand(L"HostTest",
                                                       vorm::OwnerPtr<vorm::ICommand>(new EchoCommand(L"HostTest.EchoPlain", {})));
+        vorm::ICommandManager::Get()->RegisterCommand(L"HostTest", vorm::OwnerPtr<vorm::ICommand>(new WaitCommand()));
         m_document = vorm::IDocument::Create(L"test");
         QString error, description;
         ASSERT_TRUE(trelhost::DocumentLoader::Open(QString(), m_document.get(), &error, &description)) << error.toStdString();
@@ -243,6 +255,23 @@ TEST_F(HostWindow, EnterOrSpaceOnAPartialIdTakesTheTopSuggestionAndEmptyEnterRep
     else QTest::keyClick(Line(), Qt::Key_Space);
     EXPECT_EQ(ended.size(), 4u);
     EXPECT_TRUE(Line()->text().startsWith(QStringLiteral("HostTest.EchoOptions")));
+}
+
+TEST_F(HostWindow, AWholeCommandIdTheRunningCommandRefusesStartsThatCommand) {
+    QApplication::setDoubleClickInterval(0);
+    Enter(QStringLiteral("HostTest.Wait"));
+    ASSERT_EQ(m_window->Commands()->Running(), QStringLiteral("HostTest.Wait"));
+    // Text that is no command stays with the running one, which refuses it.
+    Enter(QStringLiteral("hosttest.ech"));
+    EXPECT_TRUE(ended.empty());
+    EXPECT_TRUE(History().contains(QStringLiteral("Input not taken: hosttest.ech"))) << History().toStdString();
+    EXPECT_EQ(m_window->Commands()->Running(), QStringLiteral("HostTest.Wait"));
+    // A whole id replaces it, with its options.
+    Enter(QStringLiteral("hosttest.echooptions n=4"));
+    ASSERT_EQ(ended.size(), 2u) << History().toStdString();
+    EXPECT_EQ(ended[0].id, QStringLiteral("HostTest.Wait"));
+    EXPECT_EQ(ended[1].id, QStringLiteral("HostTest.EchoOptions"));
+    EXPECT_EQ(ended[1].values, (Values{{L"n", L"4"}}));
 }
 
 TEST_F(HostWindow, MenuAndToolBarShowDisplayNamesAndOneButtonPerFamily) {
