@@ -4,11 +4,20 @@
 #include "DemoStakeAction.h"
 #include "trel/AxisAdapter.h"
 #include "trel/RoadObjects.h"
+#include "vorm/Services.h"
 
 namespace trel_demo {
+namespace {
+
+std::wstring Tr(const wchar_t* text) { return vorm::TranslatorManager::Get()->Translate(L"TrelBaseInteraction", text); }
+
+}  // namespace
 
 DemoEdgeStakesAction::DemoEdgeStakesAction(const DemoStakeOptions& options, std::shared_ptr<std::vector<std::wstring>> signalNames)
-    : QComponentActionSelectRoadStake(std::wstring(), options.road), m_options(options) {
+    // Captions for both inputs: the prompt line says which stake is asked for, also right after
+    // a typed start stake, before the cursor moves.
+    : QComponentActionSelectRoadStake(std::wstring(), options.road, Tr(L"指定起始桩号"), Tr(L"指定结束桩号")),
+      m_options(options) {
     const DemoStakeOptions* o = &m_options;
     QObject::connect(this, &QComponentActionSelectRoadStake::signalOnSelectRoad,
                      [o, signalNames](vorm::IUiView*, trel::CRBRoadObj*, bool& isContinue, bool& isMark) {

@@ -51,6 +51,7 @@
     <message><source>无法找到路线对象AxisAdapter</source><translation>The alignment's AxisAdapter cannot be found</translation></message>
     <message><source>请选择道路</source><translation>Pick a road</translation></message>
     <message><source>指定起始桩号</source><translation>Give the start stake</translation></message>
+    <message><source>指定结束桩号</source><translation>Give the end stake</translation></message>
     <message><source>提示</source><translation>Note</translation></message>
     <message><source>桩号范围过小!</source><translation>The stake range is too short!</translation></message>
     <message><source>创建实体标注</source><translation>Create entity mark</translation></message>

@@ -109,6 +109,12 @@ TEST(StakeScript, TheBundledReplayChoosesStakesRangesOffsetsAndEdges) {
     const QStringList mark = Value(results[9], "mark").split(QLatin1Char(','));
     ASSERT_EQ(mark.size(), 2);
     EXPECT_NEAR(std::hypot(mark[0].toDouble() - 149.186, mark[1].toDouble() - 29.959), 8.7, 0.05);
+    // Once a typed start stake is taken (the Enter after "type 1100", line 63), the prompt line asks
+    // for the end, before the cursor moves.
+    QString afterStart;
+    for (const QJsonObject& p : r.OfType("prompt"))
+        if (p.value(QStringLiteral("line")).toInt() == 63) afterStart = p.value(QStringLiteral("text")).toString();
+    EXPECT_EQ(afterStart, QStringLiteral("指定结束桩号"));
     ASSERT_EQ(r.OfType("dialog").size(), 1u);
     EXPECT_EQ(r.OfType("dialog")[0].value(QStringLiteral("title")).toString(), QStringLiteral("提示"));
 }
