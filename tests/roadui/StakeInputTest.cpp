@@ -249,3 +249,22 @@ TEST_F(StakeInputTest, FieldShowsTheCaptionThenWhatIsTyped) {
     Key(Qt::Key_Backspace);
     EXPECT_EQ(shown(), QStringLiteral("(none shown)"));
 }
+
+// Near the view's right and bottom edges the field goes left of and above the cursor, in sight.
+TEST_F(StakeInputTest, FieldStaysInTheViewNearItsEdges) {
+    Start();
+    const QRect inside = View()->rect();
+    for (const QPoint& at : {QPoint(inside.width() - 3, inside.height() / 2), QPoint(inside.width() / 2, inside.height() - 3),
+                             QPoint(inside.width() - 3, inside.height() - 3), QPoint(2, 2)}) {
+        const vorm::Vector3d world = View()->ScreenToWorld(at.x(), at.y());
+        Move(world.X(), world.Y());
+        Digits("1234");
+        const auto fields = View()->findChildren<QLabel*>(QStringLiteral("FloatingInputField"));
+        ASSERT_EQ(fields.size(), 1);
+        const QRect field = fields.front()->geometry();
+        EXPECT_TRUE(inside.contains(field)) << at.x() << "," << at.y() << ": field at " << field.x() << "," << field.y() << " "
+                                            << field.width() << "x" << field.height();
+        EXPECT_FALSE(field.contains(at)) << "the field covers the cursor at " << at.x() << "," << at.y();
+        for (int i = 0; i < 4; ++i) Key(Qt::Key_Backspace);
+    }
+}

@@ -1,6 +1,7 @@
 #include "kest/FloatingInputField.h"
 
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 
 #include "vorm/ActionManager.h"
@@ -27,7 +28,23 @@ void FloatingInputField::MoveTo(vorm::IUiView* view, const vorm::Vector3d& world
     if (!m_label || !view) return;
     double x, y;
     view->WorldToScreen(world, x, y);
-    m_label->move(static_cast<int>(x) + 14, static_cast<int>(y) + 14);
+    m_cursor = QPoint(static_cast<int>(x), static_cast<int>(y));
+    m_placed = true;
+    Place();
+}
+
+void FloatingInputField::Place() {
+    if (!m_label || !m_placed) return;
+    constexpr int kGap = 14;
+    int x = m_cursor.x() + kGap, y = m_cursor.y() + kGap;
+    // A field past the view's edge is cut off or not seen at all.
+    if (const QWidget* view = m_label->parentWidget()) {
+        if (x + m_label->width() > view->width()) x = m_cursor.x() - kGap - m_label->width();
+        if (y + m_label->height() > view->height()) y = m_cursor.y() - kGap - m_label->height();
+        x = std::max(0, std::min(x, view->width() - m_label->width()));
+        y = std::max(0, std::min(y, view->height() - m_label->height()));
+    }
+    m_label->move(x, y);
 }
 
 void FloatingInputField::Hide() {
@@ -78,6 +95,7 @@ void FloatingInputField::Refresh() {
     if (!caption.isEmpty() && !m_text.empty()) caption += QLatin1Char(' ');
     m_label->setText(caption + QString::fromStdWString(m_text));
     m_label->adjustSize();
+    Place();  // a longer text may reach past the view's edge
     // An input without a caption shows its field once something is typed, not an empty box.
     m_label->setVisible(m_shown && !(caption.isEmpty() && m_text.empty()));
 }

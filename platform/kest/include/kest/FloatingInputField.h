@@ -29,7 +29,11 @@ public:
 
 private:
     void Refresh();
+    /// Beside the cursor, or left of or above it near the view's right or bottom edge.
+    void Place();
     QPointer<QLabel> m_label;
+    QPoint m_cursor;
+    bool m_placed = false;
     std::wstring m_prompt;
     std::wstring m_text;
     bool m_shown = false;
