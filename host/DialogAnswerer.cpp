@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -39,10 +40,13 @@ void Click(QWidget* target, const QPoint& at, bool twice) {
 }
 
 QAbstractButton* ButtonOf(QWidget* modal, const QString& textOrName) {
+    // A button named as the module wrote it is found under a translation too.
+    const QString shown = QCoreApplication::translate("TrelBaseInteraction", textOrName.toUtf8().constData());
     for (QAbstractButton* b : modal->findChildren<QAbstractButton*>()) {
         QString text = b->text();
         text.remove(QLatin1Char('&'));
         if (text == textOrName || b->text() == textOrName || b->objectName() == textOrName) return b;
+        if (shown != textOrName && (text == shown || b->text() == shown)) return b;
     }
     return nullptr;
 }

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDockWidget>
 #include <QDoubleSpinBox>
 #include <QJsonObject>
@@ -38,6 +39,12 @@ void PressReturn(QWidget* w) {
     QApplication::sendEvent(w, &release);
 }
 
+// A script names rows and entries as the module wrote them or as they are shown, so one
+// replay works with and without a translation.
+QString AsShown(const QString& text) {
+    return QCoreApplication::translate("TrelBaseInteraction", text.toUtf8().constData());
+}
+
 bool ParseOnOff(const QString& text, bool* on) {
     const QString t = text.toLower();
     if (t == QLatin1String("on") || t == QLatin1String("true") || t == QLatin1String("1")) { *on = true; return true; }
@@ -67,7 +74,8 @@ bool SetValue(QWidget* editor, const QString& value, QString* error) {
         return false;
     }
     if (auto* combo = qobject_cast<QComboBox*>(editor)) {
-        const int index = combo->findText(value);
+        int index = combo->findText(value);
+        if (index < 0) index = combo->findText(AsShown(value));
         if (index < 0) {
             QStringList entries;
             for (int i = 0; i < combo->count(); ++i) entries << combo->itemText(i);
@@ -137,7 +145,8 @@ bool PanelScript::Execute(const ScriptStep& step, QString* error) {
     }
     const QString name = step.params.empty() ? QString() : step.params.front().first;
     const QString value = step.params.empty() ? QString() : step.params.front().second;
-    const int row = panel->FindRow(name);
+    int row = panel->FindRow(name);
+    if (row < 0) row = panel->FindRow(AsShown(name));
     if (row < 0) {
         QStringList names;
         for (const auto& r : panel->GetRows()) names << r.name;

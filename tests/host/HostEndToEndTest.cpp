@@ -214,6 +214,23 @@ TEST_F(HostCopy, TranslationFileSwitchesThePrompts) {
     EXPECT_TRUE(prompts(english).contains(QStringLiteral("Enter a number <Enter to confirm>:"))) << english.out.toStdString();
 }
 
+// The bundled replays name panel rows, entries and dialog buttons as the module wrote them; shown
+// in English they are still found, so one replay serves both languages.
+TEST_F(HostCopy, EveryBundledReplayRunsWithTheEnglishTranslation) {
+    const QString qm = QFileInfo(QStringLiteral(TREL_HOST_EXE)).absoluteDir().filePath(
+        QStringLiteral("translations/TrelBaseInteraction_en.qm"));
+    if (!QFileInfo::exists(qm)) GTEST_SKIP() << "no translation built (Qt Linguist tools missing)";
+    const QStringList scripts = QDir(QStringLiteral(TREL_SOURCE_DIR "/data")).entryList({QStringLiteral("*.script")}, QDir::Files);
+    ASSERT_FALSE(scripts.isEmpty());
+    for (const QString& name : scripts) {
+        const HostRun r = Start({QStringLiteral("--translation"), qm, QStringLiteral("--script"),
+                                 QStringLiteral(TREL_SOURCE_DIR "/data/") + name});
+        if (!r.Commands().contains(QStringLiteral("Demo.InputNumber"))) GTEST_SKIP() << "demo module not built";
+        EXPECT_EQ(r.exitCode, 0) << name.toStdString() << "\n" << r.out.toStdString();
+        EXPECT_TRUE(r.OfType(QStringLiteral("error")).empty()) << name.toStdString() << "\n" << r.out.toStdString();
+    }
+}
+
 TEST_F(HostCopy, BundledDemoScriptReplaysWithoutFailures) {
     const HostRun r = Start({QStringLiteral("--script"), QStringLiteral(TREL_SOURCE_DIR "/data/demo.script"),
                          QStringLiteral("--screenshot"), Path(QStringLiteral("demo.png"))});
