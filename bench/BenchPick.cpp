@@ -260,6 +260,25 @@ void PanWholeDrawing(benchmark::State& state, bool cache) {
     }
 }
 
+// The whole drawing drawn again, as after a zoom: the view at its whole-drawing zoom, the cached
+// model invalidated every time, through the repaint.
+void BM_RedrawWholeDrawing(benchmark::State& state) {
+    Model& m = ModelOf(1000000);
+    vorm::ModelViewWidget view(m.uiDoc.get());
+    view.resize(800, 600);
+    view.show();
+    view.ZoomExtents();
+    QCoreApplication::processEvents();
+    const int drawsBefore = view.GetModelDrawCount();
+    for (auto _ : state) {
+        view.SetTransform(view.GetCenter(), view.GetScale());
+        QCoreApplication::processEvents();
+    }
+    const double n = static_cast<double>(std::max<int64_t>(1, state.iterations()));
+    state.counters["model_draws"] = (view.GetModelDrawCount() - drawsBefore) / n;
+    state.counters["px_per_unit"] = view.GetScale();
+}
+
 void BM_PanWholeDrawing(benchmark::State& state) { PanWholeDrawing(state, true); }
 void BM_PanWholeDrawingFullRedraw(benchmark::State& state) { PanWholeDrawing(state, false); }
 
@@ -280,6 +299,7 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark("BM_PickMoveExtents", BM_PickMoveExtents)->Arg(n)->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark("BM_PickMoveExtentsLinear", BM_PickMoveExtentsLinear)->Arg(n)->Unit(benchmark::kMicrosecond);
     }
+    benchmark::RegisterBenchmark("BM_RedrawWholeDrawing", BM_RedrawWholeDrawing)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_PanWholeDrawing", BM_PanWholeDrawing)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("BM_PanWholeDrawingFullRedraw", BM_PanWholeDrawingFullRedraw)->Unit(benchmark::kMicrosecond);
     for (int z : {1, 0}) {

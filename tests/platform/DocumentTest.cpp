@@ -132,15 +132,17 @@ TEST_F(DocumentTest, SpatialIndexAgreesWithAScanThroughEveryKindOfChange) {
     };
     auto check = [&](const char* stage) {
         for (int q = 0; q < 40; ++q) {
-            const double x = coord(rng), y = coord(rng), w = len(rng) * 5;
+            // A few boxes hold a good part of the document or all of it, as the whole drawing in view does.
+            const double x = coord(rng), y = coord(rng), w = q < 4 ? 300.0 * (q + 1) : len(rng) * 5;
             std::vector<ElementId> expected;
             for (const ElementId& id : Doc()->GetElementIds()) {
                 const vorm::Box2d b = Doc()->GetElement(id)->GetElementShape()->GetBounds();
                 if (b.minX <= x + w && b.maxX >= x && b.minY <= y + w && b.maxY >= y) expected.push_back(id);
             }
             std::sort(expected.begin(), expected.end());
-            std::vector<ElementId> got = Query(x, y, x + w, y + w);
-            std::sort(got.begin(), got.end());
+            // In id order, the order the view draws in.
+            const std::vector<ElementId> got = Query(x, y, x + w, y + w);
+            EXPECT_TRUE(std::is_sorted(got.begin(), got.end())) << stage << " query " << q;
             ASSERT_EQ(got, expected) << stage << " query " << q;
             // The nearest-first walk: exactly the bounds within the distance, never farther after nearer.
             std::vector<ElementId> near;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QImage>
 #include <cmath>
+#include <random>
 
 #include "PlatformFixture.h"
 #include "vorm/Pick.h"
@@ -115,6 +116,61 @@ TEST_F(ModelViewTest, CachedPictureIsTheDirectPictureWithHighlightsAndPreHighlig
             Picture();
         }
     }
+}
+
+// A generated drawing seen whole: tens of thousands of elements under a pixel in two styles, long
+// wavy lines and a filled band of many vertices, the index query and the batched pixels included.
+// Cached and direct draw the same primitives in the same order, so the pictures are equal, pixel
+// for pixel; panned by whole pixels they agree as the pan above does.
+TEST_F(ModelViewTest, WholeDrawingOfAGeneratedModelIsTheSameCachedAndDirect) {
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> u(0, 1);
+    constexpr int kPerRow = 150;
+    constexpr double kCell = 10.0;
+    for (int i = 0; i < kPerRow * kPerRow; ++i) {
+        const double x = (i % kPerRow + u(rng)) * kCell, y = (i / kPerRow + u(rng)) * kCell, a = u(rng) * 6.28;
+        AddLine(i % 3 ? kLines : kFills, {x, y, 0}, {x + 1.5 * std::cos(a), y + 1.5 * std::sin(a), 0});
+    }
+    std::vector<Vector3d> band, wave;
+    for (int i = 0; i <= 3000; ++i) band.emplace_back(i * 0.5, 700 + 20 * std::sin(i * 0.01), 0);
+    for (int i = 3000; i >= 0; --i) band.emplace_back(i * 0.5, 740 + 20 * std::sin(i * 0.01), 0);
+    for (int i = 0; i <= 3000; ++i) wave.emplace_back(i * 0.5, 300 + 60 * std::sin(i * 0.02), 0);
+    auto shape = vorm::IGraphicsElementShape::Create(0);
+    shape->AddChild(vorm::IGraphicsPolygon::Create(band));
+    Doc()->AddElement(vorm::IPlainElement::Create(kFills, std::move(shape)));
+    shape = vorm::IGraphicsElementShape::Create(0);
+    shape->AddChild(vorm::IGraphicsCurve3d::Create(*vorm::IPolyline3d::Create(wave)));
+    Doc()->AddElement(vorm::IPlainElement::Create(kLines, std::move(shape)));
+    // Alone in a corner, one short line is one pixel of its pen.
+    AddLine(kLines, {-500, -500, 0}, {-499, -499, 0});
+    View()->SetCacheEnabled(true);
+    View()->ZoomExtents();
+    ASSERT_LT(View()->GetScale(), 0.5);
+    const QImage cached = Picture();
+    View()->SetCacheEnabled(false);
+    const QImage direct = Picture();
+    EXPECT_EQ(Differing(cached, direct), 0);
+    double sx = 0, sy = 0;
+    View()->WorldToScreen({-499.5, -499.5, 0}, sx, sy);
+    EXPECT_EQ(QColor(cached.pixel(static_cast<int>(std::floor(sx)), static_cast<int>(std::floor(sy)))), kLinePen);
+    // Both styles show: the pens of the two categories each colour many pixels.
+    int lines = 0, fills = 0;
+    for (int y = 0; y < cached.height(); ++y)
+        for (int x = 0; x < cached.width(); ++x) {
+            lines += QColor(cached.pixel(x, y)) == kLinePen;
+            fills += QColor(cached.pixel(x, y)) == QColor(20, 100, 30);
+        }
+    EXPECT_GT(lines, 1000);
+    EXPECT_GT(fills, 1000);
+    View()->SetCacheEnabled(true);
+    const double scale = View()->GetScale();
+    Picture();
+    View()->Pan(23, -17);
+    const QImage panned = Picture();
+    const Vector3d center = View()->GetCenter();
+    View()->SetCacheEnabled(false);
+    View()->SetTransform(center, scale);
+    EXPECT_EQ(Differing(panned, Picture(), 8), 0);
 }
 
 TEST_F(ModelViewTest, MovesRepaintOnlyWhenThePreHighlightChangesAndNeverRedrawTheModel) {

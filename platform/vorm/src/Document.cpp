@@ -151,6 +151,17 @@ public:
         Flush();
         std::vector<RValue> hits;
         m_tree.query(bgi::intersects(ToBBox(box)), std::back_inserter(hits));
+        // In id order. A query that finds a good part of the document (the whole drawing in view)
+        // marks ids in a table and reads it in order, cheaper than sorting what it found.
+        const size_t idCount = m_bounds.size();
+        if (hits.size() >= 1024 && hits.size() * 8 >= idCount) {
+            std::vector<bool> found(idCount);
+            for (const auto& h : hits) found[static_cast<size_t>(h.second)] = true;
+            out.reserve(out.size() + hits.size());
+            for (size_t id = 0; id < idCount; ++id)
+                if (found[id]) out.push_back(ElementId(static_cast<int64_t>(id)));
+            return;
+        }
         std::sort(hits.begin(), hits.end(), [](const RValue& a, const RValue& b) { return a.second < b.second; });
         for (const auto& h : hits) out.push_back(ElementId(h.second));
     }

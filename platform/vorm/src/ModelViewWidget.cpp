@@ -263,28 +263,45 @@ void ModelViewWidget::DrawModel(QPainter& painter, const QRect& area) {
     box = area == rect() ? vp.Clip() : box.Inflated((vp.DrawsLabels() ? kLabelReachPixels : kPenReachPixels) / m_scale);
     std::vector<ElementId> ids;
     doc->QueryElements(box, ids);
-    // Draw by category order, then by id, so fills sit under lines.
+    // Draw by category order, then by id, so fills sit under lines. Each category's pen and brush
+    // are made once: a pen per element costs more than drawing an element under a pixel.
+    struct Look {
+        bool visible;
+        int order;
+        QPen pen;
+        QBrush brush;
+    };
+    std::vector<Look> looks;
+    std::unordered_map<GUID, size_t> lookOf;
     struct Entry {
         int order;
-        const IElement* element;
-        CategoryStyle style;
+        const IGraphicsElementShape* shape;
+        size_t look;
     };
     std::vector<Entry> order;
     order.reserve(ids.size());
-    std::unordered_map<GUID, std::pair<bool, CategoryStyle>> styles;
+    const GUID* lastCategory = nullptr;
+    size_t lastLook = 0;
     for (const ElementId& id : ids) {
         const IElement* e = doc->GetElement(id);
-        if (!e || !e->GetElementShape()) continue;
+        const IGraphicsElementShape* shape = e ? e->GetElementShape() : nullptr;
+        if (!shape) continue;
         const UniIdentity& category = e->GetBasicInformation()->GetCategoryUid();
-        auto it = styles.find(category.GetGuid());
-        if (it == styles.end())
-            it = styles.emplace(category.GetGuid(), std::make_pair(CategoryStyles::IsVisible(category), CategoryStyles::Find(category))).first;
-        if (!it->second.first) continue;
-        order.push_back({it->second.second.order, e, it->second.second});
+        if (!lastCategory || *lastCategory != category.GetGuid()) {
+            auto it = lookOf.find(category.GetGuid());
+            if (it == lookOf.end()) {
+                const CategoryStyle style = CategoryStyles::Find(category);
+                looks.push_back({CategoryStyles::IsVisible(category), style.order, QPen(style.pen, style.penWidth), QBrush(style.fill)});
+                it = lookOf.emplace(category.GetGuid(), looks.size() - 1).first;
+            }
+            lastCategory = &category.GetGuid();
+            lastLook = it->second;
+        }
+        if (!looks[lastLook].visible) continue;
+        order.push_back({looks[lastLook].order, shape, lastLook});
     }
     std::stable_sort(order.begin(), order.end(), [](const Entry& x, const Entry& y) { return x.order < y.order; });
-    for (const Entry& entry : order)
-        vp.PaintNode(entry.element->GetElementShape(), QPen(entry.style.pen, entry.style.penWidth), QBrush(entry.style.fill));
+    for (const Entry& entry : order) vp.PaintNode(entry.shape, looks[entry.look].pen, looks[entry.look].brush);
 }
 
 namespace {

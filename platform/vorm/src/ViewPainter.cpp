@@ -103,13 +103,43 @@ bool ViewPainter::SubPixel(const Box2d& b) const {
 void ViewPainter::PaintDot(const Box2d& b, const QColor& color) {
     // What a sub-pixel element leaves on the screen: one pixel of its colour.
     const QPointF c = ToScreen((b.minX + b.maxX) / 2, (b.minY + b.maxY) / 2);
-    m_painter.fillRect(QRectF(std::floor(c.x()), std::floor(c.y()), 1.0, 1.0), color);
+    if (!m_dots.empty() && color != m_dotColor) FlushDots();
+    m_dotColor = color;
+    m_dots.emplace_back(static_cast<int>(std::floor(c.x())), static_cast<int>(std::floor(c.y())), 1, 1);
+}
+
+void ViewPainter::FlushDots() {
+    if (m_dots.empty()) return;
+    if (m_dotColor.alpha() == 255) {
+        // An opaque pixel drawn twice is the same pixel: each is drawn once.
+        const int w = static_cast<int>(2 * m_halfW), h = static_cast<int>(2 * m_halfH);
+        const size_t pixels = static_cast<size_t>(std::max(w, 0)) * static_cast<size_t>(std::max(h, 0));
+        if (m_seen.size() != pixels) m_seen.assign(pixels, false);
+        size_t kept = 0;
+        for (const QRect& r : m_dots) {
+            if (r.x() >= 0 && r.y() >= 0 && r.x() < w && r.y() < h) {
+                const size_t at = static_cast<size_t>(r.y()) * static_cast<size_t>(w) + static_cast<size_t>(r.x());
+                if (m_seen[at]) continue;
+                m_seen[at] = true;
+            }
+            m_dots[kept++] = r;
+        }
+        m_dots.resize(kept);
+        // Only the marks this batch made are cleared, so short batches stay cheap.
+        for (const QRect& r : m_dots)
+            if (r.x() >= 0 && r.y() >= 0 && r.x() < w && r.y() < h)
+                m_seen[static_cast<size_t>(r.y()) * static_cast<size_t>(w) + static_cast<size_t>(r.x())] = false;
+    }
+    m_painter.save();
+    m_painter.setPen(Qt::NoPen);
+    m_painter.setBrush(m_dotColor);
+    m_painter.drawRects(m_dots.data(), static_cast<int>(m_dots.size()));
+    m_painter.restore();
+    m_dots.clear();
 }
 
 void ViewPainter::PaintPolyline(const std::vector<Vector3d>& pts, const Box2d& bounds, const QPen& pen) {
     if (pts.size() < 2) return;
-    m_painter.setPen(pen);
-    m_painter.setBrush(Qt::NoBrush);
     if (!Visible(bounds)) return;
     if (SubPixel(bounds)) { PaintDot(bounds, pen.color()); return; }
     // Vertices a fraction of a pixel from the last one kept draw the same picture. Which are kept
@@ -127,6 +157,9 @@ void ViewPainter::PaintPolyline(const std::vector<Vector3d>& pts, const Box2d& b
         source = &kept;
     }
     const std::vector<Vector3d>& line = *source;
+    FlushDots();
+    m_painter.setPen(pen);
+    m_painter.setBrush(Qt::NoBrush);
     const bool whole = Inside(bounds);
     QPolygonF run;
     auto flush = [&] {
@@ -159,15 +192,29 @@ void ViewPainter::PaintPolygon(const std::vector<Vector3d>& ring, const Box2d& b
     if (ring.size() < 3) return;
     if (!Visible(bounds)) return;
     if (SubPixel(bounds)) { PaintDot(bounds, brush.style() != Qt::NoBrush && brush.color().alpha() > 0 ? brush.color() : pen.color()); return; }
+    // Vertices a fraction of a pixel from the last one kept are dropped as on polylines: a long
+    // band seen whole holds thousands of them on a few pixels.
+    const std::vector<Vector3d>* source = &ring;
+    std::vector<Vector3d> kept;
+    if (m_simplify) {
+        const double step = kSimplifyPixels / m_scale;
+        kept.reserve(ring.size());
+        kept.push_back(ring.front());
+        for (size_t i = 1; i < ring.size(); ++i)
+            if (std::fabs(ring[i].X() - kept.back().X()) >= step || std::fabs(ring[i].Y() - kept.back().Y()) >= step)
+                kept.push_back(ring[i]);
+        if (kept.size() >= 3) source = &kept;
+    }
     QPolygonF poly;
     if (Inside(bounds)) {
-        poly.reserve(static_cast<int>(ring.size()));
-        for (const Vector3d& p : ring) poly << ToScreen(p.X(), p.Y());
+        poly.reserve(static_cast<int>(source->size()));
+        for (const Vector3d& p : *source) poly << ToScreen(p.X(), p.Y());
     } else {
         // Cut to the margin box: the new edges run outside the view, where their stroke is not seen.
-        for (const Vector3d& p : ClipRing(ring, m_clip)) poly << ToScreen(p.X(), p.Y());
+        for (const Vector3d& p : ClipRing(*source, m_clip)) poly << ToScreen(p.X(), p.Y());
         if (poly.size() < 3) return;
     }
+    FlushDots();
     m_painter.setPen(pen);
     m_painter.setBrush(brush);
     m_painter.drawPolygon(poly);
@@ -184,6 +231,7 @@ void ViewPainter::PaintLabel(const Vector3d& at, const QString& text, const QPen
     Box2d b;
     b.Add(at);
     if (!Visible(b)) return;
+    FlushDots();
     m_painter.setPen(pen.color());
     m_painter.drawText(ToScreen(at.X(), at.Y()), text);
 }
@@ -217,6 +265,7 @@ void ViewPainter::PaintNode(const IGraphicsNode* node, const QPen& pen, const QB
         Box2d b;
         b.Add(text->GetPosition());
         if (!Visible(b)) return;
+        FlushDots();
         m_painter.save();
         m_painter.setPen(pen.color());
         m_painter.translate(ToScreen(text->GetPosition().X(), text->GetPosition().Y()));

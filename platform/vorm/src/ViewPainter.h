@@ -5,6 +5,8 @@
 #include <QBrush>
 #include <QPen>
 #include <QPointF>
+#include <QRect>
+#include <vector>
 
 #include "vorm/Graphics.h"
 
@@ -17,6 +19,9 @@ class ViewPainter {
 public:
     /// `center` and `scale` (pixels per unit) of a view `width` by `height` pixels.
     ViewPainter(QPainter& painter, const Vector3d& center, double scale, int width, int height);
+    ~ViewPainter() { FlushDots(); }
+    ViewPainter(const ViewPainter&) = delete;
+    ViewPainter& operator=(const ViewPainter&) = delete;
 
     void PaintNode(const IGraphicsNode* node, const QPen& pen, const QBrush& brush);
     /// A straight line, clipped like any curve.
@@ -38,6 +43,8 @@ private:
     bool Inside(const Box2d& b) const;
     bool SubPixel(const Box2d& b) const;
     void PaintDot(const Box2d& b, const QColor& color);
+    /// Draws the dots gathered so far; anything else drawn must come after them.
+    void FlushDots();
     void PaintPolyline(const std::vector<Vector3d>& pts, const Box2d& bounds, const QPen& pen);
     void PaintPolygon(const std::vector<Vector3d>& ring, const Box2d& bounds, const QPen& pen, const QBrush& brush);
 
@@ -48,6 +55,10 @@ private:
     // drawing would, while screen coordinates stay well inside what the painter can take.
     Box2d m_clip;
     bool m_simplify = true;
+    // Sub-pixel elements in a row of one colour become one batch of pixels, drawn at once.
+    std::vector<QRect> m_dots;
+    QColor m_dotColor;
+    std::vector<bool> m_seen;  // pixels of the view a batch has drawn
 };
 
 }  // namespace vorm
