@@ -53,6 +53,12 @@ bool PropertyDelegate::eventFilter(QObject* object, QEvent* event) {
             return true;
         }
     }
+    if (editor && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        // Editors report Enter through their own signals. The base would queue a commit and close
+        // with the bare editor pointer, which outlives an editor removed by a rebuild meanwhile.
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) return false;
+    }
     return QStyledItemDelegate::eventFilter(object, event);
 }
 
