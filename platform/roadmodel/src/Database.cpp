@@ -15,9 +15,10 @@ std::vector<std::shared_ptr<RBDbObject>> IqDatabase::GetObjects(const QString& c
 }
 
 bool IqDatabase::AddObject(std::shared_ptr<RBDbObject> object) {
-    if (!object || vorm::GuidUtils::IsNull(object->GetGUID()) || m_byId.count(object->GetGUID())) return false;
-    m_byClass[object->ClassName()].push_back(object);
-    m_byId.emplace(object->GetGUID(), std::move(object));
+    if (!object || vorm::GuidUtils::IsNull(object->GetGUID())) return false;
+    // One lookup: a large model adds hundreds of thousands of objects.
+    if (!m_byId.try_emplace(object->GetGUID(), object).second) return false;
+    m_byClass[object->ClassName()].push_back(std::move(object));
     return true;
 }
 
@@ -29,6 +30,8 @@ bool IqDatabase::RemoveObject(const GUID& id) {
     m_byId.erase(it);
     return true;
 }
+
+void IqDatabase::Reserve(size_t objects) { m_byId.reserve(objects); }
 
 void IqDatabase::Clear() {
     m_byId.clear();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QHash>
+
 #include "trel/Categories.h"
 #include "trel/Entities.h"
 #include "trel/ModelLine.h"
@@ -159,6 +161,7 @@ public:
           m_maxPoints(maxPoints), m_out(out) {}
 
     bool Run() {
+        Reserve();
         for (const geo::Alignment& a : m_alignments)
             if (!AddAxis(a)) return false;
         for (const RoadSpec& r : m_data.roads)
@@ -191,6 +194,29 @@ private:
         std::vector<std::vector<GUID>> leftBands, rightBands;  // per segment, per band
     };
 
+    // The objects and elements the file asks for, counted up front so that the containers of a
+    // large model are allocated once.
+    void Reserve() {
+        size_t objects = m_alignments.size(), elements = 0;
+        for (const geo::Alignment& a : m_alignments) elements += 2 + static_cast<size_t>(std::max(0, a.horizontal.elementCount()));
+        for (const RoadSpec& r : m_data.roads) {
+            objects += 1 + r.segments.size();
+            elements += 1 + r.segments.size();
+            for (const SegmentSpec& seg : r.segments) {
+                objects += seg.left.size() + seg.right.size();
+                elements += seg.left.size() + seg.right.size();
+            }
+        }
+        elements += m_data.grips.size() + m_data.modelLines.size() + m_data.multiSegments.size() + m_data.cadDrawings.size() +
+                    m_data.areas.size();
+        m_out.database.Reserve(objects);
+        m_out.elements.reserve(elements);
+        m_axes.reserve(m_alignments.size());
+        m_axisByName.reserve(static_cast<int>(m_alignments.size()));
+        m_roads.reserve(m_data.roads.size());
+        m_roadByName.reserve(static_cast<int>(m_data.roads.size()));
+    }
+
     bool Fail(const QString& path, const QString& what) {
         m_error = QStringLiteral("%1: %2: %3").arg(m_source, path, what);
         return false;
@@ -213,6 +239,7 @@ private:
         CProfiles& profiles = m_out.profiles.Ensure(axis->GetGUID());
         if (axis->HasDesignProfile()) profiles.Add(std::make_unique<CProfile>(axis, true));
         m_axes.push_back({a.name, axis});
+        if (!m_axisByName.contains(a.name)) m_axisByName.insert(a.name, axis);  // the first of a name is the one roads find
         Add(Generic(Axis_CATEGORY, vorm::NewObject<AxisEntity>(axis->GetGUID()), AxisShape(*axis, m_points), a.name));
         const auto& h = a.horizontal;
         for (int i = 0; i <= h.elementCount(); ++i) {
@@ -239,9 +266,7 @@ private:
     }
 
     bool AddRoad(const RoadSpec& roadSpec) {
-        std::shared_ptr<AxisDbObject> axis;
-        for (const AxisRecord& a : m_axes)
-            if (a.name == roadSpec.alignment) { axis = a.axis; break; }
+        const std::shared_ptr<AxisDbObject> axis = m_axisByName.value(roadSpec.alignment);
         if (!axis) return Fail(roadSpec.path + ".alignment", QStringLiteral("no alignment \"%1\" in %2").arg(roadSpec.alignment, m_landxml));
         RoadRecord rec{roadSpec.name, axis, {}, {}, {}};
         auto road = std::make_shared<CRBRoadObj>(vorm::GuidUtils::Create(), axis->GetGUID(), roadSpec.name);
@@ -264,7 +289,9 @@ private:
             const auto r = OffsetLine(samples, seg->SideWidth(false), m_points);
             leftEdge.insert(leftEdge.end(), l.begin(), l.end());
             rightEdge.insert(rightEdge.end(), r.begin(), r.end());
-            std::vector<Vector3d> outline = l;
+            std::vector<Vector3d> outline;
+            outline.reserve(l.size() + r.size() + 1);
+            outline.insert(outline.end(), l.begin(), l.end());
             outline.insert(outline.end(), r.rbegin(), r.rend());
             outline.push_back(outline.front());
             auto shape = vorm::IGraphicsElementShape::Create(0);
@@ -278,6 +305,7 @@ private:
         shape->AddChild(vorm::IGraphicsCurve3d::Create(*vorm::IPolyline3d::Create(rightEdge)));
         Add(Generic(Road_CATEGORY, vorm::NewObject<TrelEntity>(road->GetGUID()), std::move(shape), roadSpec.name));
         for (auto& p : parts) Add(std::move(p));
+        m_roadByName.insert(rec.name, m_roads.size());
         m_roads.push_back(std::move(rec));
         return true;
     }
@@ -320,9 +348,9 @@ private:
     }
 
     bool AddGrip(const GripSpec& g) {
-        const RoadRecord* road = nullptr;
-        for (const RoadRecord& r : m_roads)
-            if (r.name == g.road) road = &r;
+        // The last road of a name is the one a grip finds.
+        const auto found = m_roadByName.constFind(g.road);
+        const RoadRecord* road = found == m_roadByName.constEnd() ? nullptr : &m_roads[*found];
         if (!road) return Fail(g.path + ".road", QStringLiteral("no road \"%1\"").arg(g.road));
         double stake = 0;
         if (!ToStake(*road->axis, g.stake, g.path + ".stake", stake)) return false;
@@ -365,6 +393,8 @@ private:
     std::vector<AxisRecord> m_axes;
     size_t m_points = 0;
     std::vector<RoadRecord> m_roads;
+    QHash<QString, std::shared_ptr<AxisDbObject>> m_axisByName;
+    QHash<QString, size_t> m_roadByName;
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <memory>
 
 #include "RoadFileReader.h"
 #include "RoadModelBuilder.h"
@@ -37,15 +38,16 @@ bool RoadModelFile::Load(const QString& path, vorm::IDocument* document, QString
     if (!file.open(QIODevice::ReadOnly)) return Fail(error, QStringLiteral("%1: cannot open: %2").arg(path, file.errorString()));
     if (file.size() > kMaxRoadFileBytes)
         return Fail(error, QStringLiteral("%1: the file is larger than %2 bytes").arg(path).arg(kMaxRoadFileBytes));
-    const QByteArray bytes = file.read(kMaxRoadFileBytes + 1);
-    file.close();
-    // A device tells no size; what it gave counts.
-    if (bytes.size() > kMaxRoadFileBytes)
-        return Fail(error, QStringLiteral("%1: the file is larger than %2 bytes").arg(path).arg(kMaxRoadFileBytes));
-
     file::RoadFileData data;
     QString why;
-    if (!file::ReadRoadFile(bytes, path, data, why)) return Fail(error, why);
+    {
+        // A plain file is read at its size; a device tells none, and what it gives counts.
+        QByteArray bytes = file.isSequential() || file.size() <= 0 ? file.read(kMaxRoadFileBytes + 1) : file.readAll();
+        file.close();
+        if (bytes.size() > kMaxRoadFileBytes)
+            return Fail(error, QStringLiteral("%1: the file is larger than %2 bytes").arg(path).arg(kMaxRoadFileBytes));
+        if (!file::ReadRoadFile(bytes, path, data, why)) return Fail(error, why);
+    }  // the text is not kept while the model is built
 
     // The alignments file sits beside the road file (or below it); it is only read.
     if (QDir::isAbsolutePath(data.landxml))
@@ -56,12 +58,16 @@ bool RoadModelFile::Load(const QString& path, vorm::IDocument* document, QString
     const QString landxmlPath = QDir(QFileInfo(path).absolutePath()).filePath(data.landxml);
     if (!QFileInfo(landxmlPath).isFile())
         return Fail(error, QStringLiteral("%1: landxml: \"%2\" is no file").arg(path, data.landxml));
-    geo::LandXmlReader xml;
-    if (!xml.readFile(landxmlPath)) return Fail(error, xml.errorString());
-    if (xml.alignments().empty()) return Fail(error, QStringLiteral("%1: no alignments").arg(landxmlPath));
+    auto xml = std::make_unique<geo::LandXmlReader>();
+    if (!xml->readFile(landxmlPath)) return Fail(error, xml->errorString());
+    if (xml->alignments().empty()) return Fail(error, QStringLiteral("%1: no alignments").arg(landxmlPath));
 
     file::ModelContent content;
-    if (!file::BuildModel(data, xml.alignments(), path, data.landxml, g_maxDrawPoints, content, why)) return Fail(error, why);
+    if (!file::BuildModel(data, xml->alignments(), path, data.landxml, g_maxDrawPoints, content, why)) return Fail(error, why);
+    // The readers' data is copied into the model: free it before the document takes the elements.
+    std::vector<geo::LoadWarning> xmlWarnings = xml->warnings();
+    xml.reset();
+    data = file::RoadFileData();
 
     IqSys::getSys();  // the database service exists before anyone asks for it
     IqSys::GetDatabase()->Swap(content.database);
@@ -70,7 +76,7 @@ bool RoadModelFile::Load(const QString& path, vorm::IDocument* document, QString
     for (auto& element : content.elements) document->AddElement(std::move(element));
     RoadModel::RegisterCategoryStyles();
     if (warnings)
-        for (const geo::LoadWarning& w : xml.warnings()) warnings->push_back({w.message, w.file, w.line});
+        for (const geo::LoadWarning& w : xmlWarnings) warnings->push_back({w.message, w.file, w.line});
     if (error) error->clear();
     return true;
 }

@@ -315,13 +315,14 @@ private:
     void Flush() const {
         if (m_pending.empty()) return;
         if (m_pending.size() > 256 && m_pending.size() * 4 > m_tree.size()) {
-            std::vector<RValue> all(m_tree.begin(), m_tree.end());
-            all.insert(all.end(), m_pending.begin(), m_pending.end());
-            m_tree = Tree(all.begin(), all.end());
+            if (!m_tree.empty()) m_pending.insert(m_pending.end(), m_tree.begin(), m_tree.end());
+            // Release the old tree before packing the new one: a large model's peak memory is here.
+            m_tree = Tree();
+            m_tree = Tree(m_pending.begin(), m_pending.end());
         } else {
             for (const auto& v : m_pending) m_tree.insert(v);
         }
-        m_pending.clear();
+        std::vector<RValue>().swap(m_pending);  // a whole model's worth is not kept around
     }
     void Notify() {
         for (auto& l : m_listeners) l.second();

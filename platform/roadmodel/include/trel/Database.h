@@ -39,6 +39,8 @@ public:
     bool AddObject(std::shared_ptr<RBDbObject> object);
     bool RemoveObject(const GUID& id);
     size_t Count() const { return m_byId.size(); }
+    /// Room for that many objects, so a model's loader does not rehash as it adds them.
+    void Reserve(size_t objects);
     void Clear();
     void Swap(IqDatabase& other);
 

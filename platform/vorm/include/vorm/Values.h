@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "vorm/Guid.h"
@@ -28,16 +29,22 @@ private:
 class UniIdentity {
 public:
     UniIdentity() : m_guid(GuidUtils::Null()) {}
-    UniIdentity(const GUID& guid, std::wstring name) : m_guid(guid), m_name(std::move(name)) {}
+    UniIdentity(const GUID& guid, std::wstring name)
+        : m_guid(guid), m_name(name.empty() ? nullptr : std::make_shared<const std::wstring>(std::move(name))) {}
     const GUID& GetGuid() const { return m_guid; }
-    const std::wstring& GetName() const { return m_name; }
+    const std::wstring& GetName() const { return m_name ? *m_name : EmptyName(); }
     bool IsValid() const { return !GuidUtils::IsNull(m_guid); }
     bool operator==(const UniIdentity& o) const { return m_guid == o.m_guid; }
     bool operator!=(const UniIdentity& o) const { return !(m_guid == o.m_guid); }
     bool operator<(const UniIdentity& o) const { return m_guid < o.m_guid; }
 private:
+    static const std::wstring& EmptyName() {
+        static const std::wstring empty;
+        return empty;
+    }
     GUID m_guid;
-    std::wstring m_name;
+    // Shared by every copy: each of a large model's elements holds its category.
+    std::shared_ptr<const std::wstring> m_name;
 };
 
 class Vector2d {
