@@ -18,7 +18,13 @@ bool IqDatabase::AddObject(std::shared_ptr<RBDbObject> object) {
     if (!object || vorm::GuidUtils::IsNull(object->GetGUID())) return false;
     // One lookup: a large model adds hundreds of thousands of objects.
     if (!m_byId.try_emplace(object->GetGUID(), object).second) return false;
-    m_byClass[object->ClassName()].push_back(std::move(object));
+    // Loaders add runs of one class: the last class's list saves a map lookup per object.
+    const QString name = object->ClassName();
+    if (!m_lastList || name != m_lastClass) {
+        m_lastList = &m_byClass[name];
+        m_lastClass = name;
+    }
+    m_lastList->push_back(std::move(object));
     return true;
 }
 
@@ -36,11 +42,13 @@ void IqDatabase::Reserve(size_t objects) { m_byId.reserve(objects); }
 void IqDatabase::Clear() {
     m_byId.clear();
     m_byClass.clear();
+    m_lastList = nullptr;
 }
 
 void IqDatabase::Swap(IqDatabase& other) {
     m_byId.swap(other.m_byId);
     m_byClass.swap(other.m_byClass);
+    m_lastList = other.m_lastList = nullptr;
 }
 
 IqSys* IqSys::getSys() {

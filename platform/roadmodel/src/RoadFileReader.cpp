@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
+#include <algorithm>
 #include <cmath>
 
 namespace trel::file {
@@ -47,10 +48,12 @@ public:
     const QString& Error() const { return m_error; }
 
     bool Keys(const QJsonObject& o, const QString& path, std::initializer_list<const char*> allowed) {
-        QSet<QString> ok;
-        for (const char* k : allowed) ok.insert(QString::fromLatin1(k));
-        for (auto it = o.begin(); it != o.end(); ++it)
-            if (!ok.contains(it.key())) return Fail(Join(path, Printable(it.key())), QStringLiteral("unknown key"));
+        // A handful of keys: comparing them beats building a set for each of a large file's objects.
+        for (auto it = o.begin(); it != o.end(); ++it) {
+            const QString key = it.key();
+            if (std::none_of(allowed.begin(), allowed.end(), [&](const char* k) { return key == QLatin1String(k); }))
+                return Fail(Join(path, Printable(key)), QStringLiteral("unknown key"));
+        }
         return true;
     }
     bool Object(const QJsonValue& v, const QString& path, QJsonObject& out) {
@@ -166,12 +169,26 @@ bool BandKindOf(const QString& text, BandKind& kind) {
 bool ReadSide(Reader& r, const QJsonValue& v, const QString& path, std::vector<BandLayout>& out) {
     QJsonArray a;
     if (!r.Array(v, path, a, true)) return false;
+    out.reserve(a.size());
     for (int i = 0; i < a.size(); ++i) {
+        // A large network has millions of bands: a band that reads well builds no path text.
+        const QJsonValue item = a[i];
+        if (item.isObject()) {
+            const QJsonObject o = item.toObject();
+            const QJsonValue kind = o.value(QLatin1String("kind")), width = o.value(QLatin1String("width"));
+            BandLayout band;
+            if (o.size() == 2 && kind.isString() && width.isDouble() && BandKindOf(kind.toString(), band.kind) &&
+                std::isfinite(width.toDouble()) && width.toDouble() >= 0.01 && width.toDouble() <= kMaxWidth) {
+                band.width = width.toDouble();
+                out.push_back(band);
+                continue;
+            }
+        }
         const QString p = Reader::Index(path, i);
         QJsonObject o;
         QString kind;
         BandLayout band;
-        if (!r.Object(a[i], p, o) || !r.Keys(o, p, {"kind", "width"}) ||
+        if (!r.Object(item, p, o) || !r.Keys(o, p, {"kind", "width"}) ||
             !r.String(o.value("kind"), Reader::Join(p, "kind"), kind))
             return false;
         if (!BandKindOf(kind, band.kind))

@@ -31,6 +31,9 @@ private:
 /// The database: objects by GUID, and the objects of each class in insertion order.
 class IqDatabase : public RBObject {
 public:
+    IqDatabase() = default;
+    IqDatabase(const IqDatabase&) = delete;  // one database per model; Swap moves its contents
+    IqDatabase& operator=(const IqDatabase&) = delete;
     /// The object with that GUID, or empty; `flag` is reserved and ignored.
     std::shared_ptr<RBDbObject> GetObject(const GUID& id, int flag = 0) const;
     /// The objects of that class name in the order they were added.
@@ -47,6 +50,8 @@ public:
 private:
     std::unordered_map<GUID, std::shared_ptr<RBDbObject>> m_byId;
     std::map<QString, std::vector<std::shared_ptr<RBDbObject>>> m_byClass;
+    QString m_lastClass;
+    std::vector<std::shared_ptr<RBDbObject>>* m_lastList = nullptr;
 };
 
 /// The road system: services by interface identifier.
