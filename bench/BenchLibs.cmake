@@ -1,5 +1,5 @@
 set(BenchStake_LIBS trelgeometry)
-set(BenchPick_LIBS vorm Qt5::Widgets)
+set(BenchPick_LIBS vorm roadmodel Qt5::Widgets)
 set(BenchFilters_LIBS TrelBaseInteraction roadmodel roadui)
 set(BenchPickCycle_LIBS vorm Qt5::Core)
 set(BenchOpen_LIBS roadmodel trelgeometry vorm Qt5::Core)

@@ -3,7 +3,10 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QMouseEvent>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -15,6 +18,8 @@
 #include "vorm/ModelViewWidget.h"
 #include "vorm/Pick.h"
 #include "vorm/Ui.h"
+#include "trel/RoadModel.h"
+#include "trel/RoadModelFile.h"
 
 namespace {
 
@@ -279,6 +284,38 @@ void BM_RedrawWholeDrawing(benchmark::State& state) {
     state.counters["px_per_unit"] = view.GetScale();
 }
 
+// The same on the generator's network of N roads as the host opens it (its category styles,
+// filled bands, axes with stake ticks and labels).
+void BM_RedrawWholeRoadModel(benchmark::State& state) {
+    static QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("city%1.road.json").arg(state.range(0)));
+    QProcess gen;
+    gen.start(QStringLiteral(TREL_ROADGEN), {QStringLiteral("--roads"), QString::number(state.range(0)), QStringLiteral("--seed"),
+                                              QStringLiteral("1"), path});
+    vorm::OwnerPtr<vorm::IDocument> doc = vorm::IDocument::Create(L"bench");
+    QString error;
+    if (!gen.waitForFinished(120000) || gen.exitCode() != 0 || !trel::RoadModelFile::Load(path, doc.get(), &error)) {
+        state.SkipWithError("cannot make the network");
+        return;
+    }
+    {
+        vorm::OwnerPtr<vorm::IUiDocument> uiDoc = vorm::IUiDocument::Create(doc.get());
+        vorm::ModelViewWidget view(uiDoc.get());
+        view.resize(800, 600);
+        view.show();
+        view.ZoomExtents();
+        QCoreApplication::processEvents();
+        for (auto _ : state) {
+            view.SetTransform(view.GetCenter(), view.GetScale());
+            QCoreApplication::processEvents();
+        }
+        state.counters["elements"] = static_cast<double>(doc->GetElementCount());
+        state.counters["px_per_unit"] = view.GetScale();
+    }
+    doc.reset();
+    trel::RoadModel::Reset();
+}
+
 void BM_PanWholeDrawing(benchmark::State& state) { PanWholeDrawing(state, true); }
 void BM_PanWholeDrawingFullRedraw(benchmark::State& state) { PanWholeDrawing(state, false); }
 
@@ -300,6 +337,7 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark("BM_PickMoveExtentsLinear", BM_PickMoveExtentsLinear)->Arg(n)->Unit(benchmark::kMicrosecond);
     }
     benchmark::RegisterBenchmark("BM_RedrawWholeDrawing", BM_RedrawWholeDrawing)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_RedrawWholeRoadModel", BM_RedrawWholeRoadModel)->Arg(10000)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_PanWholeDrawing", BM_PanWholeDrawing)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("BM_PanWholeDrawingFullRedraw", BM_PanWholeDrawingFullRedraw)->Unit(benchmark::kMicrosecond);
     for (int z : {1, 0}) {
