@@ -4,6 +4,7 @@
 #include <cmath>
 #include <boost/geometry.hpp>
 #include <boost/geometry/index/rtree.hpp>
+#include <boost/iterator/transform_iterator.hpp>
 #include <map>
 #include <unordered_map>
 
@@ -301,12 +302,12 @@ private:
         if (b.IsEmpty()) return;
         if (id >= static_cast<int64_t>(m_bounds.size())) m_bounds.resize(id + 1);
         m_bounds[id] = b;
-        m_pending.emplace_back(ToBBox(b), id);
+        m_pending.push_back(id);
     }
     void Unindex(int64_t id) {
         if (id >= static_cast<int64_t>(m_bounds.size()) || m_bounds[id].IsEmpty()) return;
         const RValue v(ToBBox(m_bounds[id]), id);
-        auto p = std::find_if(m_pending.begin(), m_pending.end(), [id](const RValue& r) { return r.second == id; });
+        auto p = std::find(m_pending.begin(), m_pending.end(), id);
         if (p != m_pending.end()) m_pending.erase(p);
         else m_tree.remove(v);
         m_bounds[id] = Box2d();
@@ -314,28 +315,40 @@ private:
     // New elements are indexed lazily: many at once are packed in one go, a few inserted.
     void Flush() const {
         if (m_pending.empty()) return;
+        const PendingValue value{&m_bounds};
         if (m_pending.size() > 256 && m_pending.size() * 4 > m_tree.size()) {
-            if (!m_tree.empty()) m_pending.insert(m_pending.end(), m_tree.begin(), m_tree.end());
-            // Release the old tree before packing the new one: a large model's peak memory is here.
-            m_tree = Tree();
-            m_tree = Tree(m_pending.begin(), m_pending.end());
+            if (m_tree.empty()) {
+                // The values come from the bounds by id as the packer reads them: a large model's
+                // peak memory is here, and it holds no second list of them.
+                m_tree = Tree(boost::make_transform_iterator(m_pending.cbegin(), value),
+                              boost::make_transform_iterator(m_pending.cend(), value));
+            } else {
+                std::vector<RValue> all(m_tree.begin(), m_tree.end());
+                for (int64_t id : m_pending) all.push_back(value(id));
+                m_tree = Tree();
+                m_tree = Tree(all.begin(), all.end());
+            }
         } else {
-            for (const auto& v : m_pending) m_tree.insert(v);
+            for (int64_t id : m_pending) m_tree.insert(value(id));
         }
-        std::vector<RValue>().swap(m_pending);  // a whole model's worth is not kept around
+        std::vector<int64_t>().swap(m_pending);  // a whole model's worth is not kept around
     }
     void Notify() {
         for (auto& l : m_listeners) l.second();
     }
 
     using Tree = bgi::rtree<RValue, bgi::quadratic<16>>;
+    struct PendingValue {
+        const std::vector<Box2d>* bounds;
+        RValue operator()(int64_t id) const { return RValue(ToBBox((*bounds)[id]), id); }
+    };
     std::wstring m_name;
     // Ids are handed out in order from 1, so elements and their indexed bounds live in vectors by id.
     std::vector<OwnerPtr<IElement>> m_owned;
     size_t m_count = 0;
     std::vector<Box2d> m_bounds;  // empty where an element is not indexed
     mutable Tree m_tree;
-    mutable std::vector<RValue> m_pending;
+    mutable std::vector<int64_t> m_pending;  // ids indexed but not yet in the tree; their bounds are in m_bounds
     int64_t m_nextId = 1;
     std::unique_ptr<ChangeSet> m_open;
     std::vector<ChangeSet> m_undo, m_redo;
