@@ -604,47 +604,42 @@ public:
     std::unique_ptr<QDialog> dialog;
 };
 
-// A status marked outside any dispatch (a timer, a modeless dialog's button) settles at once. The
-// dialog that marked may belong to the action, so the action goes once the dialog's call is over.
-TEST_F(ActionManagerTest, StatusMarkedOutsideAnyDispatchSettlesAtOnceAndTheActionGoesAfterTheCaller) {
+// A status marked outside any dispatch (a timer, a modeless dialog's button) settles at once: the
+// command ends and the action goes with its dialog, inside the button's own call.
+TEST_F(ActionManagerTest, StatusMarkedOutsideAnyDispatchSettlesAtOnce) {
     StartProbeRoot("root", [&](ProbeAction& r) {
         r.onInit = [&](ProbeAction& self) {
             ProbeAction* c = self.StartProbe("c");
             QTimer::singleShot(0, View(), [c] { c->Mark(ActionFinishStatus::Successful); });
         };
     });
-    Pump();  // the timer
-    Pump();  // what it ended goes
-    EXPECT_EQ(Only(log, {"root.child", "c.dtor"}), (EventLog{"root.child:1", "c.dtor"}));
+    Pump();
+    EXPECT_EQ(Only(log, {"root.child", "c.dtor"}), (EventLog{"c.dtor", "root.child:1"}));
     Manager()->CancelRootAction();
 
     auto* owner = new DialogOwner("owner", &log);
     QPushButton* ok = nullptr;
-    bool dialogAliveAfterMark = false;
+    bool ownerGoneAfterMark = false;
     owner->onInit = [&](ProbeAction& self) {
         auto& o = static_cast<DialogOwner&>(self);
         o.dialog = std::make_unique<QDialog>(View());
         ok = new QPushButton(QStringLiteral("OK"), o.dialog.get());
-        QObject::connect(ok, &QPushButton::clicked, [&o, &dialogAliveAfterMark] {
+        QObject::connect(ok, &QPushButton::clicked, [&o, &ownerGoneAfterMark, this] {
             QPointer<QDialog> dialog(o.dialog.get());
             o.Mark(ActionFinishStatus::Successful);
-            dialogAliveAfterMark = !dialog.isNull();
-            if (dialog) dialog->hide();
+            // Nothing of the action may be touched now.
+            ownerGoneAfterMark = dialog.isNull() && !Only(log, {"owner.dtor"}).empty();
         });
         o.dialog->show();
     };
     rootEnds.clear();
     StartRoot(vorm::OwnerPtr<vorm::IAction>(owner));
     ASSERT_NE(ok, nullptr);
-    QPointer<QPushButton> button(ok);
     ok->click();
     ASSERT_EQ(rootEnds.size(), 1u);
     EXPECT_EQ(rootEnds[0].status, ActionFinishStatus::Successful);
     EXPECT_FALSE(Manager()->IsRunning());
-    EXPECT_TRUE(dialogAliveAfterMark);
-    Pump();
-    EXPECT_TRUE(button.isNull()) << "the action and its dialog are gone after the call";
-    EXPECT_EQ(Only(log, {"owner.dtor"}).size(), 1u);
+    EXPECT_TRUE(ownerGoneAfterMark);
 }
 
 // Ctrl and Shift "at that moment" are the dispatched event's, also while the chain settles

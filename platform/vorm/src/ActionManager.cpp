@@ -1,7 +1,6 @@
 #include "vorm/ActionManager.h"
 
 #include <QGuiApplication>
-#include <QObject>
 #include <vector>
 
 #include "vorm/Ui.h"
@@ -27,26 +26,11 @@ KeyboardState KeyboardState::Get() {
 void KeyboardState::Push(bool ctrl, bool shift) { KeyStack().push_back({ctrl, shift}); }
 void KeyboardState::Pop() { if (!KeyStack().empty()) KeyStack().pop_back(); }
 
-// Marks an operation that came from outside any call (a dialog's button, a timer, a test):
-// what leaves the chain during it is destroyed from the event loop, not under its caller.
-class ActionManager::Scope {
-public:
-    explicit Scope(ActionManager* m) : m_manager(m), m_was(m->m_outside) {
-        if (m->m_depth == 0) m->m_outside = true;
-    }
-    ~Scope() { m_manager->m_outside = m_was; }
-
-private:
-    ActionManager* m_manager;
-    bool m_was;
-};
-
-ActionManager::ActionManager(IUiView* view) : m_view(view), m_reaper(new QObject) {}
+ActionManager::ActionManager(IUiView* view) : m_view(view) {}
 
 ActionManager::~ActionManager() {
     CancelAll();
     DestroyAll(m_graveyard);
-    DestroyAll(m_deferred);
 }
 
 void ActionManager::DestroyAll(std::vector<OwnerPtr<ActionBase>>& chains) {
@@ -125,7 +109,6 @@ void ActionManager::CancelAll() {
 void ActionManager::StartChild(ActionBase* parent, OwnerPtr<IAction> child) {
     OwnerPtr<ActionBase> base = DynamicOwnerCast<ActionBase>(std::move(child));
     if (!base || !parent || parent->m_detached) return;
-    Scope scope(this);
     ++m_depth;
     if (parent->m_child) CancelSubchain(parent->TakeChild());
     Attach(base.get(), parent);
@@ -139,7 +122,6 @@ void ActionManager::StartChild(ActionBase* parent, OwnerPtr<IAction> child) {
 
 void ActionManager::CancelChild(ActionBase* parent) {
     if (!parent || !parent->m_child) return;
-    Scope scope(this);
     ++m_depth;
     CancelSubchain(parent->TakeChild());
     --m_depth;
@@ -166,43 +148,13 @@ void ActionManager::Discard(OwnerPtr<ActionBase> chain) {
         m_graveyard.push_back(std::move(chain));
         return;
     }
-    if (m_outside) {
-        m_deferred.push_back(std::move(chain));
-        QueueDeferredReap();
-        return;
-    }
     ActionBase::DestroyChain(std::move(chain));
     if (m_view) m_view->RefreshDisplay(false);
 }
 
 void ActionManager::Reap() {
     if (m_graveyard.empty()) return;
-    if (m_outside) {
-        for (auto& d : m_graveyard) m_deferred.push_back(std::move(d));
-        m_graveyard.clear();
-        QueueDeferredReap();
-        return;
-    }
     DestroyAll(m_graveyard);
-    if (m_view) m_view->RefreshDisplay(false);
-}
-
-void ActionManager::QueueDeferredReap() {
-    if (m_reapQueued) return;
-    m_reapQueued = true;
-    QMetaObject::invokeMethod(m_reaper.get(), [this] { ReapDeferred(); }, Qt::QueuedConnection);
-}
-
-void ActionManager::ReapDeferred() {
-    m_reapQueued = false;
-    std::vector<OwnerPtr<ActionBase>> dead;
-    dead.swap(m_deferred);
-    // Inside a call (a modal loop): they go with the graveyard when it returns.
-    if (m_depth > 0) {
-        for (auto& d : dead) m_graveyard.push_back(std::move(d));
-        return;
-    }
-    DestroyAll(dead);
     if (m_view) m_view->RefreshDisplay(false);
 }
 
@@ -218,8 +170,8 @@ void ActionManager::OnCursorChanged(CursorType) {
 void ActionManager::OnStatusMarked(ActionBase* action) {
     // Marked by its own handler: it ends when the handler returns.
     if (action->m_busy > 0) return;
-    // From outside any call of it (a modeless dialog's button, a timer): at once.
-    Scope scope(this);
+    // From outside any call of it (a modeless dialog's button, a timer): at once. The action
+    // may be gone when MarkFinishStatus returns; its caller must not touch it after.
     Settle();
 }
 

@@ -7,8 +7,6 @@
 
 #include "vorm/Action.h"
 
-class QObject;
-
 namespace vorm {
 
 class IUiView;
@@ -99,7 +97,6 @@ public:
 
 private:
     enum class Route { Mouse, Key, Input, Command };
-    class Scope;
     bool Dispatch(Route route, bool ctrl, bool shift, const std::function<bool(ActionBase*)>& call);
     void Settle();
     /// Runs one slot of `action`, which counts as busy meanwhile.
@@ -112,8 +109,6 @@ private:
     void Reap();
     /// Destroys the chains, each innermost first.
     static void DestroyAll(std::vector<OwnerPtr<ActionBase>>& chains);
-    void QueueDeferredReap();
-    void ReapDeferred();
 
     IUiView* m_view;
     OwnerPtr<ActionBase> m_root;
@@ -123,15 +118,8 @@ private:
     std::function<void(ActionBase*, ActionFinishStatus)> m_endListener;
     // Chains that left while a call was running: they go when no call runs.
     std::vector<OwnerPtr<ActionBase>> m_graveyard;
-    // Chains that left from outside any call (a dialog's button): the caller may be a widget
-    // they own, so they go from the event loop.
-    std::vector<OwnerPtr<ActionBase>> m_deferred;
-    std::unique_ptr<QObject> m_reaper;
-    bool m_reapQueued = false;
     // Calls into actions now running, modal loops included.
     int m_depth = 0;
-    // Set while an operation that came from outside any call runs.
-    bool m_outside = false;
 };
 
 }  // namespace vorm
