@@ -44,6 +44,10 @@ TEST_F(ActionDialog, WithBaseActionStartsItsChildAndFinishesIt) {
     dialog.MarkFinishStatus(vorm::ActionFinishStatus::Cancelled);
     ASSERT_EQ(rootEnds.size(), 1u);
     EXPECT_EQ(rootEnds[0].status, vorm::ActionFinishStatus::Cancelled);
+    // The action is gone; the dialog no longer holds it, and a second press reaches nothing.
+    EXPECT_EQ(dialog.GetBaseAction(), nullptr);
+    dialog.MarkFinishStatus(vorm::ActionFinishStatus::Successful);
+    EXPECT_EQ(rootEnds.size(), 1u);
 }
 
 TEST_F(ActionDialog, WithoutBaseActionDestroysTheChildAndIgnoresTheFinish) {

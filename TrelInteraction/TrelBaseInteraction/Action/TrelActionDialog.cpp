@@ -16,7 +16,12 @@ void TrelActionDialog::StartChildAction(vorm::OwnerPtr<TrelActionBase> child) {
 }
 
 void TrelActionDialog::MarkFinishStatus(vorm::ActionFinishStatus status) {
-    if (m_pBaseAction) m_pBaseAction->TrelMarkFinishStatus(status);
+    TrelActionBase* action = m_pBaseAction;
+    if (!action) return;
+    // Marked from a button, the action ends and goes inside this call: let go of it first, so
+    // that a second button press cannot reach it.
+    if (status != vorm::ActionFinishStatus::Unfinished) m_pBaseAction = nullptr;
+    action->TrelMarkFinishStatus(status);
 }
 
 }  // namespace trel
