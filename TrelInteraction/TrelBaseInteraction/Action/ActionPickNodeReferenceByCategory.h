@@ -16,8 +16,10 @@ public:
     /// aside while the user picks and comes back after.
     /// `exchangeData`: where the picks, the cancelled flag and the point go; the storage it
     /// points to belongs to the caller and must outlive the action.
-    /// `option`: kept by pointer, not copied: the caller's option must outlive the action
-    /// (a temporary here leaves the action reading freed memory).
+    /// `option`: kept by pointer, not copied, and read only in `InitAction`: the caller's option
+    /// must live until then. Keeping it as long as the action is the safe rule; a caller that
+    /// starts the action as its child at once (the child's `InitAction` runs inside
+    /// `StartChildAction`) may use a local, as the road selections do.
     /// `pickFlag`: passed to the platform pick as its highlight-on-finish flag: true adds each
     /// picked node to the view's highlight set when the pick ends.
     ActionPickNodeReferenceByCategory(QDialog* dialog, vorm::OwnerPtr<PickNodeReferenceByCategoryExchangeData> exchangeData,
