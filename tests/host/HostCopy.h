@@ -14,27 +14,13 @@
 #include <map>
 #include <vector>
 
+#include "HostReplay.h"
+
 namespace host_test {
 
-struct HostRun {
-    int exitCode = -1;
-    bool crashed = false;
-    std::vector<QJsonObject> lines;
-    QString out, err;
-
-    std::vector<QJsonObject> OfType(const QString& type) const {
-        std::vector<QJsonObject> r;
-        for (const auto& o : lines)
-            if (o.value(QStringLiteral("type")).toString() == type) r.push_back(o);
-        return r;
-    }
-    QStringList Commands() const {
-        QStringList ids;
-        for (const auto& o : OfType(QStringLiteral("start")))
-            for (const auto& v : o.value(QStringLiteral("commands")).toArray()) ids << v.toString();
-        return ids;
-    }
-};
+using host_replay::HostRun;
+using host_replay::LineOf;
+using host_replay::Values;
 
 /// A copy of the host and the libraries beside it, plus the test add-ins, in a folder of
 /// its own: the host loads what is beside it, and build/bin must not get test add-ins.
@@ -63,33 +49,13 @@ protected:
     }
 
     HostRun Start(const QStringList& args, const std::map<QString, QString>& extraEnv = {}) const {
-        QProcess p;
-        p.setWorkingDirectory(m_dir.path());
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        host_replay::HostOptions o;
+        o.workingDirectory = m_dir.path();
+        o.unset << QStringLiteral("TREL_ADDINS");
         // The recent-files list goes to the test's folder, not the user's settings.
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.filePath(QStringLiteral("config")));
-        env.remove(QStringLiteral("TREL_ADDINS"));
-        for (const auto& kv : extraEnv) env.insert(kv.first, kv.second);
-        p.setProcessEnvironment(env);
-        p.start(Path(QStringLiteral("TrelHost")), args);
-        HostRun r;
-        if (!p.waitForFinished(60000)) {
-            p.kill();
-            p.waitForFinished();
-            ADD_FAILURE() << "the host did not finish";
-        }
-        r.crashed = p.exitStatus() != QProcess::NormalExit;
-        r.exitCode = p.exitCode();
-        r.out = QString::fromUtf8(p.readAllStandardOutput());
-        r.err = QString::fromUtf8(p.readAllStandardError());
-        for (const QString& line : r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-            QJsonParseError e;
-            const QJsonDocument d = QJsonDocument::fromJson(line.toUtf8(), &e);
-            EXPECT_TRUE(d.isObject()) << "not a JSON object: " << line.toStdString();
-            r.lines.push_back(d.object());
-        }
-        return r;
+        o.env[QStringLiteral("XDG_CONFIG_HOME")] = m_dir.filePath(QStringLiteral("config"));
+        for (const auto& kv : extraEnv) o.env[kv.first] = kv.second;
+        return host_replay::RunHost(Path(QStringLiteral("TrelHost")), args, o);
     }
 
     HostRun Replay(const QByteArray& script, QStringList extra = {}) const {
@@ -98,8 +64,5 @@ protected:
 
     QTemporaryDir m_dir;
 };
-
-inline QJsonObject Values(const QJsonObject& result) { return result.value(QStringLiteral("values")).toObject(); }
-inline int LineOf(const QJsonObject& o) { return o.value(QStringLiteral("line")).toInt(); }
 
 }  // namespace host_test

@@ -10,9 +10,12 @@
 #include <cmath>
 #include <vector>
 
+#include "HostReplay.h"
 #include "LandXmlReader.h"
 
 namespace {
+
+using namespace host_replay;
 
 struct Spot {
     QString street;
@@ -77,27 +80,17 @@ TEST(NetworkReplay, HostOpensAGeneratedNetworkZoomsPansAndPicksTheRoadsClicked) 
         f.write(script.toUtf8());
     }
 
-    QProcess host;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    host.setProcessEnvironment(env);
-    host.start(QStringLiteral(TREL_HOST_EXE), {QStringLiteral("--model"), model, QStringLiteral("--script"), scriptPath});
-    ASSERT_TRUE(host.waitForFinished(60000));
-    ASSERT_EQ(host.exitStatus(), QProcess::NormalExit) << host.readAllStandardError().toStdString();
-    const QString out = QString::fromUtf8(host.readAllStandardOutput());
-    EXPECT_EQ(host.exitCode(), 0) << out.toStdString();
-
-    std::vector<QJsonObject> results;
-    int elements = 0;
-    for (const QString& line : out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        const QJsonObject o = QJsonDocument::fromJson(line.toUtf8()).object();
-        const QString type = o.value(QStringLiteral("type")).toString();
-        EXPECT_NE(type, QStringLiteral("error")) << line.toStdString();
-        if (type == QStringLiteral("start")) elements = o.value(QStringLiteral("elements")).toInt();
-        if (type == QStringLiteral("result")) results.push_back(o);
-    }
+    const HostRun r = RunHost(QStringLiteral(TREL_HOST_EXE),
+                              {QStringLiteral("--model"), model, QStringLiteral("--script"), scriptPath});
+    ASSERT_FALSE(r.crashed) << r.err.toStdString();
+    EXPECT_EQ(r.exitCode, 0) << r.out.toStdString();
+    EXPECT_TRUE(r.OfType("error").empty()) << r.out.toStdString();
+    const std::vector<QJsonObject> start = r.OfType("start");
+    ASSERT_EQ(start.size(), 1u) << r.out.toStdString();
+    const int elements = start[0].value(QStringLiteral("elements")).toInt();
+    const std::vector<QJsonObject> results = r.OfType("result");
     EXPECT_GT(elements, 5000);  // the whole network, not the built-in sample
-    ASSERT_EQ(results.size(), expected.size() + 1) << out.toStdString();
+    ASSERT_EQ(results.size(), expected.size() + 1) << r.out.toStdString();
     for (size_t i = 0; i < expected.size(); ++i) {
         const QJsonObject v = results[i].value(QStringLiteral("values")).toObject();
         EXPECT_EQ(v.value(QStringLiteral("cancelled")).toString(), QStringLiteral("false")) << i;

@@ -5,12 +5,15 @@
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <vector>
 
+#include "HostReplay.h"
+
 namespace {
+
+using namespace host_replay;
 
 struct Expected {
     const char* command;
@@ -30,28 +33,15 @@ TEST(PickScript, HostReplaysEveryDemoPickAndPrintsThePicks) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString shot = dir.filePath(QStringLiteral("picks.png"));
-    QProcess host;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    host.setProcessEnvironment(env);
-    host.start(QStringLiteral(TREL_HOST_EXE),
-               {QStringLiteral("--script"), QStringLiteral(TREL_SOURCE_DIR "/data/picks.script"),
-                QStringLiteral("--screenshot"), shot});
-    ASSERT_TRUE(host.waitForFinished(60000));
-    ASSERT_EQ(host.exitStatus(), QProcess::NormalExit) << host.readAllStandardError().toStdString();
-    const QString out = QString::fromUtf8(host.readAllStandardOutput());
-    EXPECT_EQ(host.exitCode(), 0) << out.toStdString();
-
-    std::vector<QJsonObject> results;
-    QJsonObject done;
-    for (const QString& line : out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        const QJsonObject o = QJsonDocument::fromJson(line.toUtf8()).object();
-        const QString type = o.value(QStringLiteral("type")).toString();
-        EXPECT_NE(type, QStringLiteral("error")) << line.toStdString();
-        EXPECT_NE(type, QStringLiteral("warning")) << line.toStdString();
-        if (type == QStringLiteral("result")) results.push_back(o);
-        if (type == QStringLiteral("done")) done = o;
-    }
+    const HostRun r =
+        ReplayScript(QStringLiteral(TREL_SOURCE_DIR "/data/picks.script"), {QStringLiteral("--screenshot"), shot});
+    ASSERT_FALSE(r.crashed);
+    EXPECT_EQ(r.exitCode, 0) << r.out.toStdString();
+    EXPECT_TRUE(r.OfType("error").empty()) << r.out.toStdString();
+    EXPECT_TRUE(r.OfType("warning").empty()) << r.out.toStdString();
+    const std::vector<QJsonObject> results = r.OfType("result");
+    const std::vector<QJsonObject> done = r.OfType("done");
+    ASSERT_EQ(done.size(), 1u) << r.out.toStdString();
     const Expected expected[] = {
         {"Demo.PickRoad", "finished", "false", 1, ":Band_FastLane"},
         {"Demo.PickRoad", "finished", "false", 2, ":Band_FastLane, :Band_SideWalk"},
@@ -69,7 +59,7 @@ TEST(PickScript, HostReplaysEveryDemoPickAndPrintsThePicks) {
         {"Demo.PickAnyElement", "finished", "false", 1, ":Intersection"},
         {"Demo.PickAnyElement", "cancelled", "true", 0, ""},
     };
-    ASSERT_EQ(results.size(), std::size(expected)) << out.toStdString();
+    ASSERT_EQ(results.size(), std::size(expected)) << r.out.toStdString();
     for (size_t i = 0; i < results.size(); ++i) {
         const Expected& e = expected[i];
         const QJsonObject values = results[i].value(QStringLiteral("values")).toObject();
@@ -86,8 +76,8 @@ TEST(PickScript, HostReplaysEveryDemoPickAndPrintsThePicks) {
     ASSERT_EQ(curves.size(), 2);
     EXPECT_EQ(curves[0].section(QLatin1Char('/'), 0, 0), curves[1].section(QLatin1Char('/'), 0, 0));
     // The script leaves a multiple pick running, so the screenshot shows its selection.
-    EXPECT_EQ(done.value(QStringLiteral("failures")).toInt(), 0);
-    EXPECT_EQ(done.value(QStringLiteral("running")).toString(), QStringLiteral("Demo.PickRoad"));
+    EXPECT_EQ(done[0].value(QStringLiteral("failures")).toInt(), 0);
+    EXPECT_EQ(done[0].value(QStringLiteral("running")).toString(), QStringLiteral("Demo.PickRoad"));
     EXPECT_FALSE(QImage(shot).isNull());
 }
 

@@ -6,46 +6,17 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <vector>
 
+#include "HostReplay.h"
+
 namespace {
 
-struct Replay {
-    int exitCode = -1;
-    QString out;
-    std::vector<QJsonObject> lines;
-    std::vector<QJsonObject> OfType(const char* type) const {
-        std::vector<QJsonObject> r;
-        for (const QJsonObject& o : lines)
-            if (o.value(QStringLiteral("type")).toString() == QLatin1String(type)) r.push_back(o);
-        return r;
-    }
-};
-
-Replay RunHost(const QString& script) {
-    Replay r;
-    QProcess host;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    host.setProcessEnvironment(env);
-    host.start(QStringLiteral(TREL_HOST_EXE), {QStringLiteral("--script"), script});
-    EXPECT_TRUE(host.waitForFinished(60000));
-    EXPECT_EQ(host.exitStatus(), QProcess::NormalExit) << host.readAllStandardError().toStdString();
-    r.exitCode = host.exitCode();
-    r.out = QString::fromUtf8(host.readAllStandardOutput());
-    for (const QString& line : r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-        r.lines.push_back(QJsonDocument::fromJson(line.toUtf8()).object());
-    return r;
-}
-
-QString Value(const QJsonObject& result, const char* key) {
-    return result.value(QStringLiteral("values")).toObject().value(QLatin1String(key)).toString();
-}
+using namespace host_replay;
 
 TEST(RoadScript, TheBundledReplayChoosesRoadsInEveryWay) {
-    const Replay r = RunHost(QStringLiteral(TREL_SOURCE_DIR "/data/roads.script"));
+    const HostRun r = ReplayScript(QStringLiteral(TREL_SOURCE_DIR "/data/roads.script"));
     EXPECT_EQ(r.exitCode, 0) << r.out.toStdString();
     EXPECT_TRUE(r.OfType("error").empty()) << r.out.toStdString();
     EXPECT_TRUE(r.OfType("warning").empty()) << r.out.toStdString();
@@ -143,7 +114,7 @@ TEST(RoadScript, AnswersThatCannotBeGivenFailTheirLines) {
             "command Demo.SelectRoadStake\n"
             "key Escape\n");
     f.close();
-    const Replay r = RunHost(f.fileName());
+    const HostRun r = ReplayScript(f.fileName());
     EXPECT_EQ(r.exitCode, 1);
     std::vector<int> lines;
     for (const QJsonObject& e : r.OfType("error")) lines.push_back(e.value(QStringLiteral("line")).toInt());

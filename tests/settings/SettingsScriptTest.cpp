@@ -6,49 +6,22 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <vector>
 
+#include "HostReplay.h"
+
 namespace {
 
-struct Replay {
-    int exitCode = -1;
-    std::vector<QJsonObject> lines;
-    std::vector<QJsonObject> OfType(const char* type) const {
-        std::vector<QJsonObject> r;
-        for (const auto& o : lines)
-            if (o.value(QStringLiteral("type")).toString() == QLatin1String(type)) r.push_back(o);
-        return r;
-    }
-};
+using namespace host_replay;
 
-Replay RunHost(const QString& script) {
-    QProcess host;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    host.setProcessEnvironment(env);
-    host.start(QStringLiteral(TREL_HOST_EXE), {QStringLiteral("--script"), script});
-    Replay r;
-    if (!host.waitForFinished(60000)) {
-        host.kill();
-        host.waitForFinished();
-        ADD_FAILURE() << "the host did not finish";
-        return r;
-    }
-    EXPECT_EQ(host.exitStatus(), QProcess::NormalExit) << host.readAllStandardError().toStdString();
-    r.exitCode = host.exitCode();
-    for (const QByteArray& line : host.readAllStandardOutput().split('\n'))
-        if (!line.trimmed().isEmpty()) r.lines.push_back(QJsonDocument::fromJson(line).object());
-    return r;
-}
-
-QString Values(const QJsonObject& result) {
+// The result's values as one line of JSON, to compare whole.
+QString ValuesJson(const QJsonObject& result) {
     return QString::fromUtf8(QJsonDocument(result.value(QStringLiteral("values")).toObject()).toJson(QJsonDocument::Compact));
 }
 
 TEST(SettingsScript, BundledReplayShowsThePanelAndEndsWithItsSettings) {
-    const Replay r = RunHost(QStringLiteral(TREL_SOURCE_DIR "/data/settings.script"));
+    const HostRun r = ReplayScript(QStringLiteral(TREL_SOURCE_DIR "/data/settings.script"));
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_TRUE(r.OfType("error").empty());
     const auto panels = r.OfType("panel");
@@ -67,7 +40,7 @@ TEST(SettingsScript, BundledReplayShowsThePanelAndEndsWithItsSettings) {
     const auto results = r.OfType("result");
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0].value(QStringLiteral("status")).toString(), QStringLiteral("finished"));
-    EXPECT_EQ(Values(results[0]),
+    EXPECT_EQ(ValuesJson(results[0]),
               QString::fromUtf8(R"({"axis":"Main Avenue","cancelled":"false","locked":"线宽","offset":"6.5","side":"right","ticks":"true","width":"3"})"));
 }
 
@@ -95,7 +68,7 @@ panel close
 panel set 线宽 5
 )");
     f.close();
-    const Replay r = RunHost(f.fileName());
+    const HostRun r = ReplayScript(f.fileName());
     EXPECT_EQ(r.exitCode, 1);
     std::vector<int> failed;
     for (const auto& e : r.OfType("error")) failed.push_back(e.value(QStringLiteral("line")).toInt());
@@ -104,7 +77,7 @@ panel set 线宽 5
     ASSERT_EQ(results.size(), 2u);
     // The first run went on after every failed line and kept its settings but the good one.
     EXPECT_EQ(results[0].value(QStringLiteral("status")).toString(), QStringLiteral("finished"));
-    EXPECT_EQ(Values(results[0]),
+    EXPECT_EQ(ValuesJson(results[0]),
               QString::fromUtf8(R"({"axis":"Main Avenue","cancelled":"false","locked":"","offset":"3.5","side":"left","ticks":"false","width":"4"})"));
     // Closing the dock cancels.
     EXPECT_EQ(results[1].value(QStringLiteral("line")).toInt(), 16);

@@ -4,44 +4,15 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <cmath>
 #include <vector>
 
+#include "HostReplay.h"
+
 namespace {
 
-struct Replay {
-    int exitCode = -1;
-    QString out;
-    std::vector<QJsonObject> lines;
-    std::vector<QJsonObject> OfType(const char* type) const {
-        std::vector<QJsonObject> r;
-        for (const QJsonObject& o : lines)
-            if (o.value(QStringLiteral("type")).toString() == QLatin1String(type)) r.push_back(o);
-        return r;
-    }
-};
-
-Replay RunHost(const QString& script) {
-    Replay r;
-    QProcess host;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    host.setProcessEnvironment(env);
-    host.start(QStringLiteral(TREL_HOST_EXE), {QStringLiteral("--script"), script});
-    EXPECT_TRUE(host.waitForFinished(60000));
-    EXPECT_EQ(host.exitStatus(), QProcess::NormalExit) << host.readAllStandardError().toStdString();
-    r.exitCode = host.exitCode();
-    r.out = QString::fromUtf8(host.readAllStandardOutput());
-    for (const QString& line : r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-        r.lines.push_back(QJsonDocument::fromJson(line.toUtf8()).object());
-    return r;
-}
-
-QString Value(const QJsonObject& result, const char* key) {
-    return result.value(QStringLiteral("values")).toObject().value(QLatin1String(key)).toString();
-}
+using namespace host_replay;
 
 // A number value near `expected` (the cursor lands within a millimetre of where the script aims).
 void ExpectNumber(const QJsonObject& result, const char* key, double expected) {
@@ -53,7 +24,7 @@ void ExpectNumber(const QJsonObject& result, const char* key, double expected) {
 }
 
 TEST(StakeScript, TheBundledReplayChoosesStakesRangesOffsetsAndEdges) {
-    const Replay r = RunHost(QStringLiteral(TREL_SOURCE_DIR "/data/stakes.script"));
+    const HostRun r = ReplayScript(QStringLiteral(TREL_SOURCE_DIR "/data/stakes.script"));
     EXPECT_EQ(r.exitCode, 0) << r.out.toStdString();
     EXPECT_TRUE(r.OfType("error").empty()) << r.out.toStdString();
     EXPECT_TRUE(r.OfType("warning").empty()) << r.out.toStdString();
@@ -133,7 +104,7 @@ TEST(StakeScript, BadParametersFailTheirLines) {
             "command Demo.SelectStake cancel=yes\n"   // 5: refused by its kind, as on the command line
             "command Demo.SelectStake side=left\n");  // 6: an option it does not take
     f.close();
-    const Replay r = RunHost(path);
+    const HostRun r = ReplayScript(path);
     EXPECT_EQ(r.exitCode, 1) << r.out.toStdString();
     EXPECT_TRUE(r.OfType("result").empty()) << r.out.toStdString();
     QStringList messages;
