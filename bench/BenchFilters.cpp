@@ -10,6 +10,7 @@
 #include <random>
 
 #include "Action/ActionPickModelLineOrCADCurveElement.h"
+#include "BenchDocument.h"
 #include "PickFilter/CAxisAndBandEdgeFilter.h"
 #include "PickFilter/PickFilterAnyOneElement.h"
 #include "PickFilter/PickFilterByElementCategory.h"
@@ -30,11 +31,6 @@ namespace {
 // One element per 10 x 10 cell, as dense as a drawing gets, whatever the size.
 constexpr double kCell = 10.0;
 constexpr int kSamples = 4096;
-
-class NoWindow : public vorm::IMainWindow {
-public:
-    void UpdateControlsStatus() override {}
-};
 
 struct Model {
     vorm::OwnerPtr<vorm::IDocument> doc;
@@ -186,7 +182,7 @@ vorm::ElementId ScanNearest(const Model& m, const trel::PickFilterBase& filter, 
 // At the whole-drawing zoom the tolerance covers hundreds of candidates.
 void PickMoveFiltered(benchmark::State& state, bool wholeDrawing) {
     Model& m = ModelOf(state.range(0));
-    NoWindow window;
+    bench::NoWindow window;
     vorm::IMainWindow::SetMainWindow(&window);
     vorm::ModelViewWidget view(m.uiDoc.get());
     view.resize(800, 600);
@@ -287,9 +283,5 @@ int main(int argc, char** argv) {
             ->Arg(n)
             ->Unit(benchmark::kMicrosecond);
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv);
 }

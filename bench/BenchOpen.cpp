@@ -6,11 +6,11 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <map>
 #include <sys/resource.h>
 
+#include "BenchDocument.h"
 #include "LandXmlReader.h"
 #include "trel/RoadModel.h"
 #include "trel/RoadModelFile.h"
@@ -48,10 +48,7 @@ QString NetworkOf(int64_t roads) {
     auto it = made.find(roads);
     if (it != made.end()) return it->second;
     const QString path = QDir(dir.path()).filePath(QStringLiteral("city%1.road.json").arg(roads));
-    QProcess gen;
-    gen.start(QStringLiteral(TREL_ROADGEN), {QStringLiteral("--roads"), QString::number(roads), QStringLiteral("--seed"),
-                                              QStringLiteral("1"), path});
-    if (!gen.waitForFinished(120000) || gen.exitCode() != 0) return QString();
+    if (!bench::GenerateNetwork(QStringLiteral(TREL_ROADGEN), roads, path)) return QString();
     made[roads] = path;
     return path;
 }
@@ -70,11 +67,7 @@ void BM_OpenModel(benchmark::State& state) {
             state.SkipWithError(error.toStdString().c_str());
             break;
         }
-        // The first query packs the index: part of opening, before the first mouse move.
-        std::vector<vorm::ElementId> ids;
-        vorm::Box2d box;
-        box.Add(0, 0);
-        doc->QueryElements(box, ids);
+        bench::PackIndex(*doc);
         elements = doc->GetElementCount();
         state.PauseTiming();
         points = DrawnPoints(*doc);
@@ -117,9 +110,5 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark("BM_OpenModel", BM_OpenModel)->Arg(n)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("BM_OpenModelReadersOnly", BM_OpenModelReadersOnly)->Arg(n)->Unit(benchmark::kMillisecond);
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv);
 }

@@ -5,13 +5,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QMouseEvent>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <cmath>
 #include <map>
 #include <memory>
 #include <random>
 
+#include "BenchDocument.h"
 #include "vorm/ActionManager.h"
 #include "vorm/Document.h"
 #include "vorm/Highlights.h"
@@ -23,8 +23,7 @@
 
 namespace {
 
-const vorm::UniIdentity kRoad(vorm::GuidUtils::FromStringOrNull(L"{31111111-2222-3333-4444-555555555555}"), L"road");
-const vorm::UniIdentity kOther(vorm::GuidUtils::FromStringOrNull(L"{41111111-2222-3333-4444-555555555555}"), L"other");
+using bench::CategoryFilter;
 
 // One element per 10 x 10 cell, a short segment at a random place and angle: the density stays
 // that of a drawing however large the document gets.
@@ -32,31 +31,8 @@ constexpr double kCell = 10.0;
 // The default tolerance (about 2 mm) at one logical pixel per world unit.
 constexpr double kTolerance = 8.0;
 
-/// What the library's category filters do: look the element up and compare its category.
-class CategoryFilter final : public vorm::IPickFilter {
-public:
-    explicit CategoryFilter(const vorm::IDocument* doc) : m_doc(doc) {}
-    bool AllowElement(const vorm::ElementId& id) const override {
-        const vorm::IElement* e = m_doc->GetElement(id);
-        return e && e->GetBasicInformation()->GetCategoryUid() == kRoad;
-    }
-    bool AllowGraphicsNode(const vorm::IGraphicsNodeReference& node) const override { return AllowElement(node.GetElementId()); }
-    bool SetPickTargetOption(vorm::IPickTarget* t) override {
-        t->DisableAll();
-        t->EnableGraphicsElementShape();
-        return true;
-    }
-
-private:
-    const vorm::IDocument* m_doc;
-};
-
-struct Model {
-    vorm::OwnerPtr<vorm::IDocument> doc;
+struct Model : bench::Segments {
     vorm::OwnerPtr<vorm::IUiDocument> uiDoc;
-    std::vector<const vorm::IElement*> elements;  // for the scan
-    std::vector<vorm::Vector3d> cursor;           // where the mouse moves
-    double side = 0;
     int agrees = -1;  // index and scan compared once: -1 not yet, 0 no, 1 yes
     int agreesExtents = -1;  // the same at the whole-drawing zoom
 };
@@ -67,26 +43,7 @@ Model& ModelOf(int64_t n) {
     if (it != models.end()) return *it->second;
     models.clear();  // one large document at a time
     auto m = std::make_unique<Model>();
-    m->doc = vorm::IDocument::Create(L"bench");
-    const int64_t perRow = static_cast<int64_t>(std::ceil(std::sqrt(static_cast<double>(n))));
-    m->side = perRow * kCell;
-    std::mt19937 rng(11);
-    std::uniform_real_distribution<double> u(0, 1);
-    for (int64_t i = 0; i < n; ++i) {
-        const double x = (i % perRow + u(rng)) * kCell, y = (i / perRow + u(rng)) * kCell;
-        const double a = u(rng) * 6.283185307179586, len = 2 + 4 * u(rng);
-        auto shape = vorm::IGraphicsElementShape::Create(0);
-        shape->AddChild(vorm::IGraphicsCurve3d::Create(
-            *vorm::ILine3d::Create({x, y, 0}, {x + len * std::cos(a), y + len * std::sin(a), 0})));
-        m->doc->AddElement(vorm::IPlainElement::Create(i % 5 == 4 ? kOther : kRoad, std::move(shape)));
-    }
-    for (const vorm::ElementId& id : m->doc->GetElementIds()) m->elements.push_back(m->doc->GetElement(id));
-    for (int i = 0; i < 1024; ++i) m->cursor.emplace_back(u(rng) * m->side, u(rng) * m->side, 0);
-    // The first query builds the index; that is loading, not a mouse move.
-    std::vector<vorm::ElementId> warm;
-    vorm::Box2d box;
-    box.Add(0, 0);
-    m->doc->QueryElements(box, warm);
+    bench::MakeSegments(*m, n, kCell, 4.0, 11);
     m->uiDoc = vorm::IUiDocument::Create(m->doc.get());
     Model& ref = *m;
     models.emplace(n, std::move(m));
@@ -171,28 +128,31 @@ void BM_PickMoveExtents(benchmark::State& state) {
     PickMove(state, ExtentsTolerance(m), m.agreesExtents, 64);
 }
 
+// The root of the pick moves: a pick on the category filter, single or multiple.
+struct PickRoot : vorm::ActionBase {
+    const vorm::IDocument* doc;
+    bool multiple;
+    std::vector<vorm::OwnerPtr<vorm::IGraphicsNodeReference>> nodes;
+    bool cancelled = false;
+    vorm::Vector3d point;
+    PickRoot(const vorm::IDocument* d, bool multi) : doc(d), multiple(multi) {}
+    void InitAction(vorm::IUiView*) override {
+        vorm::PickNodeReferenceOption option;
+        option.SetPickPixelTolerance(static_cast<int>(kTolerance));
+        StartChildAction(vorm::IPickNodeReferenceAction::Create(
+            vorm::PickNodeReferenceExchangeData(multiple, &nodes, &cancelled, &point),
+            vorm::OwnerPtr<vorm::IPickFilter>(new CategoryFilter(doc)), option, false));
+    }
+};
+
 // A whole mouse move: the manager's dispatch, the pick's hit test, the pre-highlight update.
 void BM_PickMoveAction(benchmark::State& state) {
     Model& m = ModelOf(state.range(0));
     vorm::ModelViewWidget view(m.uiDoc.get());
     view.resize(800, 600);
     view.SetTransform({m.side / 2, m.side / 2, 0}, 1.0);
-    struct Root : vorm::ActionBase {
-        const vorm::IDocument* doc;
-        std::vector<vorm::OwnerPtr<vorm::IGraphicsNodeReference>> nodes;
-        bool cancelled = false;
-        vorm::Vector3d point;
-        explicit Root(const vorm::IDocument* d) : doc(d) {}
-        void InitAction(vorm::IUiView*) override {
-            vorm::PickNodeReferenceOption option;
-            option.SetPickPixelTolerance(static_cast<int>(kTolerance));
-            StartChildAction(vorm::IPickNodeReferenceAction::Create(
-                vorm::PickNodeReferenceExchangeData(true, &nodes, &cancelled, &point),
-                vorm::OwnerPtr<vorm::IPickFilter>(new CategoryFilter(doc)), option, false));
-        }
-    };
     vorm::ActionManager* manager = view.GetActionManager();
-    manager->StartRootAction(vorm::OwnerPtr<vorm::IAction>(new Root(m.doc.get())));
+    manager->StartRootAction(vorm::OwnerPtr<vorm::IAction>(new PickRoot(m.doc.get(), true)));
     size_t i = 0;
     for (auto _ : state) benchmark::DoNotOptimize(manager->MouseMove(m.cursor[i++ & 1023]));
     manager->CancelAll();
@@ -210,22 +170,8 @@ void FrameDuringMove(benchmark::State& state, bool cache) {
     view.show();
     if (state.range(0) == 1) view.SetTransform({m.side / 2, m.side / 2, 0}, 1.0);
     else view.ZoomExtents();
-    struct Root : vorm::ActionBase {
-        const vorm::IDocument* doc;
-        std::vector<vorm::OwnerPtr<vorm::IGraphicsNodeReference>> nodes;
-        bool cancelled = false;
-        vorm::Vector3d point;
-        explicit Root(const vorm::IDocument* d) : doc(d) {}
-        void InitAction(vorm::IUiView*) override {
-            vorm::PickNodeReferenceOption option;
-            option.SetPickPixelTolerance(static_cast<int>(kTolerance));
-            StartChildAction(vorm::IPickNodeReferenceAction::Create(
-                vorm::PickNodeReferenceExchangeData(false, &nodes, &cancelled, &point),
-                vorm::OwnerPtr<vorm::IPickFilter>(new CategoryFilter(doc)), option, false));
-        }
-    };
     vorm::ActionManager* manager = view.GetActionManager();
-    manager->StartRootAction(vorm::OwnerPtr<vorm::IAction>(new Root(m.doc.get())));
+    manager->StartRootAction(vorm::OwnerPtr<vorm::IAction>(new PickRoot(m.doc.get(), false)));
     // The first paint draws the model; that is opening the view, not a move.
     QCoreApplication::processEvents();
     std::mt19937 rng(3);
@@ -289,12 +235,10 @@ void BM_RedrawWholeDrawing(benchmark::State& state) {
 void BM_RedrawWholeRoadModel(benchmark::State& state) {
     static QTemporaryDir dir;
     const QString path = QDir(dir.path()).filePath(QStringLiteral("city%1.road.json").arg(state.range(0)));
-    QProcess gen;
-    gen.start(QStringLiteral(TREL_ROADGEN), {QStringLiteral("--roads"), QString::number(state.range(0)), QStringLiteral("--seed"),
-                                              QStringLiteral("1"), path});
     vorm::OwnerPtr<vorm::IDocument> doc = vorm::IDocument::Create(L"bench");
     QString error;
-    if (!gen.waitForFinished(120000) || gen.exitCode() != 0 || !trel::RoadModelFile::Load(path, doc.get(), &error)) {
+    if (!bench::GenerateNetwork(QStringLiteral(TREL_ROADGEN), state.range(0), path) ||
+        !trel::RoadModelFile::Load(path, doc.get(), &error)) {
         state.SkipWithError("cannot make the network");
         return;
     }
@@ -346,9 +290,5 @@ int main(int argc, char** argv) {
             ->Arg(z)
             ->Unit(benchmark::kMicrosecond);
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv);
 }

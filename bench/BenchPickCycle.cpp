@@ -9,41 +9,20 @@
 #include <memory>
 #include <random>
 
+#include "BenchDocument.h"
 #include "vorm/Document.h"
 #include "vorm/Pick.h"
 #include "vorm/PickCycle.h"
 
 namespace {
 
-const vorm::UniIdentity kRoad(vorm::GuidUtils::FromStringOrNull(L"{31111111-2222-3333-4444-555555555555}"), L"road");
-const vorm::UniIdentity kOther(vorm::GuidUtils::FromStringOrNull(L"{41111111-2222-3333-4444-555555555555}"), L"other");
+using bench::CategoryFilter;
 
 // Denser than a drawing, so most spots hold several candidates to step through.
 constexpr double kCell = 6.0;
 constexpr double kTolerance = 8.0;
 
-class CategoryFilter final : public vorm::IPickFilter {
-public:
-    explicit CategoryFilter(const vorm::IDocument* doc) : m_doc(doc) {}
-    bool AllowElement(const vorm::ElementId& id) const override {
-        const vorm::IElement* e = m_doc->GetElement(id);
-        return e && e->GetBasicInformation()->GetCategoryUid() == kRoad;
-    }
-    bool AllowGraphicsNode(const vorm::IGraphicsNodeReference& node) const override { return AllowElement(node.GetElementId()); }
-    bool SetPickTargetOption(vorm::IPickTarget* t) override {
-        t->DisableAll();
-        t->EnableGraphicsElementShape();
-        return true;
-    }
-
-private:
-    const vorm::IDocument* m_doc;
-};
-
-struct Model {
-    vorm::OwnerPtr<vorm::IDocument> doc;
-    std::vector<const vorm::IElement*> elements;
-    std::vector<vorm::Vector3d> cursor;
+struct Model : bench::Segments {
     int agrees = -1;
     double meanCandidates = 0;
 };
@@ -54,25 +33,7 @@ Model& ModelOf(int64_t n) {
     if (it != models.end()) return *it->second;
     models.clear();
     auto m = std::make_unique<Model>();
-    m->doc = vorm::IDocument::Create(L"bench");
-    const int64_t perRow = static_cast<int64_t>(std::ceil(std::sqrt(static_cast<double>(n))));
-    const double side = perRow * kCell;
-    std::mt19937 rng(17);
-    std::uniform_real_distribution<double> u(0, 1);
-    for (int64_t i = 0; i < n; ++i) {
-        const double x = (i % perRow + u(rng)) * kCell, y = (i / perRow + u(rng)) * kCell;
-        const double a = u(rng) * 6.283185307179586, len = 2 + 6 * u(rng);
-        auto shape = vorm::IGraphicsElementShape::Create(0);
-        shape->AddChild(vorm::IGraphicsCurve3d::Create(
-            *vorm::ILine3d::Create({x, y, 0}, {x + len * std::cos(a), y + len * std::sin(a), 0})));
-        m->doc->AddElement(vorm::IPlainElement::Create(i % 5 == 4 ? kOther : kRoad, std::move(shape)));
-    }
-    for (const vorm::ElementId& id : m->doc->GetElementIds()) m->elements.push_back(m->doc->GetElement(id));
-    for (int i = 0; i < 1024; ++i) m->cursor.emplace_back(u(rng) * side, u(rng) * side, 0);
-    std::vector<vorm::ElementId> warm;
-    vorm::Box2d box;
-    box.Add(0, 0);
-    m->doc->QueryElements(box, warm);
+    bench::MakeSegments(*m, n, kCell, 6.0, 17);
     Model& ref = *m;
     models.emplace(n, std::move(m));
     return ref;
@@ -158,9 +119,5 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark("BM_PickCycle", BM_PickCycle)->Arg(n)->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark("BM_PickCycleLinear", BM_PickCycleLinear)->Arg(n)->Unit(benchmark::kMicrosecond);
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv);
 }

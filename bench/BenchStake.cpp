@@ -1,5 +1,6 @@
 // Stake-at-point through the element index against a scan of every element, and
 // loading a large LandXML file.
+#include "BenchAxis.h"
 #include "LandXmlReader.h"
 #include "LandXmlWriter.h"
 
@@ -14,49 +15,11 @@ using namespace trel::geo;
 
 namespace {
 
-// A winding axis: line, left spiral-arc-spiral, line, right spiral-arc-spiral.
-std::vector<HorizontalElement> windingAxis(int n)
-{
-    struct Piece
-    {
-        double length, k0, k1;
-    };
-    const Piece cycle[] = {{120, 0, 0},     {50, 0, 1 / 300.0},  {82, 1 / 300.0, 1 / 300.0},   {50, 1 / 300.0, 0},
-                           {80, 0, 0},      {40, 0, -1 / 250.0}, {70, -1 / 250.0, -1 / 250.0}, {40, -1 / 250.0, 0}};
-    std::vector<HorizontalElement> out;
-    Vec2 p{500000.0, 4000000.0};
-    double dir = 0.2;
-    for (int i = 0; i < n; ++i) {
-        const Piece& c = cycle[i % 8];
-        out.push_back(c.k0 == 0 && c.k1 == 0 ? HorizontalElement::line(p, dir, c.length)
-                                             : HorizontalElement::clothoid(p, dir, c.length, c.k0, c.k1));
-        p = out.back().end();
-        dir = out.back().dirAt(c.length);
-    }
-    return out;
-}
-
-// Points within 40 m either side of random stakes: where a cursor over a road is.
-std::vector<Vec2> queryPoints(const HorizontalAlignment& axis, int count)
-{
-    std::mt19937 rng(42);
-    std::uniform_real_distribution<double> stake(axis.startStake(), axis.endStake());
-    std::uniform_real_distribution<double> offset(-40.0, 40.0);
-    std::vector<Vec2> points;
-    for (int i = 0; i < count; ++i) {
-        Vec2 p;
-        double dir = 0.0;
-        axis.pointAtStake(stake(rng), p, dir);
-        points.push_back(p + Vec2(std::sin(dir), -std::cos(dir)) * offset(rng));
-    }
-    return points;
-}
-
 template <bool Indexed>
 void stakeAtPoint(benchmark::State& state)
 {
-    const HorizontalAlignment axis(0.0, windingAxis(static_cast<int>(state.range(0))));
-    const std::vector<Vec2> points = queryPoints(axis, 1024);
+    const HorizontalAlignment axis(0.0, bench::WindingAxis(static_cast<int>(state.range(0))));
+    const std::vector<Vec2> points = bench::PointsNearStakes(axis, 1024);
     std::size_t i = 0;
     for (auto _ : state) {
         const Vec2 p = points[i++ & 1023];
@@ -100,7 +63,7 @@ void BM_LoadLandXml(benchmark::State& state)
             state.SkipWithError("cannot write the test file");
             return;
         }
-        f.write(LandXmlWriter::write(QStringLiteral("Bench"), 0.0, windingAxis(static_cast<int>(state.range(0)))));
+        f.write(LandXmlWriter::write(QStringLiteral("Bench"), 0.0, bench::WindingAxis(static_cast<int>(state.range(0)))));
     }
     for (auto _ : state) {
         LandXmlReader reader;

@@ -11,6 +11,8 @@
 
 #include "ActionComponents/TrelSelectStakesAction.h"
 #include "Alignment.h"
+#include "BenchAxis.h"
+#include "BenchDocument.h"
 #include "trel/AxisAdapter.h"
 #include "trel/AxisDbObject.h"
 #include "trel/Database.h"
@@ -26,11 +28,6 @@ using namespace trel::geo;
 
 constexpr int64_t kDocumentElements = 1000000;
 const vorm::UniIdentity kOther(vorm::GuidUtils::FromStringOrNull(L"{51111111-2222-3333-4444-555555555555}"), L"other");
-
-class NoWindow : public vorm::IMainWindow {
-public:
-    void UpdateControlsStatus() override {}
-};
 
 // A million short segments, one per 10 x 10 cell: a large drawing the stake input must not care about.
 struct Drawing {
@@ -57,49 +54,24 @@ Drawing& TheDrawing() {
     return d;
 }
 
-// A winding axis: line, left spiral-arc-spiral, line, right spiral-arc-spiral, and again.
-std::shared_ptr<Alignment> WindingAxis(int n) {
-    struct Piece {
-        double length, k0, k1;
-    };
-    const Piece cycle[] = {{120, 0, 0},     {50, 0, 1 / 300.0},  {82, 1 / 300.0, 1 / 300.0},   {50, 1 / 300.0, 0},
-                           {80, 0, 0},      {40, 0, -1 / 250.0}, {70, -1 / 250.0, -1 / 250.0}, {40, -1 / 250.0, 0}};
-    std::vector<HorizontalElement> elements;
-    Vec2 p{500000.0, 4000000.0};
-    double dir = 0.2;
-    for (int i = 0; i < n; ++i) {
-        const Piece& c = cycle[i % 8];
-        elements.push_back(c.k0 == 0 && c.k1 == 0 ? HorizontalElement::line(p, dir, c.length)
-                                                  : HorizontalElement::clothoid(p, dir, c.length, c.k0, c.k1));
-        p = elements.back().end();
-        dir = elements.back().dirAt(c.length);
-    }
+std::shared_ptr<Alignment> WindingAlignment(int n) {
     auto alignment = std::make_shared<Alignment>();
     alignment->name = QStringLiteral("Bench");
-    alignment->horizontal = HorizontalAlignment(0.0, std::move(elements));
+    alignment->horizontal = HorizontalAlignment(0.0, bench::WindingAxis(n));
     return alignment;
 }
 
-// Where a cursor over the road is: within 40 m either side of random stakes.
+// Where a cursor over the road is.
 std::vector<vorm::Vector3d> CursorPoints(const HorizontalAlignment& axis) {
-    std::mt19937 rng(42);
-    std::uniform_real_distribution<double> stake(axis.startStake(), axis.endStake());
-    std::uniform_real_distribution<double> offset(-40.0, 40.0);
     std::vector<vorm::Vector3d> points;
-    for (int i = 0; i < 1024; ++i) {
-        Vec2 p;
-        double dir = 0.0;
-        axis.pointAtStake(stake(rng), p, dir);
-        const double o = offset(rng);
-        points.emplace_back(p.x + std::sin(dir) * o, p.y - std::cos(dir) * o, 0.0);
-    }
+    for (const Vec2& p : bench::PointsNearStakes(axis, 1024)) points.emplace_back(p.x, p.y, 0.0);
     return points;
 }
 
 void StakeInputMove(benchmark::State& state, bool byScan) {
     Drawing& drawing = TheDrawing();
     trel::RoadModel::Reset();
-    const std::shared_ptr<Alignment> alignment = WindingAxis(static_cast<int>(state.range(0)));
+    const std::shared_ptr<Alignment> alignment = WindingAlignment(static_cast<int>(state.range(0)));
     auto axis = std::make_shared<trel::AxisDbObject>(vorm::GuidUtils::Create(), alignment);
     axis->SetProjectionByScan(byScan);
     trel::IqSys::GetDatabase()->AddObject(axis);
@@ -153,16 +125,13 @@ void BM_StakeInputMoveLinear(benchmark::State& state) { StakeInputMove(state, tr
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    NoWindow window;
+    bench::NoWindow window;
     vorm::IMainWindow::SetMainWindow(&window);
     for (int64_t n : {100, 1000, 10000, 100000}) {
         benchmark::RegisterBenchmark("BM_StakeInputMove", BM_StakeInputMove)->Arg(n)->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark("BM_StakeInputMoveLinear", BM_StakeInputMoveLinear)->Arg(n)->Unit(benchmark::kMicrosecond);
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int rc = bench::RunBenchmarks(argc, argv);
     vorm::IMainWindow::SetMainWindow(nullptr);
-    return 0;
+    return rc;
 }
