@@ -36,6 +36,22 @@ private:
     std::function<bool(const vorm::ElementId&)> m_allow;
 };
 
+/// A view whose UI document, or that document's document, may be missing.
+class BareView final : public vorm::IUiView {
+public:
+    explicit BareView(vorm::IUiDocument* uiDocument) : m_uiDocument(uiDocument) {}
+    vorm::IUiDocument* GetUiDocument() const override { return m_uiDocument; }
+    vorm::IModelView* GetModelView() const override { return nullptr; }
+    vorm::ActionManager* GetActionManager() const override { return nullptr; }
+    double GetWorldPerPixel() const override { return 1.0; }
+    vorm::Vector3d ScreenToWorld(double x, double y) const override { return vorm::Vector3d(x, y, 0); }
+    void WorldToScreen(const vorm::Vector3d& p, double& x, double& y) const override { x = p.X(); y = p.Y(); }
+    void RefreshDisplay(bool) override {}
+
+private:
+    vorm::IUiDocument* m_uiDocument;
+};
+
 class SampleFixture : public trel_test::PlatformFixture {
 protected:
     // Pixels per world unit while clicking: the pick tolerance then is a fraction of a curb's width.

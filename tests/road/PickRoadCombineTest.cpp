@@ -25,9 +25,6 @@ protected:
         StartRoot(vorm::OwnerPtr<vorm::IAction>(action));
         return action;
     }
-    ActionFinishStatus LastEnd() const {
-        return rootEnds.empty() ? ActionFinishStatus::Unfinished : rootEnds.back().status;
-    }
     trel::SPickRoadExchangeData record;
 };
 
@@ -276,22 +273,6 @@ TEST_F(PickRoadCombine, InAnEmptyModelNothingCanBePickedAndTheListIsEmpty) {
     EXPECT_TRUE(Warnings().empty());
 }
 
-/// A view that has lost its document, as a view being closed may have.
-class ViewWithoutDocument final : public vorm::IUiView {
-public:
-    ViewWithoutDocument() : m_uiDocument(vorm::IUiDocument::Create(nullptr)) {}
-    vorm::IUiDocument* GetUiDocument() const override { return m_uiDocument.get(); }
-    vorm::IModelView* GetModelView() const override { return nullptr; }
-    vorm::ActionManager* GetActionManager() const override { return nullptr; }
-    double GetWorldPerPixel() const override { return 1.0; }
-    vorm::Vector3d ScreenToWorld(double x, double y) const override { return vorm::Vector3d(x, y, 0); }
-    void WorldToScreen(const vorm::Vector3d& p, double& x, double& y) const override { x = p.X(); y = p.Y(); }
-    void RefreshDisplay(bool) override {}
-
-private:
-    vorm::OwnerPtr<vorm::IUiDocument> m_uiDocument;
-};
-
 /// Resolves its pick in a view without a document.
 template <class Base, class Record>
 class ResolvingWithoutDocument : public Base {
@@ -302,7 +283,9 @@ protected:
     void OnRoadPicked(vorm::IUiView*) override { Base::OnRoadPicked(&m_view); }
 
 private:
-    ViewWithoutDocument m_view;
+    // A view that has lost its document, as a view being closed may have.
+    vorm::OwnerPtr<vorm::IUiDocument> m_withoutDocument = vorm::IUiDocument::Create(nullptr);
+    picking_test::BareView m_view{m_withoutDocument.get()};
 };
 
 /// Has lost its input form before it starts.

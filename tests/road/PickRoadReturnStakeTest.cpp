@@ -18,9 +18,6 @@ protected:
         record.m_dStake = -77.0;
     }
     void Start() { StartRoot(vorm::OwnerPtr<vorm::IAction>(new trel::ActionPickRoadReturnStake(&record))); }
-    ActionFinishStatus LastEnd() const {
-        return rootEnds.empty() ? ActionFinishStatus::Unfinished : rootEnds.back().status;
-    }
     /// What the road model says the stake at `p` is on the named axis.
     double StakeOf(const char* axis, const vorm::Vector3d& p) const {
         double stake = 0.0;

@@ -33,6 +33,11 @@ protected:
     /// A point where that pick returns `id`.
     vorm::Vector3d PointOn(const vorm::ElementId& id) const;
 
+    /// How the last root action ended; Unfinished while none has.
+    vorm::ActionFinishStatus LastEnd() const {
+        return rootEnds.empty() ? vorm::ActionFinishStatus::Unfinished : rootEnds.back().status;
+    }
+
     /// The input form shown beside the cursor, or null when none is shown.
     InteractiveForm* VisibleForm() const;
 

@@ -30,8 +30,7 @@ protected:
         StartRoot(vorm::OwnerPtr<vorm::IAction>(new trel::ActionPickRoadCombine(&record)));
         AnswerList(std::move(steps));
         Key(Qt::Key_Return);
-        if (rootEnds.empty()) return ActionFinishStatus::Unfinished;
-        return rootEnds.back().status;
+        return LastEnd();
     }
     trel::SPickRoadExchangeData record;
     trel::SPickRoadExchangeData other;

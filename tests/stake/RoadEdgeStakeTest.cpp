@@ -70,13 +70,9 @@ protected:
         StartRoot(vorm::OwnerPtr<vorm::IAction>(probe));
         return probe;
     }
-    vorm::ActionBase* Action() const { return Manager()->GetRootAction(); }
     void TypeStake(const QString& text) {
         TypeDigits(text);
         Key(Qt::Key_Return);
-    }
-    static std::wstring EndPrompt(const trel::AxisDbObject* axis, double stake, double length) {
-        return L"结束桩号:" + StakeText(axis, stake) + L" (长度 " + QString::number(length, 'f', 3).toStdWString() + L"m)";
     }
     Heard heard;
 };

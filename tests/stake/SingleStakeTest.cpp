@@ -55,7 +55,6 @@ protected:
     void Start(trel::AxisDbObject* axis, bool offset = false, trel::SPickRoadExchangeData* data = nullptr) {
         StartRoot(vorm::OwnerPtr<vorm::IAction>(new SingleStakeProbe(data ? data : &record, axis, &heard, offset)));
     }
-    vorm::ActionBase* Action() const { return Manager()->GetRootAction(); }
 
     trel::SPickRoadExchangeData record;
     Heard heard;

@@ -27,6 +27,13 @@ protected:
     /// The prompt text of a stake: the displayed station, three decimals.
     static std::wstring StakeText(const trel::AxisDbObject* axis, double stake);
 
+    /// The end-stake prompt while the end is chosen: its stake and the length from the start.
+    static std::wstring EndPrompt(const trel::AxisDbObject* axis, double stake, double length) {
+        return L"结束桩号:" + StakeText(axis, stake) + L" (长度 " + QString::number(length, 'f', 3).toStdWString() + L"m)";
+    }
+    /// The running root action.
+    vorm::ActionBase* Action() const { return Manager()->GetRootAction(); }
+
     /// Types digits, a point or a minus sign into the running input.
     void TypeDigits(const QString& text);
     /// The action's single temporary line; fails the test when it has none or several.

@@ -48,10 +48,6 @@ protected:
     void Start(trel::AxisDbObject* axis) {
         StartRoot(vorm::OwnerPtr<vorm::IAction>(new StakesProbe(&record, axis, &heard)));
     }
-    vorm::ActionBase* Action() const { return Manager()->GetRootAction(); }
-    static std::wstring EndPrompt(const trel::AxisDbObject* axis, double stake, double length) {
-        return L"结束桩号:" + StakeText(axis, stake) + L" (长度 " + QString::number(length, 'f', 3).toStdWString() + L"m)";
-    }
 
     trel::SPickRoadExchangeData record;
     Heard heard;
