@@ -1,8 +1,11 @@
 #include "ActionComponents/StakeActionSupport.h"
 
 #include <QString>
+#include <algorithm>
 
 #include "trel/AxisAdapter.h"
+#include "trel/AxisDbObject.h"
+#include "trel/StakeInput.h"
 #include "vorm/Services.h"
 
 namespace trel {
@@ -43,6 +46,51 @@ vorm::OwnerPtr<vorm::IGraphicsElementShape> TempLine(const vorm::Vector3d& from,
     shape->SetIsSnappable(false);
     shape->SetIsSelectable(false);
     return shape;
+}
+
+vorm::Vector3d AxisPointAtStake(const AxisDbObject* axis, double stake) {
+    vorm::Vector3d point, dir;
+    if (axis) axis->GetPointAtStake(stake, point, dir, false);
+    return point;
+}
+
+vorm::Vector3d AxisFootOf(const AxisDbObject* axis, const vorm::Vector3d& point, bool& leftSide, double& stake) {
+    vorm::Vector3d foot, dir;
+    if (!axis) return foot;
+    leftSide = axis->IsLeftOfAxis(point);
+    axis->GetStakeAtPoint(point, stake, foot, &dir, nullptr, nullptr, false);
+    return foot;
+}
+
+void AimStakeInput(StakeInputExchangeData& input, const AxisDbObject* axis) {
+    input.m_dMin = 0.0;
+    input.m_dMax = axis->AxisLength();
+    input.m_pAxisAdapter = AdapterOfAxis(axis);
+}
+
+double StakeUnderInput(const AxisDbObject* axis, const StakeInputExchangeData& input, const vorm::Vector3d& cursor,
+                       bool& leftSide, vorm::Vector3d& point) {
+    double stake = 0.0;
+    if (input.m_nInputType == 0) {
+        const double start = axis->StartStake();
+        stake = std::min(std::max(input.m_dValue, start), start + axis->AxisLength());
+        point = AxisPointAtStake(axis, stake);
+    } else {
+        point = AxisFootOf(axis, cursor, leftSide, stake);
+    }
+    return stake;
+}
+
+std::wstring DisplayedStake(const AxisDbObject* axis, double stake) {
+    std::wstring unused;
+    return axis->GetStakeDimStr(axis->AdjustStake(stake, unused), L"", nullptr, true);
+}
+
+double ConfirmedInputStake(const AxisDbObject* axis, const StakeInputExchangeData& input, bool& leftSide) {
+    if (input.m_nInputType == 0) return input.m_dValue;
+    double stake = 0.0;
+    AxisFootOf(axis, input.m_ptPosition, leftSide, stake);
+    return stake;
 }
 
 }  // namespace detail

@@ -49,9 +49,7 @@ void TrelSelectSingleStakeAction::SelectStartStake(vorm::IUiView*) {
         m_stakeInput.m_nInputType = -1;
     }
     if (m_pCurrentAxis) {
-        m_stakeInput.m_dMin = 0.0;
-        m_stakeInput.m_dMax = m_pCurrentAxis->AxisLength();
-        m_stakeInput.m_pAxisAdapter = detail::AdapterOfAxis(m_pCurrentAxis);
+        detail::AimStakeInput(m_stakeInput, m_pCurrentAxis);
     }
     auto callback = [this](vorm::IUiView* v, const vorm::Vector3d& a, const vorm::Vector3d& b) {
         return OnPointUpdate(v, a, b);
@@ -70,16 +68,8 @@ double TrelSelectSingleStakeAction::OnPointUpdate(vorm::IUiView* view, const vor
     double stake = 0.0;
     if (!m_bOffsetMode) {
         vorm::Vector3d point;
-        if (m_stakeInput.m_nInputType == 0) {
-            const double start = m_pCurrentAxis->StartStake();
-            stake = std::min(std::max(m_stakeInput.m_dValue, start), start + m_pCurrentAxis->AxisLength());
-            point = GetAxisEdgePointByStake(m_pCurrentAxis, stake, m_bLeftSide, direction);
-        } else {
-            point = GetAxisEdgePointByPoint(m_pCurrentAxis, first, m_bLeftSide, stake, direction);
-        }
-        std::wstring unused;
-        const double adjusted = m_pCurrentAxis->AdjustStake(stake, unused);
-        SetPromptMessage(detail::TrStakeText(L"桩号:") + m_pCurrentAxis->GetStakeDimStr(adjusted, L"", nullptr, true));
+        stake = detail::StakeUnderInput(m_pCurrentAxis, m_stakeInput, first, m_bLeftSide, point);
+        SetPromptMessage(detail::TrStakeText(L"桩号:") + detail::DisplayedStake(m_pCurrentAxis, stake));
         DrawTempGraphicsElementShape(detail::TempLine(point, first));
         if (view) view->RefreshDisplay(false);
         return stake;
@@ -103,19 +93,12 @@ double TrelSelectSingleStakeAction::OnPointUpdate(vorm::IUiView* view, const vor
 
 vorm::Vector3d TrelSelectSingleStakeAction::GetAxisEdgePointByStake(trel::AxisDbObject* pAxis, double dStake, bool,
                                                                     vorm::Vector3d&) {
-    vorm::Vector3d point, dir;
-    if (pAxis) pAxis->GetPointAtStake(dStake, point, dir, false);
-    return point;
+    return detail::AxisPointAtStake(pAxis, dStake);
 }
 
 vorm::Vector3d TrelSelectSingleStakeAction::GetAxisEdgePointByPoint(trel::AxisDbObject* pAxis, vorm::Vector3d point,
-                                                                    bool& bLeftSide, double& dStake,
-                                                                    vorm::Vector3d&) {
-    vorm::Vector3d foot, dir;
-    if (!pAxis) return foot;
-    bLeftSide = pAxis->IsLeftOfAxis(point);
-    pAxis->GetStakeAtPoint(point, dStake, foot, &dir, nullptr, nullptr, false);
-    return foot;
+                                                                    bool& bLeftSide, double& dStake, vorm::Vector3d&) {
+    return detail::AxisFootOf(pAxis, point, bLeftSide, dStake);
 }
 
 void TrelSelectSingleStakeAction::Cancel(vorm::ActionFinishStatus& status, bool tellCaller) {
@@ -134,10 +117,7 @@ double TrelSelectSingleStakeAction::ConfirmedStake() {
         if (m_offsetInput.m_nInputType == 0) m_dOffset = m_offsetInput.m_dValue;
         return stake;
     }
-    // A typed stake is on the axis's own scale, as a clicked one is.
-    if (m_stakeInput.m_nInputType == 0) return m_stakeInput.m_dValue;
-    GetAxisEdgePointByPoint(m_pCurrentAxis, m_stakeInput.m_ptPosition, m_bLeftSide, stake, direction);
-    return stake;
+    return detail::ConfirmedInputStake(m_pCurrentAxis, m_stakeInput, m_bLeftSide);
 }
 
 void TrelSelectSingleStakeAction::OnChildActionFinished(vorm::IUiView* view, const vorm::ActionOutput&) {

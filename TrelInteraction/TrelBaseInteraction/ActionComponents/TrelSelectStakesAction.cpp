@@ -55,9 +55,7 @@ bool TrelSelectStakesAction::EnterStakeStep(int state, const std::wstring& promp
     m_stakeInput.m_nInputType = -1;
     m_stakeInput.m_wstrPrompt = shown;
     if (m_pCurrentAxis) {
-        m_stakeInput.m_dMin = 0.0;
-        m_stakeInput.m_dMax = m_pCurrentAxis->AxisLength();
-        m_stakeInput.m_pAxisAdapter = detail::AdapterOfAxis(m_pCurrentAxis);
+        detail::AimStakeInput(m_stakeInput, m_pCurrentAxis);
         if (!m_stakeInput.m_pAxisAdapter && needAdapter) {
             QMessageBox::warning(nullptr, QString::fromStdWString(detail::TrStakeText(L"系统错误")),
                                  QString::fromStdWString(detail::TrStakeText(L"无法找到路线对象AxisAdapter")),
@@ -75,18 +73,9 @@ bool TrelSelectStakesAction::EnterStakeStep(int state, const std::wstring& promp
 double TrelSelectStakesAction::OnPointUpdate(vorm::IUiView* view, const vorm::Vector3d& first, const vorm::Vector3d&) {
     CleanupTempGraphicsShape();
     if (!m_pCurrentAxis) return -1.0;
-    vorm::Vector3d direction, point;
-    double stake = 0.0;
-    if (m_stakeInput.m_nInputType == 0) {
-        const double start = m_pCurrentAxis->StartStake();
-        stake = std::min(std::max(m_stakeInput.m_dValue, start), start + m_pCurrentAxis->AxisLength());
-        point = GetAxisEdgePointByStake(m_pCurrentAxis, stake, m_bLeftSide, direction);
-    } else {
-        point = GetAxisEdgePointByPoint(m_pCurrentAxis, first, m_bLeftSide, stake, direction);
-    }
-    std::wstring unused;
-    const double adjusted = m_pCurrentAxis->AdjustStake(stake, unused);
-    const std::wstring text = m_pCurrentAxis->GetStakeDimStr(adjusted, L"", nullptr, true);
+    vorm::Vector3d point;
+    const double stake = detail::StakeUnderInput(m_pCurrentAxis, m_stakeInput, first, m_bLeftSide, point);
+    const std::wstring text = detail::DisplayedStake(m_pCurrentAxis, stake);
     if (m_nState == 2)
         SetPromptMessage(detail::TrStakeText(L"起始桩号:") + text);
     else
@@ -98,18 +87,12 @@ double TrelSelectStakesAction::OnPointUpdate(vorm::IUiView* view, const vorm::Ve
 
 vorm::Vector3d TrelSelectStakesAction::GetAxisEdgePointByStake(trel::AxisDbObject* pAxis, double dStake, bool,
                                                                vorm::Vector3d&) {
-    vorm::Vector3d point, dir;
-    if (pAxis) pAxis->GetPointAtStake(dStake, point, dir, false);
-    return point;
+    return detail::AxisPointAtStake(pAxis, dStake);
 }
 
 vorm::Vector3d TrelSelectStakesAction::GetAxisEdgePointByPoint(trel::AxisDbObject* pAxis, vorm::Vector3d point,
                                                                bool& bLeftSide, double& dStake, vorm::Vector3d&) {
-    vorm::Vector3d foot, dir;
-    if (!pAxis) return foot;
-    bLeftSide = pAxis->IsLeftOfAxis(point);
-    pAxis->GetStakeAtPoint(point, dStake, foot, &dir, nullptr, nullptr, false);
-    return foot;
+    return detail::AxisFootOf(pAxis, point, bLeftSide, dStake);
 }
 
 void TrelSelectStakesAction::Cancel(vorm::ActionFinishStatus& status, bool tellCaller) {
@@ -120,12 +103,7 @@ void TrelSelectStakesAction::Cancel(vorm::ActionFinishStatus& status, bool tellC
 }
 
 double TrelSelectStakesAction::ConfirmedStake() {
-    // A typed stake is taken as typed: it is on the axis's own scale, as a clicked one is.
-    if (m_stakeInput.m_nInputType == 0) return m_stakeInput.m_dValue;
-    vorm::Vector3d direction;
-    double stake = 0.0;
-    GetAxisEdgePointByPoint(m_pCurrentAxis, m_stakeInput.m_ptPosition, m_bLeftSide, stake, direction);
-    return stake;
+    return detail::ConfirmedInputStake(m_pCurrentAxis, m_stakeInput, m_bLeftSide);
 }
 
 void TrelSelectStakesAction::OnChildActionFinished(vorm::IUiView*, const vorm::ActionOutput&) {
