@@ -51,6 +51,48 @@ struct ElementHits {
     std::vector<int> path[kKinds];
 };
 
+/// Fills `hits` with the best node of each kind of element `id` within `tol` of `pos`; false
+/// when the element is excluded, hidden, not selectable or refused by the filter.
+bool CollectElementHits(const IDocument* document, const ElementId& id, const Vector3d& pos, double tol,
+                        const IPickFilter* filter, const IPickTarget& target, const std::vector<ElementId>* excluded,
+                        ElementHits& hits) {
+    if (excluded && std::find(excluded->begin(), excluded->end(), id) != excluded->end()) return false;
+    const IElement* element = document->GetElement(id);
+    const IGraphicsElementShape* shape = element ? element->GetElementShape() : nullptr;
+    if (!shape || !shape->IsSelectable()) return false;
+    // What the designer hid is not there to pick.
+    if (element->GetBasicInformation() && !CategoryStyles::IsVisible(element->GetBasicInformation()->GetCategoryUid()))
+        return false;
+    if (filter && !filter->AllowElement(id)) return false;
+    const bool curves = target.IsCurveEnabled();
+    const bool shapes = target.IsGraphicsElementShapeEnabled();
+    for (int i = 0; i < shape->GetChildCount(); ++i) {
+        const IGraphicsNode* node = shape->GetChild(i);
+        const bool isCurve = node->QueryObject(IGraphicsCurve3d::ClassType()) != nullptr;
+        if (!(isCurve ? (curves || shapes) : shapes || target.IsAllEnabled())) continue;
+        const double d = node->DistanceInPlan(pos);
+        if (!(d <= tol)) continue;
+        int kind = kDrawnOnTop;
+        double key = d;
+        if (!isCurve) {
+            // A fill no larger than the tolerance is a point on the screen.
+            const Box2d b = node->GetBounds();
+            const bool pointSized = !b.IsEmpty() && std::max(b.maxX - b.minX, b.maxY - b.minY) <= tol;
+            if (!pointSized) {
+                kind = d == 0.0 ? kInsideFill : kFillEdge;
+                if (kind == kInsideFill) key = Area(b);
+            }
+        }
+        if (hits.found[kind] && !(key < hits.key[kind])) continue;
+        hits.found[kind] = true;
+        hits.key[kind] = key;
+        hits.distance[kind] = d;
+        // Curves are their own nodes when curves may be picked; everything else is the whole shape.
+        hits.path[kind] = isCurve && curves ? std::vector<int>{i} : std::vector<int>{};
+    }
+    return true;
+}
+
 }  // namespace
 
 PickHit IPickNodeReferenceAction::HitTest(const IDocument* document, const Vector3d& pos, double tol,
@@ -58,8 +100,6 @@ PickHit IPickNodeReferenceAction::HitTest(const IDocument* document, const Vecto
                                           const std::vector<ElementId>* excluded) {
     PickHit best;
     if (!document || !(tol >= 0) || !std::isfinite(pos.X()) || !std::isfinite(pos.Y())) return best;
-    const bool curves = target.IsCurveEnabled();
-    const bool shapes = target.IsGraphicsElementShapeEnabled();
     KindBest kinds[kKinds];
     // Candidates come nearest bounds first: an element is never nearer than its bounds, so the
     // search stops as soon as no later element could change the answer.
@@ -75,39 +115,8 @@ PickHit IPickNodeReferenceAction::HitTest(const IDocument* document, const Vecto
             }
             if (boundsDistance > limit) return false;
         }
-        if (excluded && std::find(excluded->begin(), excluded->end(), id) != excluded->end()) return true;
-        const IElement* element = document->GetElement(id);
-        const IGraphicsElementShape* shape = element ? element->GetElementShape() : nullptr;
-        if (!shape || !shape->IsSelectable()) return true;
-        // What the designer hid is not there to pick.
-        if (element->GetBasicInformation() && !CategoryStyles::IsVisible(element->GetBasicInformation()->GetCategoryUid()))
-            return true;
-        if (filter && !filter->AllowElement(id)) return true;
         ElementHits hits;
-        for (int i = 0; i < shape->GetChildCount(); ++i) {
-            const IGraphicsNode* node = shape->GetChild(i);
-            const bool isCurve = node->QueryObject(IGraphicsCurve3d::ClassType()) != nullptr;
-            if (!(isCurve ? (curves || shapes) : shapes || target.IsAllEnabled())) continue;
-            const double d = node->DistanceInPlan(pos);
-            if (!(d <= tol)) continue;
-            int kind = kDrawnOnTop;
-            double key = d;
-            if (!isCurve) {
-                // A fill no larger than the tolerance is a point on the screen.
-                const Box2d b = node->GetBounds();
-                const bool pointSized = !b.IsEmpty() && std::max(b.maxX - b.minX, b.maxY - b.minY) <= tol;
-                if (!pointSized) {
-                    kind = d == 0.0 ? kInsideFill : kFillEdge;
-                    if (kind == kInsideFill) key = Area(b);
-                }
-            }
-            if (hits.found[kind] && !(key < hits.key[kind])) continue;
-            hits.found[kind] = true;
-            hits.key[kind] = key;
-            hits.distance[kind] = d;
-            // Curves are their own nodes when curves may be picked; everything else is the whole shape.
-            hits.path[kind] = isCurve && curves ? std::vector<int>{i} : std::vector<int>{};
-        }
+        if (!CollectElementHits(document, id, pos, tol, filter, target, excluded, hits)) return true;
         for (int k = 0; k < kKinds; ++k) {
             if (!hits.found[k] || !kinds[k].Beats(hits.key[k], id.AsInt64())) continue;
             OwnerPtr<IGraphicsNodeReference> ref = IGraphicsNodeReference::Create(id, hits.path[k]);
@@ -142,8 +151,6 @@ std::vector<PickHit> IPickNodeReferenceAction::HitCandidates(const IDocument* do
                                                              const IPickFilter* filter, const IPickTarget& target,
                                                              const std::vector<ElementId>* excluded) {
     if (!document || !(tol >= 0) || !std::isfinite(pos.X()) || !std::isfinite(pos.Y())) return {};
-    const bool curves = target.IsCurveEnabled();
-    const bool shapes = target.IsGraphicsElementShapeEnabled();
     // Each element's best node of each kind the filter allows, sorted below the way HitTest ranks.
     struct Entry {
         int64_t id;
@@ -158,37 +165,8 @@ std::vector<PickHit> IPickNodeReferenceAction::HitCandidates(const IDocument* do
     std::vector<ElementId> ids;
     document->QueryElements(box.Inflated(tol), ids);
     auto visit = [&](const ElementId& id) {
-        if (excluded && std::find(excluded->begin(), excluded->end(), id) != excluded->end()) return true;
-        const IElement* element = document->GetElement(id);
-        const IGraphicsElementShape* shape = element ? element->GetElementShape() : nullptr;
-        if (!shape || !shape->IsSelectable()) return true;
-        // What the designer hid is not there to pick.
-        if (element->GetBasicInformation() && !CategoryStyles::IsVisible(element->GetBasicInformation()->GetCategoryUid()))
-            return true;
-        if (filter && !filter->AllowElement(id)) return true;
         Entry e{id.AsInt64(), {}};
-        for (int i = 0; i < shape->GetChildCount(); ++i) {
-            const IGraphicsNode* node = shape->GetChild(i);
-            const bool isCurve = node->QueryObject(IGraphicsCurve3d::ClassType()) != nullptr;
-            if (!(isCurve ? (curves || shapes) : shapes || target.IsAllEnabled())) continue;
-            const double d = node->DistanceInPlan(pos);
-            if (!(d <= tol)) continue;
-            int kind = kDrawnOnTop;
-            double key = d;
-            if (!isCurve) {
-                const Box2d b = node->GetBounds();
-                const bool pointSized = !b.IsEmpty() && std::max(b.maxX - b.minX, b.maxY - b.minY) <= tol;
-                if (!pointSized) {
-                    kind = d == 0.0 ? kInsideFill : kFillEdge;
-                    if (kind == kInsideFill) key = Area(b);
-                }
-            }
-            if (e.hits.found[kind] && !(e.hits.key[kind] > key)) continue;
-            e.hits.found[kind] = true;
-            e.hits.key[kind] = key;
-            e.hits.distance[kind] = d;
-            e.hits.path[kind] = isCurve && curves ? std::vector<int>{i} : std::vector<int>{};
-        }
+        if (!CollectElementHits(document, id, pos, tol, filter, target, excluded, e.hits)) return true;
         for (int k = 0; k < kKinds; ++k)
             if (e.hits.found[k] && filter && !filter->AllowGraphicsNode(*IGraphicsNodeReference::Create(id, e.hits.path[k])))
                 e.hits.found[k] = false;
