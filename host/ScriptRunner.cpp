@@ -17,6 +17,8 @@
 #include "JsonLines.h"
 #include "MainWindow.h"
 #include "PanelScript.h"
+#include "ViewHistory.h"
+#include "ZoomWindow.h"
 #include "trel/QPropertyWidget.h"
 #include "vorm/Command.h"
 #include "vorm/ModelViewWidget.h"
@@ -241,6 +243,22 @@ void ScriptRunner::Execute(const ScriptStep& s) {
     case K::ZoomExtents:
         view->ZoomExtents();
         break;
+    case K::ZoomWindow:
+    case K::ZoomPrevious: {
+        const bool ok = s.kind == K::ZoomWindow
+                            ? ZoomWindow::ZoomTo(view, vorm::Vector3d(s.x, s.y, 0), vorm::Vector3d(s.x2, s.y2, 0))
+                            : m_window->Views()->Back();
+        if (!ok) {
+            Fail(s.line, s.kind == K::ZoomWindow ? tr("zoom window: the box has no extent") : tr("no previous view to go back to"));
+            break;
+        }
+        // Where the view went, so a replay can be checked against what the designer saw.
+        QJsonObject o = Line("view", s.line);
+        o.insert(QStringLiteral("center"), QJsonArray{view->GetCenter().X(), view->GetCenter().Y()});
+        o.insert(QStringLiteral("scale"), view->GetScale());
+        JsonLines::Write(o);
+        break;
+    }
     case K::Wait: {
         QEventLoop loop;
         QTimer::singleShot(s.ms, &loop, &QEventLoop::quit);
