@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QWidget>
 #include <algorithm>
 
@@ -64,9 +65,11 @@ bool FormStyler::PassToView(QWidget* form, QEvent* event) {
     const QPoint global = m->globalPos();
     const QPointF local = m_view->mapFromGlobal(global);
     QMouseEvent copy(m->type(), local, local, m->screenPos(), m->button(), m->buttons(), m->modifiers(), m->source());
+    // The click may end the command, and its form with it.
+    QPointer<QWidget> alive(form);
     QApplication::sendEvent(m_view, &copy);
     // The view's action may have moved or closed the form; one still under the cursor steps aside.
-    if (form->isVisible() && QRect(form->pos(), form->size()).contains(global)) {
+    if (alive && form->isVisible() && QRect(form->pos(), form->size()).contains(global)) {
         m_moving = true;
         Place(form, true, global);
         m_moving = false;

@@ -256,6 +256,7 @@ void ScriptRunner::Execute(const ScriptStep& s) {
         QJsonObject o = Line("view", s.line);
         o.insert(QStringLiteral("center"), QJsonArray{view->GetCenter().X(), view->GetCenter().Y()});
         o.insert(QStringLiteral("scale"), view->GetScale());
+        o.insert(QStringLiteral("pixels"), QJsonArray{view->width(), view->height()});
         JsonLines::Write(o);
         break;
     }

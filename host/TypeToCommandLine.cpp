@@ -70,9 +70,10 @@ bool TypeToCommandLine::eventFilter(QObject* watched, QEvent* event) {
     // Menus, completion lists and dialogs keep their keys.
     if (QApplication::activePopupWidget() || QApplication::activeModalWidget()) return false;
     auto* widget = static_cast<QWidget*>(watched);
-    // A key ignored by its widget passes on to the parents: act where it first arrives.
+    // A key ignored by its widget passes on to the parents: act where it first arrives (with no
+    // focus anywhere, a replay's keys go to the view).
     QWidget* focus = QApplication::focusWidget();
-    if (widget != (focus ? focus : m_window)) return false;
+    if (widget != (focus ? focus : static_cast<QWidget*>(m_view))) return false;
     if (widget != m_window && !m_window->isAncestorOf(widget)) return false;
     auto* key = static_cast<QKeyEvent*>(event);
     if (widget == m_view) {

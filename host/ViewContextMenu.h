@@ -23,7 +23,7 @@ public:
     ~ViewContextMenu() override;
 
     /// The menu shown now; null when none is open.
-    QMenu* Menu() const { return m_menu; }
+    QMenu* Menu() const { return m_menu && m_menu->isVisible() ? m_menu.data() : nullptr; }
     /// Opens the menu at `global`, as a right click in the idle view does.
     void Open(const QPoint& global);
 
