@@ -23,6 +23,7 @@
 #include "IdleSelection.h"
 #include "TypeToCommandLine.h"
 #include "PropertyPanel.h"
+#include "RouteListFitter.h"
 #include "StatusLine.h"
 #include "StatusSink.h"
 #include "ViewContextMenu.h"
@@ -72,6 +73,7 @@ MainWindow::MainWindow(vorm::IUiDocument* uiDocument, QWidget* parent)
     exit->setShortcut(QKeySequence(Qt::CTRL + Qt::Key_Q));
     exit->setMenuRole(QAction::QuitRole);
     m_forms = new FormStyler(m_view);
+    new RouteListFitter(this);
     new TypeToCommandLine(
         this, m_view, m_commandLine, [this] { return m_commands->CanRepeat(); }, [this] { return m_commands->Repeat(); }, this);
 

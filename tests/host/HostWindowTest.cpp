@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTableWidget>
+#include <QHeaderView>
 #include <QTreeWidget>
 #include <QRegularExpression>
 #include <QSettings>
@@ -257,7 +258,12 @@ TEST_F(HostWindow, StatusLineFollowsZoomAndPanAndReadsStakesOnlyNearTheAxis) {
     const QString axis = QString::fromStdWString(trel::AxisAdapterManager::GetInstance()->Item(0)->GetName());
     QCursor::setPos(view->mapToGlobal(QPoint(view->width() / 2, view->height() / 2)));
     view->SetTransform(p + vorm::Vector3d(-dir.Y(), dir.X(), 0) * 5.0, 10.0);
-    EXPECT_TRUE(status->StakeOffset().startsWith(axis + QStringLiteral("  K0+200.000"))) << status->StakeOffset().toStdString();
+    // The cursor sits on a whole pixel, the view's centre may not: half a pixel is 0.05 m here.
+    const QRegularExpressionMatch stake =
+        QRegularExpression(QStringLiteral("^(.+)  K0\\+(\\d+\\.\\d{3})  ")).match(status->StakeOffset());
+    ASSERT_TRUE(stake.hasMatch()) << status->StakeOffset().toStdString();
+    EXPECT_EQ(stake.captured(1), axis);
+    EXPECT_NEAR(stake.captured(2).toDouble(), 200.0, 0.051) << status->StakeOffset().toStdString();
     view->SetTransform(p + vorm::Vector3d(-dir.Y(), dir.X(), 0) * 30.0, 10.0);
     EXPECT_TRUE(status->StakeOffset().isEmpty()) << status->StakeOffset().toStdString();
 }
@@ -316,11 +322,12 @@ TEST_F(HostWindow, CategoryCheckBoxHidesItsElementsFromTheIdleSelection) {
     QTreeWidgetItem* item = categories->topLevelItem(0);
     EXPECT_EQ(item->checkState(0), Qt::Checked);
     EXPECT_TRUE(item->toolTip(0).contains(item->text(0)));
-    // Whole names: the column is as wide as the longest one.
-    int widest = 0;
+    // Both columns in the dock, the count's header whole; a name cut short says itself in its tool tip.
+    QApplication::processEvents();
+    EXPECT_LE(categories->columnWidth(0) + categories->columnWidth(1), categories->viewport()->width());
+    EXPECT_GE(categories->columnWidth(1), categories->header()->fontMetrics().horizontalAdvance(categories->headerItem()->text(1)));
     for (int i = 0; i < categories->topLevelItemCount(); ++i)
-        widest = std::max(widest, categories->fontMetrics().horizontalAdvance(categories->topLevelItem(i)->text(0)));
-    EXPECT_GE(categories->columnWidth(0), widest);
+        EXPECT_TRUE(categories->topLevelItem(i)->toolTip(0).contains(categories->topLevelItem(i)->text(0)));
 
     // Find an element of that category and a point that selects it.
     vorm::ModelViewWidget* view = m_window->View();

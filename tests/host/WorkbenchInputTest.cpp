@@ -5,6 +5,9 @@
 
 #include <QAbstractItemView>
 #include <QCompleter>
+#include <QDialog>
+#include <QListWidget>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -390,6 +393,31 @@ TEST_F(WorkbenchDemo, HoverAndTabTextShareOneFieldThatClearsWhenThePickEnds) {
     ASSERT_EQ(ended.size(), 1u) << History().toStdString();
     EXPECT_EQ(ended[0].values[L"count"], L"0");
     EXPECT_EQ(ended[0].values.count(L"point"), 0u) << ended[0].values[L"point"];
+}
+
+TEST_F(WorkbenchDemo, TheRouteListOpensSizedToItsRoutes) {
+    struct Seen {
+        bool opened = false;
+        int names = 0, room = 0, rows = 0, shown = 0;
+    } seen;
+    QTimer::singleShot(0, [&seen] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        QListWidget* list = dialog ? dialog->findChild<QListWidget*>() : nullptr;
+        if (!list) return;
+        seen.opened = true;
+        for (int i = 0; i < list->count(); ++i) {
+            seen.names = std::max(seen.names, list->fontMetrics().horizontalAdvance(list->item(i)->text()));
+            seen.rows += list->visualItemRect(list->item(i)).height();
+        }
+        seen.room = list->viewport()->width();
+        seen.shown = list->viewport()->height();
+        dialog->reject();
+    });
+    Enter(QStringLiteral("Demo.SelectRoad"));
+    QTest::keyClick(m_window->View(), Qt::Key_Return);
+    ASSERT_TRUE(seen.opened);
+    EXPECT_GE(seen.room, seen.names) << "a route name is cut";
+    EXPECT_GE(seen.shown, seen.rows) << "the routes scroll in a list with room for them";
 }
 #endif
 
