@@ -15,6 +15,10 @@ namespace trelhost {
 ViewContextMenu::ViewContextMenu(vorm::ModelViewWidget* view, CommandCenter* commands, ViewHistory* views, ZoomWindow* zoom)
     : QObject(view), m_view(view), m_commands(commands), m_views(views), m_zoom(zoom) {
     view->installEventFilter(this);
+    // A command started elsewhere (the command line, a replay's next line) closes the menu.
+    connect(commands, &CommandCenter::commandStarted, this, [this] {
+        if (m_menu) m_menu->close();
+    });
 }
 
 ViewContextMenu::~ViewContextMenu() { delete m_menu.data(); }
