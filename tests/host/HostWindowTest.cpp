@@ -57,7 +57,7 @@
 #define HAVE_FORM 1
 #endif
 
-#include "HostWindowFixture.h"
+#include "MainWindowFixture.h"
 
 namespace {
 

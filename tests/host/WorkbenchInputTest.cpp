@@ -19,7 +19,7 @@
 #include "CategoryPanel.h"
 #include "CommandCenter.h"
 #include "HelpMenu.h"
-#include "HostWindowFixture.h"
+#include "MainWindowFixture.h"
 #include "PropertyPanel.h"
 #include "StatusLine.h"
 #include "StatusSink.h"
