@@ -39,9 +39,13 @@ protected:
         m_window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
     }
-    /// Types `text` as a user does: each key to whatever has the focus at that moment.
+    /// Types `text` as a user does: each key to whatever has the focus at that moment, with
+    /// the time between keys for the window system to catch up.
     static void TypeAtFocus(const QString& text) {
-        for (const QChar c : text) QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+        for (const QChar c : text) {
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+            QApplication::processEvents();
+        }
     }
     void MouseAt(QEvent::Type type, Qt::MouseButton button, const QPoint& at, Qt::KeyboardModifiers mods = Qt::NoModifier) {
         vorm::ModelViewWidget* view = m_window->View();
