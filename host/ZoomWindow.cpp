@@ -25,6 +25,19 @@ bool ZoomWindow::ZoomTo(vorm::ModelViewWidget* view, const vorm::Vector3d& a, co
     return true;
 }
 
+bool ZoomWindow::Takes(const QMouseEvent* e) const {
+    switch (e->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        if (m_button == Qt::NoButton && e->button() == Qt::MiddleButton && (e->modifiers() & Qt::ShiftModifier)) return true;
+        return m_armed && (e->button() == Qt::LeftButton || e->button() == Qt::RightButton);
+    case QEvent::MouseButtonRelease:
+        return (m_swallow != Qt::NoButton && e->button() == m_swallow) || (m_button != Qt::NoButton && e->button() == m_button && m_held);
+    default:
+        return false;
+    }
+}
+
 void ZoomWindow::Arm() {
     Reset();
     m_armed = true;

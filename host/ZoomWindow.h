@@ -7,6 +7,7 @@
 
 #include "vorm/Values.h"
 
+class QMouseEvent;
 class QRubberBand;
 
 namespace vorm { class ModelViewWidget; }
@@ -25,6 +26,10 @@ public:
     void Arm();
     void Cancel();
     bool IsArmed() const { return m_armed; }
+    /// Whether the zoom takes this view mouse event, seen before it arrives: it draws a box,
+    /// and no command hears it (a recording leaves it out; the view line after it says where
+    /// the view went).
+    bool Takes(const QMouseEvent* event) const;
     /// Shows the box between two world points, whole and centred; false (and the view as it
     /// was) when the box has no width and no height or is not finite.
     static bool ZoomTo(vorm::ModelViewWidget* view, const vorm::Vector3d& a, const vorm::Vector3d& b);

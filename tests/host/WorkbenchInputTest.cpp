@@ -6,6 +6,8 @@
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QDialog>
+#include <QFile>
+#include <QRegularExpression>
 #include <QListWidget>
 #include <QTimer>
 #include <QLabel>
@@ -21,6 +23,7 @@
 #include "HelpMenu.h"
 #include "MainWindowFixture.h"
 #include "PropertyPanel.h"
+#include "ScriptRecorder.h"
 #include "StatusLine.h"
 #include "StatusSink.h"
 #include "ViewContextMenu.h"
@@ -227,6 +230,36 @@ TEST_F(WorkbenchInput, ZoomWindowByShiftMiddleDragOrByTwoClicksWhileACommandWait
     EXPECT_EQ(view->GetCenter().X(), start.X());
     EXPECT_EQ(view->GetCenter().Y(), start.Y());
     EXPECT_FALSE(previous->isEnabled());
+}
+
+TEST_F(WorkbenchInput, ARecordingLeavesTheZoomCornersOutAndKeepsWhereTheViewWent) {
+    trelhost::ScriptRecorder recorder(m_window.get());
+    QString error;
+    const QString path = m_settings.filePath(QStringLiteral("zoom.script"));
+    ASSERT_TRUE(recorder.Open(path, QStringLiteral("sample"), &error)) << error.toStdString();
+    Enter(QStringLiteral("HostTest.Wait"));
+    m_window->Zoom()->Arm();
+    for (const QPoint& p : {QPoint(50, 60), QPoint(90, 100)}) {
+        MouseAt(QEvent::MouseMove, Qt::NoButton, p);
+        MouseAt(QEvent::MouseButtonPress, Qt::LeftButton, p);
+        MouseAt(QEvent::MouseButtonRelease, Qt::LeftButton, p);
+    }
+    const vorm::Vector3d center = m_window->View()->GetCenter();
+    // A click for the command after the zoom: it is recorded, in the new view.
+    MouseAt(QEvent::MouseMove, Qt::NoButton, QPoint(200, 150));
+    MouseAt(QEvent::MouseButtonPress, Qt::LeftButton, QPoint(200, 150));
+    MouseAt(QEvent::MouseButtonRelease, Qt::LeftButton, QPoint(200, 150));
+    recorder.Finish();
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^click "))).size(), 1) << lines.join(QLatin1Char('|')).toStdString();
+    const QStringList views = lines.filter(QRegularExpression(QStringLiteral("^view ")));
+    ASSERT_FALSE(views.isEmpty());
+    const QStringList words = views.last().split(QLatin1Char(' '));
+    ASSERT_EQ(words.size(), 4);
+    EXPECT_NEAR(words[1].toDouble(), center.X(), 1e-6) << views.last().toStdString();
+    EXPECT_NEAR(words[2].toDouble(), center.Y(), 1e-6) << views.last().toStdString();
 }
 
 TEST_F(WorkbenchInput, ZoomPreviousReachesTenViewsBackAndADragPanIsOneOfThem) {
