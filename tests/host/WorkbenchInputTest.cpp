@@ -166,10 +166,13 @@ TEST_F(WorkbenchInput, CompletionShowsDisplayNamesAndRunsOnlyWhatItMarks) {
         }
     }
     // Space on a text several ids fit only types the space.
+    ended.clear();
     Line()->setFocus();
     QTest::keyClicks(Line(), QStringLiteral("hosttest.echo"));
+    ASSERT_TRUE(popup->isVisible());
     QTest::keyClick(popup, Qt::Key_Space);
-    EXPECT_TRUE(ended.empty() || ended.back().id != QStringLiteral("HostTest.EchoOptions"));
+    EXPECT_TRUE(ended.empty());
+    EXPECT_EQ(Line()->text(), QStringLiteral("hosttest.echo "));
     Line()->clear();
     // An entry chosen with the arrow keys is what Enter takes.
     ended.clear();
