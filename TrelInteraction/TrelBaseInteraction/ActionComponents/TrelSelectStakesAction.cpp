@@ -80,7 +80,8 @@ double TrelSelectStakesAction::OnPointUpdate(vorm::IUiView* view, const vorm::Ve
         SetPromptMessage(detail::TrStakeText(L"起始桩号:") + text);
     else
         SetPromptMessage(detail::EndStakePrompt(text, std::fabs(m_data.m_dStartStake - stake)));
-    DrawTempGraphicsElementShape(detail::TempLine(point, first));
+    // A stake typed before the view saw the cursor has no line to draw yet.
+    if (m_stakeInput.m_bPositionKnown) DrawTempGraphicsElementShape(detail::TempLine(point, first));
     if (view) view->RefreshDisplay(false);
     return stake;
 }
