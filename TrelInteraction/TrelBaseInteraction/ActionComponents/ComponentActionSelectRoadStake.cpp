@@ -77,8 +77,10 @@ void ComponentActionSelectRoadStake::SelectRoadEdge(vorm::IUiView* view) {
     InputStartStake(view);
 }
 
-void ComponentActionSelectRoadStake::InputStartStake(vorm::IUiView*) {
+void ComponentActionSelectRoadStake::InputStartStake(vorm::IUiView* view) {
     m_eStatus = InputStart;
+    if (m_pAxisAdapter)
+        m_focus.Begin(DocumentOf(view), m_pRoad ? m_pRoad->GetGUID() : GUID{}, m_pAxisAdapter->GetAxisGUID());
     SetPromptMessage(detail::TrStakeText(L"指定起始桩号"));
     m_stakeInput.m_nInputType = -1;
     m_stakeInput.m_wstrPrompt = m_wstrStartPrompt;
@@ -267,6 +269,7 @@ void ComponentActionSelectRoadStake::OnChildActionFinished(vorm::IUiView* view, 
 void ComponentActionSelectRoadStake::ActionCancelled() {
     // The mark belongs to a choice that is not going to be made.
     ClearStartPointLabel(GetView());
+    m_focus.End();
     TrelActionBase::ActionCancelled();
 }
 
@@ -277,6 +280,7 @@ void ComponentActionSelectRoadStake::EndHandling(vorm::IUiView* view, const vorm
     UpdateView();
     if (m_bMark)
         MarkFinishStatus(m_bSuccess ? vorm::ActionFinishStatus::Successful : vorm::ActionFinishStatus::Cancelled);
+    if (!GetChildAction()) m_focus.End();
 }
 
 bool ComponentActionSelectRoadStake::OnSelectRoad(vorm::IUiView*, trel::CRBRoadObj*, bool&) { return true; }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Action/TrelActionBase.h"
+#include "ActionComponents/StakeFocus.h"
 #include "TrelBaseInteractionExport.h"
 #include "trel/StakeInput.h"
 #include "vorm/Graphics.h"
@@ -93,6 +94,8 @@ private:
     /// The stake a finished input gave: the typed value as typed, or the stake at the clicked position.
     bool InputStake(double& stake) const;
     void EndHandling(vorm::IUiView* view, const vorm::ElementId& labelBefore);
+    /// The road worked on, highlighted, and the status line on its axis while stakes are chosen.
+    detail::StakeFocus m_focus;
 };
 
 }  // namespace trel

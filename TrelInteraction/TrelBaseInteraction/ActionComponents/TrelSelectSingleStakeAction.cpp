@@ -6,6 +6,7 @@
 
 #include "ActionComponents/ActionPickRoadCombine.h"
 #include "ActionComponents/RoadDatabaseAccess.h"
+#include "ActionComponents/RoadPickSteps.h"
 #include "ActionComponents/StakeActionSupport.h"
 #include "trel/AxisAdapter.h"
 #include "trel/AxisDbObject.h"
@@ -37,8 +38,9 @@ void TrelSelectSingleStakeAction::SelectAxis(vorm::IUiView*) {
     StartChildAction(vorm::OwnerPtr<vorm::IAction>(new ActionPickRoadCombine(&m_data)));
 }
 
-void TrelSelectSingleStakeAction::SelectStartStake(vorm::IUiView*) {
+void TrelSelectSingleStakeAction::SelectStartStake(vorm::IUiView* view) {
     m_nState = 2;
+    if (m_pCurrentAxis) m_focus.Begin(detail::DocumentOfView(view), m_data.m_RoadId, m_pCurrentAxis->GetGUID());
     const std::wstring prompt = detail::TrStakeText((m_bOffsetMode ? m_wstrOffsetPrompt : m_wstrStakePrompt).c_str());
     SetPromptMessage(prompt);
     if (m_bOffsetMode) {
@@ -160,6 +162,7 @@ void TrelSelectSingleStakeAction::OnChildActionFinished(vorm::IUiView* view, con
     CleanupTempGraphicsShape();
     UpdateView();
     MarkFinishStatus(status);
+    if (!GetChildAction()) m_focus.End();
 }
 
 void TrelSelectSingleStakeAction::OnSelectStartStake(trel::AxisDbObject*, bool, double, bool&, bool&) {}
