@@ -181,8 +181,15 @@ bool StepDocument(vorm::IUiDocument* uiDocument, vorm::ModelViewWidget* view, bo
 
 }  // namespace
 
-bool MainWindow::Undo() { return StepDocument(m_uiDocument, m_view, true); }
-bool MainWindow::Redo() { return StepDocument(m_uiDocument, m_view, false); }
+bool MainWindow::Undo() {
+    emit documentStepping(true);
+    return StepDocument(m_uiDocument, m_view, true);
+}
+
+bool MainWindow::Redo() {
+    emit documentStepping(false);
+    return StepDocument(m_uiDocument, m_view, false);
+}
 
 void MainWindow::BuildMenus() {
     m_fileMenu = menuBar()->addMenu(tr("&File"));
