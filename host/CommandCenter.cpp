@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "CommandLine.h"
+#include "HistoryText.h"
 #include "MainWindow.h"
 #include "Script.h"
 #include "StatusSink.h"
@@ -20,14 +21,6 @@
 
 namespace trelhost {
 namespace {
-
-QString Describe(const vorm::ActionOutput& output) {
-    QString s = output.FinishStatus == vorm::ActionFinishStatus::Successful ? QObject::tr("finished")
-                                                                             : QObject::tr("cancelled");
-    for (const auto& kv : output.Values)
-        s += QStringLiteral(" %1=%2").arg(QString::fromStdWString(kv.first), QString::fromStdWString(kv.second));
-    return s;
-}
 
 QString Translated(const vorm::ICommand& command, const std::wstring& text) {
     return vorm::TranslatorManager::Get()->Translate(QString::fromStdWString(command.GetTranslationContext()),
@@ -225,7 +218,9 @@ bool CommandCenter::Run(const QString& id, const vorm::CommandParameters& params
 }
 
 void CommandCenter::ReportEnd(const QString& id, const vorm::ActionOutput& output) {
-    m_window->AppendHistory(QStringLiteral("%1: %2").arg(id, Describe(output)));
+    vorm::IUiDocument* ui = m_window->View()->GetUiDocument();
+    m_window->AppendHistory(HistoryText::Result(id, vorm::ICommandManager::Get()->FindCommand(id.toStdWString()), output,
+                                                ui ? ui->GetDbDocument() : nullptr));
     if (!m_window->View()->GetActionManager()->IsRunning()) {
         m_window->SetPrompt(QString());
         StatusSink::Show(QString());  // what the road tools said was about the command that ended

@@ -80,7 +80,7 @@ void DialogAnswerer::Poll() {
     auto* dialog = qobject_cast<QDialog*>(modal);
     if (m_answers.empty()) {
         if (m_onAnswer) m_onAnswer(0, title, ListOf(modal) != nullptr, ItemsOf(modal));
-        Fail(0, tr("dialog \"%1\" opened with no answer given; rejected").arg(title));
+        Fail(0, QStringLiteral("dialog \"%1\" opened with no answer given; rejected").arg(title));
         if (dialog) dialog->reject();
         else modal->close();
         return;
@@ -97,7 +97,7 @@ void DialogAnswerer::Poll() {
             b->click();
             return;
         }
-        Fail(a.line, tr("no button \"%1\" in dialog \"%2\"; rejected").arg(a.button, title));
+        Fail(a.line, QStringLiteral("no button \"%1\" in dialog \"%2\"; rejected").arg(a.button, title));
         if (dialog) dialog->reject();
         else modal->close();
         return;
@@ -124,7 +124,7 @@ void DialogAnswerer::RunSteps(QWidget* modal, const Answer& a) {
     for (size_t i = 0; i < a.steps.size(); ++i) {
         const DialogStep& step = a.steps[i];
         if (!open()) {
-            Fail(a.line, tr("dialog \"%1\" closed before step %2 of its answer").arg(title).arg(i + 1));
+            Fail(a.line, QStringLiteral("dialog \"%1\" closed before step %2 of its answer").arg(title).arg(i + 1));
             return;
         }
         switch (step.kind) {
@@ -134,7 +134,7 @@ void DialogAnswerer::RunSteps(QWidget* modal, const Answer& a) {
             const QList<QListWidgetItem*> found =
                 list ? list->findItems(step.text, Qt::MatchExactly) : QList<QListWidgetItem*>();
             if (found.isEmpty()) {
-                giveUp(tr("no list item \"%1\" in dialog \"%2\"; rejected").arg(step.text, title));
+                giveUp(QStringLiteral("no list item \"%1\" in dialog \"%2\"; rejected").arg(step.text, title));
                 return;
             }
             list->scrollToItem(found.front());
@@ -155,7 +155,7 @@ void DialogAnswerer::RunSteps(QWidget* modal, const Answer& a) {
         case DialogStep::Kind::Button: {
             QAbstractButton* b = ButtonOf(guard, step.text);
             if (!b || !b->isVisible() || !b->isEnabled()) {
-                giveUp(tr("no button \"%1\" to click in dialog \"%2\"; rejected").arg(step.text, title));
+                giveUp(QStringLiteral("no button \"%1\" to click in dialog \"%2\"; rejected").arg(step.text, title));
                 return;
             }
             Click(b, b->rect().center(), false);
@@ -175,7 +175,7 @@ void DialogAnswerer::RunSteps(QWidget* modal, const Answer& a) {
             break;
         }
     }
-    if (open()) giveUp(tr("dialog \"%1\" still open after its answer; rejected").arg(title));
+    if (open()) giveUp(QStringLiteral("dialog \"%1\" still open after its answer; rejected").arg(title));
 }
 
 }  // namespace trelhost

@@ -44,6 +44,7 @@
 #include "StatusSink.h"
 #include "kest/KestCommandBase.h"
 #include "vorm/ActionManager.h"
+#include "vorm/CategoryNames.h"
 #include "vorm/Document.h"
 #include "vorm/Highlights.h"
 #include "vorm/ModelViewWidget.h"
@@ -377,7 +378,11 @@ TEST_F(HostWindow, StatusLineFollowsZoomAndPanAndReadsStakesOnlyNearTheAxis) {
     const QString axis = QString::fromStdWString(trel::AxisAdapterManager::GetInstance()->Item(0)->GetName());
     QCursor::setPos(view->mapToGlobal(QPoint(view->width() / 2, view->height() / 2)));
     view->SetTransform(p + vorm::Vector3d(-dir.Y(), dir.X(), 0) * 5.0, 10.0);
-    EXPECT_TRUE(status->StakeOffset().startsWith(axis + QStringLiteral("  K0+200.000"))) << status->StakeOffset().toStdString();
+    // The cursor sits on a whole pixel, the view's centre may fall between two: half a pixel off.
+    const QString readout = status->StakeOffset();
+    EXPECT_TRUE(readout.startsWith(axis + QStringLiteral("  K0+"))) << readout.toStdString();
+    EXPECT_NEAR(readout.mid(axis.size() + 5).section(QLatin1Char(' '), 0, 0).toDouble(), 200.0, 0.5 / 10.0 + 1e-9)
+        << readout.toStdString();
     view->SetTransform(p + vorm::Vector3d(-dir.Y(), dir.X(), 0) * 30.0, 10.0);
     EXPECT_TRUE(status->StakeOffset().isEmpty()) << status->StakeOffset().toStdString();
 }
@@ -408,9 +413,8 @@ TEST_F(HostWindow, IdleHoverPreHighlightsAndCtrlAddsShiftRemovesAMissWithAModifi
     Mouse(QEvent::MouseMove, targets[0].second);
     ASSERT_EQ(vorm::IPreHighlights::Get()->GetGraphicsNodeReferences().size(), 1u);
     EXPECT_EQ(vorm::IPreHighlights::Get()->GetGraphicsNodeReferences()[0]->GetElementId(), targets[0].first);
-    // The status line names what is under the cursor.
-    const QString category =
-        QString::fromStdWString(m_document->GetElement(targets[0].first)->GetBasicInformation()->GetCategoryUid().GetName());
+    // The status line names what is under the cursor, by the category's designer name.
+    const QString category = QString::fromStdWString(vorm::CategoryNames::OfElement(m_document->GetElement(targets[0].first)));
     EXPECT_TRUE(m_window->Status()->Message().startsWith(category)) << m_window->Status()->Message().toStdString();
     Mouse(QEvent::MouseMove, empty);
     EXPECT_TRUE(vorm::IPreHighlights::Get()->GetGraphicsNodeReferences().empty());
@@ -479,7 +483,7 @@ TEST_F(HostWindow, PropertiesNameTheRoadBandSideAndStakesNotClasses) {
     ASSERT_TRUE(band.IsValid());
     m_window->Select(band);
     trelhost::PropertyPanel* panel = m_window->Properties();
-    EXPECT_EQ(panel->ValueOf(QStringLiteral("Category")), QStringLiteral("Band_SideWalk"));
+    EXPECT_EQ(panel->ValueOf(QStringLiteral("Category")), QStringLiteral("人行道"));
     EXPECT_FALSE(panel->ValueOf(QStringLiteral("Road")).isEmpty());
     EXPECT_TRUE(panel->ValueOf(QStringLiteral("Band")).startsWith(QStringLiteral("side walk, "))) << panel->ValueOf(QStringLiteral("Band")).toStdString();
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^K\\d+\\+\\d{3}\\.\\d{3} \\.\\. K\\d+\\+\\d{3}\\.\\d{3}$"))
