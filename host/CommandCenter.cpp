@@ -68,6 +68,11 @@ QString CommandCenter::DisplayName(const vorm::ICommand& command) {
     return name.empty() ? QString::fromStdWString(command.GetCommandId()) : Translated(command, name);
 }
 
+QString CommandCenter::ModuleName(const QString& module) {
+    // A module names itself through its translations: its own name in its own context.
+    return vorm::TranslatorManager::Get()->Translate(module, module);
+}
+
 QString CommandCenter::ToolTip(const vorm::ICommand& command) {
     const std::wstring tip = command.GetToolTip();
     const QString id = QString::fromStdWString(command.GetCommandId());
@@ -87,7 +92,7 @@ void CommandCenter::Rebuild() {
         const QString id = QString::fromStdWString(cmd.GetCommandId());
         QMenu*& menu = modules[module];
         if (!menu) {
-            menu = m_menu->addMenu(module.isEmpty() ? tr("Other") : module);
+            menu = m_menu->addMenu(module.isEmpty() ? tr("Other") : ModuleName(module));
             menu->setToolTipsVisible(true);
         }
         QAction* action = menu->addAction(DisplayName(cmd), this, [this, id] { Run(id); });

@@ -108,6 +108,9 @@ QString HistoryText::Result(const QString& id, const vorm::ICommand* command, co
         else if (key == QLatin1String("point")) {
             if (picked.isEmpty()) parts << Tr("at %1").arg(value);
         } else if (key == QLatin1String("value")) parts << Number(value);
+        else if (key == QLatin1String("width")) parts << Tr("width %1").arg(value);
+        else if (key == QLatin1String("locked")) parts << Tr("locked: %1").arg(value);
+        else if (key == QLatin1String("ticks")) parts << (value == QLatin1String("true") ? Tr("with stake ticks") : Tr("no stake ticks"));
         else parts << QStringLiteral("%1 %2").arg(key, value);
     }
     if (cancelled) return parts.isEmpty() ? Tr("%1: cancelled").arg(name) : Tr("%1: cancelled (%2)").arg(name, parts.join(QStringLiteral(", ")));

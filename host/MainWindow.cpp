@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include <QAction>
+#include <QChildEvent>
 #include <QApplication>
 #include <QDockWidget>
 #include <QHBoxLayout>
@@ -241,6 +242,15 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
     if (m_commandDock && oldHeight > 0 && newHeight != oldHeight && isVisible())
         resizeDocks({m_commandDock}, {std::max(dockHeight * newHeight / oldHeight, m_commandDock->minimumSizeHint().height())},
                     Qt::Vertical);
+}
+
+void MainWindow::childEvent(QChildEvent* event) {
+    QMainWindow::childEvent(event);
+    if (event->type() != QEvent::ChildAdded) return;
+    auto* dock = qobject_cast<QDockWidget*>(event->child());
+    if (!dock) return;
+    if (const vorm::ICommand* command = vorm::ICommandManager::Get()->FindCommand(dock->windowTitle().toStdWString()))
+        dock->setWindowTitle(CommandCenter::DisplayName(*command));
 }
 
 void MainWindow::RebuildCommands() { m_commands->Rebuild(); }

@@ -90,5 +90,6 @@
     <message><source>导入的 CAD 曲线</source><translation>Imported CAD curve</translation></message>
     <message><source>分隔带</source><translation>Separator</translation></message>
     <message><source>非机动车道</source><translation>Cycle path</translation></message>
+    <message><source>TrelBaseInteraction</source><translation>Road interaction</translation></message>
 </context>
 </TS>

@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN" sourcelanguage="en">
 <context>
+    <name>TrelBaseInteraction</name>
+    <message>
+        <source>TrelBaseInteraction</source>
+        <translation>道路交互</translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation>输入</translation>
+    </message>
+</context>
+<context>
     <name>trelhost::CategoryPanel</name>
     <message>
         <source>Category</source>
@@ -205,6 +216,22 @@
     <message>
         <source>offset %1 m</source>
         <translation>偏距 %1 m</translation>
+    </message>
+    <message>
+        <source>width %1</source>
+        <translation>线宽 %1</translation>
+    </message>
+    <message>
+        <source>locked: %1</source>
+        <translation>锁定:%1</translation>
+    </message>
+    <message>
+        <source>with stake ticks</source>
+        <translation>绘制桩号刻度</translation>
+    </message>
+    <message>
+        <source>no stake ticks</source>
+        <translation>不绘制桩号刻度</translation>
     </message>
 </context>
 <context>

@@ -1,0 +1,119 @@
+// The workbench speaks one language: the locale (or --language) chooses it, and a window in
+// either language shows no text of the other.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCursor>
+#include <QLocale>
+#include <QTest>
+#include <memory>
+
+#include "CommandLine.h"
+#include "DocumentLoader.h"
+#include "Language.h"
+#include "MainWindow.h"
+#include "WindowTexts.h"
+#include "vorm/Command.h"
+#include "vorm/Document.h"
+#include "vorm/ModelViewWidget.h"
+#include "vorm/Services.h"
+#if __has_include("TrelBaseInteraction.h")
+#include "TrelBaseInteraction.h"
+#define HAVE_LIBRARY 1
+#endif
+
+namespace {
+
+TEST(Language, TheLocaleChoosesAndARequestOverridesIt) {
+    struct Case {
+        const char* requested;
+        const char* locale;
+        const char* expected;  // "" refused
+    };
+    const Case cases[] = {
+        {"", "zh_CN", "zh"}, {"", "zh_TW", "zh"}, {"", "en_US", "en"}, {"", "de_DE", "en"}, {"", "C", "en"},
+        {"en", "zh_CN", "en"}, {"ZH", "en_US", "zh"}, {"fr", "zh_CN", ""}, {"chinese", "en_US", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.requested) + " / " + c.locale);
+        EXPECT_EQ(trelhost::Language::Choose(QString::fromLatin1(c.requested), QLocale(QString::fromLatin1(c.locale))),
+                  QString::fromLatin1(c.expected));
+    }
+}
+
+#if defined(HAVE_LIBRARY) && defined(TREL_WITH_DEMO)
+/// A window built after its language was installed, as the host builds it, with the demo
+/// commands handed over by the library.
+class LanguageWindow : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+        QString error;
+        if (!m_language.Install(QString::fromLatin1(GetParam()), &error)) GTEST_SKIP() << error.toStdString();
+        m_document = vorm::IDocument::Create(L"test");
+        QString description;
+        ASSERT_TRUE(trelhost::DocumentLoader::Open(QString(), m_document.get(), &error, &description)) << error.toStdString();
+        m_uiDocument = vorm::IUiDocument::Create(m_document.get());
+        m_window = std::make_unique<trelhost::MainWindow>(m_uiDocument.get());
+        m_window->SetDocumentDescription(description);
+        InitializeAddin();
+        m_window->RebuildCommands();
+        m_window->resize(1200, 800);
+        m_window->show();
+        QApplication::processEvents();
+        m_window->View()->ZoomExtents();
+    }
+    void TearDown() override {
+        m_window.reset();
+        vorm::ICommandManager::Get()->Clear();
+        m_uiDocument.reset();
+        m_document.reset();
+        m_language.Uninstall();
+    }
+    /// The model's own names (roads, axes, elements) are data, not texts of either language.
+    QString WithoutModelNames(QString text) const {
+        for (const vorm::ElementId& id : m_document->GetElementIds()) {
+            const std::wstring& name = m_document->GetElement(id)->GetBasicInformation()->GetName();
+            if (!name.empty()) text.remove(QString::fromStdWString(name));
+        }
+        for (const char* road : {"Main Avenue West", "Main Avenue", "Ring Road", "Cross Street"}) text.remove(QLatin1String(road));
+        return text;
+    }
+
+    trelhost::Language m_language;
+    vorm::OwnerPtr<vorm::IDocument> m_document;
+    vorm::OwnerPtr<vorm::IUiDocument> m_uiDocument;
+    std::unique_ptr<trelhost::MainWindow> m_window;
+};
+
+TEST_P(LanguageWindow, ShowsNoTextOfTheOtherLanguage) {
+    const bool chinese = QLatin1String(GetParam()) == QLatin1String("zh");
+    // A command running with its form, the history of one that ended, a pick's feedback, a
+    // refused option: the texts of the window, the library and the module together.
+    vorm::ModelViewWidget* view = m_window->View();
+    QCursor::setPos(view->mapToGlobal(view->rect().center()));
+    m_window->Submit(QStringLiteral("Demo.InputNumber bogus=1"));
+    m_window->RunCommand(QStringLiteral("Demo.SelectStake"));
+    m_window->RunCommand(QStringLiteral("Demo.InputNumber"));
+    QApplication::processEvents();
+    m_window->ShowStatusMessage(vorm::TranslatorManager::Get()->Translate(std::wstring(L"TrelBaseInteraction"),
+                                                                          std::wstring(L"此处没有可拾取的元素")));
+    const QStringList texts = trel_test::ShownTexts(m_window.get());
+    ASSERT_GT(texts.size(), 40);
+    QStringList other;
+    for (const QString& t : texts) {
+        const QString shown = WithoutModelNames(t);
+        // Key names, the product's name and what the test typed read the same in both languages.
+        const QStringList same{QStringLiteral("Esc"), QStringLiteral("Trel"), QStringLiteral("CAD"), QStringLiteral("bogus")};
+        if (chinese ? !trel_test::EnglishWords(shown, same).isEmpty()
+                    : trel_test::HasChinese(shown))
+            other << t;
+    }
+    EXPECT_TRUE(other.isEmpty()) << other.join(QStringLiteral(" | ")).toStdString();
+    // And the language is the one asked for: the menu bar's first menu.
+    EXPECT_TRUE(texts.contains(chinese ? QStringLiteral("文件(&F)") : QStringLiteral("&File")));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, LanguageWindow, ::testing::Values("zh", "en"));
+#endif
+
+}  // namespace
