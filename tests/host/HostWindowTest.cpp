@@ -453,7 +453,7 @@ TEST_F(HostWindow, CategoryCheckBoxHidesItsElementsFromTheIdleSelection) {
     vorm::Vector3d at;
     for (const vorm::ElementId& id : m_document->GetElementIds()) {
         const vorm::IElement* e = m_document->GetElement(id);
-        if (QString::fromStdWString(e->GetBasicInformation()->GetCategoryUid().GetName()) != item->text(0)) continue;
+        if (QString::fromStdWString(vorm::CategoryNames::Of(e->GetBasicInformation()->GetCategoryUid())) != item->text(0)) continue;
         const vorm::Box2d b = e->GetElementShape()->GetBounds();
         const QPoint s = Screen({(b.minX + b.maxX) / 2, (b.minY + b.maxY) / 2, 0});
         const vorm::Vector3d p = view->ScreenToWorld(s.x(), s.y());
