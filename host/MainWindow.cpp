@@ -182,8 +182,14 @@ bool StepDocument(vorm::IUiDocument* uiDocument, vorm::ModelViewWidget* view, bo
 
 }  // namespace
 
-bool MainWindow::Undo() { return StepDocument(m_uiDocument, m_view, true); }
-bool MainWindow::Redo() { return StepDocument(m_uiDocument, m_view, false); }
+bool MainWindow::Undo() {
+    emit undoRequested(true);
+    return StepDocument(m_uiDocument, m_view, true);
+}
+bool MainWindow::Redo() {
+    emit undoRequested(false);
+    return StepDocument(m_uiDocument, m_view, false);
+}
 
 void MainWindow::BuildMenus() {
     m_fileMenu = menuBar()->addMenu(tr("&File"));

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <cmath>
 
+#include "CategoryPanel.h"
 #include "CommandCenter.h"
 #include "DialogAnswerer.h"
 #include "FileController.h"
@@ -259,6 +260,10 @@ void ScriptRunner::Execute(const ScriptStep& s) {
         if (!PanelScript::Execute(s, &error)) Fail(s.line, error);
         break;
     }
+    case K::Category:
+        if (!m_window->Categories()->SetCategoryShown(s.text, s.params.front().second == QLatin1String("on")))
+            Fail(s.line, QStringLiteral("no category %1 in the Categories dock").arg(s.text));
+        break;
     case K::Undo:
     case K::Redo: {
         const bool ok = s.kind == K::Undo ? m_window->Undo() : m_window->Redo();

@@ -8,19 +8,10 @@
 #include <QTest>
 #include <memory>
 
-#include "CommandLine.h"
-#include "DocumentLoader.h"
+#include "HostWindowFixture.h"
 #include "Language.h"
-#include "MainWindow.h"
 #include "WindowTexts.h"
-#include "vorm/Command.h"
-#include "vorm/Document.h"
-#include "vorm/ModelViewWidget.h"
 #include "vorm/Services.h"
-#if __has_include("TrelBaseInteraction.h")
-#include "TrelBaseInteraction.h"
-#define HAVE_LIBRARY 1
-#endif
 
 namespace {
 
@@ -41,32 +32,17 @@ TEST(Language, TheLocaleChoosesAndARequestOverridesIt) {
     }
 }
 
-#if defined(HAVE_LIBRARY) && defined(TREL_WITH_DEMO)
-/// A window built after its language was installed, as the host builds it, with the demo
-/// commands handed over by the library.
-class LanguageWindow : public ::testing::TestWithParam<const char*> {
+#if defined(TREL_HOST_FIXTURE_LIBRARY) && defined(TREL_WITH_DEMO)
+/// A window built after its language was installed, as the host builds it.
+class LanguageWindow : public ::testing::TestWithParam<const char*>, protected host_test::SampleWindow {
 protected:
     void SetUp() override {
         QString error;
         if (!m_language.Install(QString::fromLatin1(GetParam()), &error)) GTEST_SKIP() << error.toStdString();
-        m_document = vorm::IDocument::Create(L"test");
-        QString description;
-        ASSERT_TRUE(trelhost::DocumentLoader::Open(QString(), m_document.get(), &error, &description)) << error.toStdString();
-        m_uiDocument = vorm::IUiDocument::Create(m_document.get());
-        m_window = std::make_unique<trelhost::MainWindow>(m_uiDocument.get());
-        m_window->SetDocumentDescription(description);
-        InitializeAddin();
-        m_window->RebuildCommands();
-        m_window->resize(1200, 800);
-        m_window->show();
-        QApplication::processEvents();
-        m_window->View()->ZoomExtents();
+        Build();
     }
     void TearDown() override {
-        m_window.reset();
-        vorm::ICommandManager::Get()->Clear();
-        m_uiDocument.reset();
-        m_document.reset();
+        Destroy();
         m_language.Uninstall();
     }
     /// The model's own names (roads, axes, elements) are data, not texts of either language.
@@ -80,9 +56,6 @@ protected:
     }
 
     trelhost::Language m_language;
-    vorm::OwnerPtr<vorm::IDocument> m_document;
-    vorm::OwnerPtr<vorm::IUiDocument> m_uiDocument;
-    std::unique_ptr<trelhost::MainWindow> m_window;
 };
 
 TEST_P(LanguageWindow, ShowsNoTextOfTheOtherLanguage) {
