@@ -14,6 +14,8 @@
 #include <map>
 #include <vector>
 
+#include <QDirIterator>
+
 #include "HostCopy.h"
 
 namespace {
@@ -225,6 +227,20 @@ TEST_F(HostCopy, TheLocaleChoosesTheLanguageAndTheOptionsGoOverIt) {
         for (const auto& p : r.OfType(QStringLiteral("prompt"))) prompts << p.value(QStringLiteral("text")).toString();
         EXPECT_TRUE(prompts.contains(c.prompt)) << r.out.toStdString();
         EXPECT_FALSE(r.err.contains(QStringLiteral("translation"))) << r.err.toStdString();
+    }
+}
+
+TEST_F(HostCopy, ReplaysAndScreenshotsLeaveTheDesignersSettingsAlone) {
+    const QString model = QStringLiteral(TREL_SOURCE_DIR "/data/sample/sample.road.json");
+    const QString script = WriteFile(QStringLiteral("s.script"), QByteArray("open ") + model.toUtf8() + "\nreload\n");
+    for (const QStringList& args : {QStringList{QStringLiteral("--model"), model, QStringLiteral("--script"), script},
+                                    QStringList{QStringLiteral("--model"), model, QStringLiteral("--screenshot"), Path(QStringLiteral("s.png"))}}) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const HostRun r = Start(args);
+        ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+        // Start() points the settings at config/ in the test's folder: nothing may appear there.
+        QDirIterator files(Path(QStringLiteral("config")), QDir::Files, QDirIterator::Subdirectories);
+        EXPECT_FALSE(files.hasNext()) << files.next().toStdString();
     }
 }
 

@@ -40,6 +40,7 @@ protected:
         QString error;
         if (!m_language.Install(QString::fromLatin1(GetParam()), &error)) GTEST_SKIP() << error.toStdString();
         Build();
+        if (!HasDemo()) GTEST_SKIP() << "the demo commands went with an earlier test of this process";
     }
     void TearDown() override {
         Destroy();

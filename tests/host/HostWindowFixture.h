@@ -29,7 +29,8 @@ public:
         m_window = std::make_unique<trelhost::MainWindow>(m_uiDocument.get());
         m_window->SetDocumentDescription(description);
 #if defined(TREL_HOST_FIXTURE_LIBRARY) && defined(TREL_WITH_DEMO)
-        InitializeAddin();
+        // The library hands its commands over once a process; they stay for the next window.
+        if (!HasDemo()) InitializeAddin();
 #endif
         m_window->RebuildCommands();
         m_window->resize(1200, 800);
@@ -39,10 +40,13 @@ public:
     }
     void Destroy() {
         m_window.reset();
-        vorm::ICommandManager::Get()->Clear();
         m_uiDocument.reset();
         m_document.reset();
     }
+
+    /// False when another test of this process took the demo commands away (ctest runs each
+    /// test in a process of its own).
+    static bool HasDemo() { return vorm::ICommandManager::Get()->FindCommand(L"Demo.InputNumber") != nullptr; }
 
     vorm::OwnerPtr<vorm::IDocument> m_document;
     vorm::OwnerPtr<vorm::IUiDocument> m_uiDocument;
