@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -46,12 +47,34 @@ QAbstractButton* ButtonOf(QWidget* modal, const QString& textOrName) {
         QString text = b->text();
         text.remove(QLatin1Char('&'));
         if (text == textOrName || b->text() == textOrName || b->objectName() == textOrName) return b;
+        if (DialogAnswerer::StandardButtonName(b) == textOrName) return b;
         if (shown != textOrName && (text == shown || b->text() == shown)) return b;
     }
     return nullptr;
 }
 
 }  // namespace
+
+QString DialogAnswerer::StandardButtonName(const QAbstractButton* button) {
+    const QDialogButtonBox* box = nullptr;
+    for (const QObject* p = button->parent(); p && !box; p = p->parent()) box = qobject_cast<const QDialogButtonBox*>(p);
+    if (!box) return QString();
+    switch (box->standardButton(const_cast<QAbstractButton*>(button))) {
+    case QDialogButtonBox::Ok: return QStringLiteral("OK");
+    case QDialogButtonBox::Cancel: return QStringLiteral("Cancel");
+    case QDialogButtonBox::Yes: return QStringLiteral("Yes");
+    case QDialogButtonBox::No: return QStringLiteral("No");
+    case QDialogButtonBox::Save: return QStringLiteral("Save");
+    case QDialogButtonBox::Open: return QStringLiteral("Open");
+    case QDialogButtonBox::Close: return QStringLiteral("Close");
+    case QDialogButtonBox::Discard: return QStringLiteral("Discard");
+    case QDialogButtonBox::Apply: return QStringLiteral("Apply");
+    case QDialogButtonBox::Retry: return QStringLiteral("Retry");
+    case QDialogButtonBox::Ignore: return QStringLiteral("Ignore");
+    case QDialogButtonBox::Abort: return QStringLiteral("Abort");
+    default: return QString();
+    }
+}
 
 DialogAnswerer::DialogAnswerer(QObject* parent) : QObject(parent), m_timer(new QTimer(this)) {
     // A dialog's exec() runs its own event loop inside the step that opened it; timers

@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include "CategoryPanel.h"
+#include "DialogAnswerer.h"
 #include "FileController.h"
 #include "MainWindow.h"
 #include "PanelScript.h"
@@ -415,8 +416,8 @@ void ScriptRecorder::WatchDialog(QDialog* dialog) {
         connect(b, &QAbstractButton::pressed, this, [this, dialog, b] {
             DialogRecord* r = RecordOf(dialog);
             if (!r || m_dialogInput == DialogInput::Key) return;
-            QString text = b->text();
-            text.remove(QLatin1Char('&'));
+            QString text = DialogAnswerer::StandardButtonName(b);
+            if (text.isEmpty()) text = b->text().remove(QLatin1Char('&'));
             r->steps << QStringLiteral("button ") + Quoted(text.isEmpty() ? b->objectName() : text);
         });
     }

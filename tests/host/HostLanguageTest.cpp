@@ -5,9 +5,13 @@
 #include <QApplication>
 #include <QCursor>
 #include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTranslator>
 #include <QTest>
 #include <memory>
 
+#include "DialogAnswerer.h"
 #include "HostWindowFixture.h"
 #include "Language.h"
 #include "WindowTexts.h"
@@ -30,6 +34,37 @@ TEST(Language, TheLocaleChoosesAndARequestOverridesIt) {
         EXPECT_EQ(trelhost::Language::Choose(QString::fromLatin1(c.requested), QLocale(QString::fromLatin1(c.locale))),
                   QString::fromLatin1(c.expected));
     }
+}
+
+/// Qt's own button texts in Chinese, as Qt's translation shows them where the system has it.
+class QtButtonsInChinese : public QTranslator {
+public:
+    QString translate(const char* context, const char* source, const char*, int) const override {
+        if (qstrcmp(context, "QPlatformTheme") != 0) return QString();
+        if (qstrcmp(source, "OK") == 0) return QStringLiteral("确定");
+        if (qstrcmp(source, "Cancel") == 0) return QStringLiteral("取消");
+        return QString();
+    }
+    bool isEmpty() const override { return false; }
+};
+
+TEST(Language, QtsOwnButtonsAreAnsweredByTheirEnglishNamesWhateverTheyShow) {
+    QtButtonsInChinese chinese;
+    QCoreApplication::installTranslator(&chinese);
+    const std::pair<const char*, int> cases[] = {{"OK", QMessageBox::Ok}, {"Cancel", QMessageBox::Cancel}, {"取消", QMessageBox::Cancel}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("title"), QStringLiteral("text"), QMessageBox::Ok | QMessageBox::Cancel);
+        ASSERT_EQ(box.button(QMessageBox::Ok)->text(), QStringLiteral("确定"));
+        EXPECT_EQ(trelhost::DialogAnswerer::StandardButtonName(box.button(QMessageBox::Ok)), QStringLiteral("OK"));
+        trelhost::DialogAnswerer answers;
+        QStringList failures;
+        answers.SetFailureHandler([&](int, const QString& message) { failures << message; });
+        answers.Add(trelhost::DialogAnswerer::How::Button, QString::fromUtf8(c.first), 1);
+        EXPECT_EQ(box.exec(), c.second);
+        EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
+    }
+    QCoreApplication::removeTranslator(&chinese);
 }
 
 #if defined(TREL_HOST_FIXTURE_LIBRARY) && defined(TREL_WITH_DEMO)
