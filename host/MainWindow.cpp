@@ -183,11 +183,12 @@ bool StepDocument(vorm::IUiDocument* uiDocument, vorm::ModelViewWidget* view, bo
 }  // namespace
 
 bool MainWindow::Undo() {
-    emit undoRequested(true);
+    emit documentStepping(true);
     return StepDocument(m_uiDocument, m_view, true);
 }
+
 bool MainWindow::Redo() {
-    emit undoRequested(false);
+    emit documentStepping(false);
     return StepDocument(m_uiDocument, m_view, false);
 }
 

@@ -86,8 +86,8 @@ signals:
     void commandStarted(const QString& id, const vorm::CommandParameters& params);
     /// Command-line text handed to the running command.
     void inputSubmitted(const QString& text);
-    /// Edit > Undo (true) or Redo (false) is about to act, from the menu, its keys or a replay.
-    void undoRequested(bool undo);
+    /// Edit > Undo (true) or Redo (false) is about to act (the recorder writes it down).
+    void documentStepping(bool undo);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

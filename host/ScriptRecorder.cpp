@@ -106,13 +106,14 @@ bool ScriptRecorder::Open(const QString& path, const QString& modelDescription, 
         BeginStep(true);
         Pend(QStringLiteral("category %1 %2").arg(Quoted(key), shown ? QStringLiteral("on") : QStringLiteral("off")));
     });
-    connect(m_window, &MainWindow::undoRequested, this, [this](bool undo) {
-        BeginStep(true);
-        Pend(undo ? QStringLiteral("undo") : QStringLiteral("redo"));
-    });
     connect(m_window, &MainWindow::inputSubmitted, this, [this](const QString& text) {
         BeginStep(true);
         Pend(QStringLiteral("input ") + Quoted(text));
+    });
+    // Edit > Undo and Redo, from the menu or their shortcuts (a shortcut reaches no widget as a key).
+    connect(m_window, &MainWindow::documentStepping, this, [this](bool undo) {
+        BeginStep(true);
+        Pend(undo ? QStringLiteral("undo") : QStringLiteral("redo"));
     });
     return true;
 }
