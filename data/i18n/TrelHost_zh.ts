@@ -86,6 +86,10 @@
         <source>Type a command, or a value for the running command</source>
         <translation>输入命令,或为正在执行的命令输入数值</translation>
     </message>
+    <message>
+        <source>← Enter</source>
+        <translation>← 回车</translation>
+    </message>
 </context>
 <context>
     <name>trelhost::DocumentLoader</name>
@@ -159,6 +163,77 @@
     <message>
         <source>%1 - Trel road workbench</source>
         <translation>%1 - Trel 道路设计工作台</translation>
+    </message>
+</context>
+<context>
+    <name>trelhost::HelpMenu</name>
+    <message>
+        <source>&amp;Keys</source>
+        <translation>按键(&amp;K)</translation>
+    </message>
+    <message>
+        <source>&amp;About</source>
+        <translation>关于(&amp;A)</translation>
+    </message>
+    <message>
+        <source>Type a command&apos;s id anywhere outside a text field: it goes to the command line. Enter takes the entry marked in the list; a text several ids fit lists them.</source>
+        <translation>在文本框以外任何位置输入命令编号:它会进入命令行。回车执行列表中标记的条目;可匹配多个编号的文本会列出它们。</translation>
+    </message>
+    <message>
+        <source>Enter or Space in the view with no command running: repeat the last command with its options.</source>
+        <translation>没有命令运行时在视图中按回车或空格:重复上一个命令及其选项。</translation>
+    </message>
+    <message>
+        <source>Right click in the view with no command running: repeat, recent commands, zoom.</source>
+        <translation>没有命令运行时在视图中右击:重复、最近的命令、缩放。</translation>
+    </message>
+    <message>
+        <source>Escape: give up the running command, or clear the selection.</source>
+        <translation>Esc:放弃正在运行的命令,或清除选择。</translation>
+    </message>
+    <message>
+        <source>Enter or Space ends a multiple pick; Escape or a right click gives up a pick.</source>
+        <translation>回车或空格结束多选;Esc 或右击放弃拾取。</translation>
+    </message>
+    <message>
+        <source>Tab, Shift+Tab while picking: step through the elements under the cursor. Ctrl+Tab: leave the view.</source>
+        <translation>拾取时 Tab、Shift+Tab:在光标下的元素间切换。Ctrl+Tab:离开视图。</translation>
+    </message>
+    <message>
+        <source>Arrow keys: move the cursor in the view (Shift: ten pixels); Enter or Space clicks there.</source>
+        <translation>方向键:在视图中移动光标(Shift:十个像素);回车或空格在该处单击。</translation>
+    </message>
+    <message>
+        <source>Ctrl+click adds to the selection, Shift+click removes; a box left to right takes what is inside, right to left what it touches.</source>
+        <translation>Ctrl+单击加入选择,Shift+单击移除;从左向右拉框选取框内的元素,从右向左选取与框相交的元素。</translation>
+    </message>
+    <message>
+        <source>Wheel: zoom at the cursor. Middle button drag: pan. Middle double click: zoom to extents.</source>
+        <translation>滚轮:以光标为中心缩放。中键拖动:平移。中键双击:全图显示。</translation>
+    </message>
+    <message>
+        <source>Shift + middle button drag, or Ctrl+Shift+W and a box: zoom window. Ctrl+Shift+P: zoom previous (the last ten views). Ctrl+E or Home: zoom to extents.</source>
+        <translation>Shift+中键拖动,或 Ctrl+Shift+W 后拉框:窗口缩放。Ctrl+Shift+P:上一视图(最近十个视图)。Ctrl+E 或 Home:全图显示。</translation>
+    </message>
+    <message>
+        <source>Ctrl+Z: undo. Ctrl+Shift+Z or Ctrl+Y: redo. Ctrl+O: open. F5: reload. F1: these keys. Ctrl+Q: exit.</source>
+        <translation>Ctrl+Z:撤销。Ctrl+Shift+Z 或 Ctrl+Y:重做。Ctrl+O:打开。F5:重新加载。F1:本按键说明。Ctrl+Q:退出。</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Trel road workbench&lt;/b&gt; %1&lt;br&gt;Add-ins loaded: %2</source>
+        <translation>&lt;b&gt;Trel 道路设计工作台&lt;/b&gt; %1&lt;br&gt;已加载的插件:%2</translation>
+    </message>
+    <message>
+        <source>Keys</source>
+        <translation>按键</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>关于</translation>
     </message>
 </context>
 <context>
@@ -304,6 +379,22 @@
         <source>Warning: %1: %2</source>
         <translation>警告:%1:%2</translation>
     </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>退出(&amp;X)</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;Window</source>
+        <translation>窗口缩放(&amp;W)</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;Previous</source>
+        <translation>上一视图(&amp;P)</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>帮助(&amp;H)</translation>
+    </message>
 </context>
 <context>
     <name>trelhost::PropertyPanel</name>
@@ -440,6 +531,44 @@
     <message>
         <source>%1 px/m</source>
         <translation>%1 像素/米</translation>
+    </message>
+</context>
+<context>
+    <name>trelhost::ViewContextMenu</name>
+    <message>
+        <source>&amp;Repeat %1</source>
+        <translation>重复 %1(&amp;R)</translation>
+    </message>
+    <message>
+        <source>&amp;Repeat</source>
+        <translation>重复(&amp;R)</translation>
+    </message>
+    <message>
+        <source>Enter</source>
+        <translation>回车</translation>
+    </message>
+    <message>
+        <source>Recent &amp;Commands</source>
+        <translation>最近的命令(&amp;C)</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;Extents</source>
+        <translation>全图显示(&amp;E)</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;Previous</source>
+        <translation>上一视图(&amp;P)</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;Window</source>
+        <translation>窗口缩放(&amp;W)</translation>
+    </message>
+</context>
+<context>
+    <name>trelhost::ZoomWindow</name>
+    <message>
+        <source>Zoom window: drag a box or click two corners; Escape gives up</source>
+        <translation>窗口缩放:拉框或单击两个角点;Esc 放弃</translation>
     </message>
 </context>
 </TS>
