@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDockWidget>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
@@ -11,6 +12,7 @@
 #include <QTest>
 #include <memory>
 
+#include "CommandCenter.h"
 #include "DialogAnswerer.h"
 #include "HostWindowFixture.h"
 #include "Language.h"
@@ -106,6 +108,12 @@ TEST_P(LanguageWindow, ShowsNoTextOfTheOtherLanguage) {
     QApplication::processEvents();
     m_window->ShowStatusMessage(vorm::TranslatorManager::Get()->Translate(std::wstring(L"TrelBaseInteraction"),
                                                                           std::wstring(L"此处没有可拾取的元素")));
+    // A dock a command shows under its id takes the command's name.
+    auto* dock = new QDockWidget(QStringLiteral("Demo.OffsetLine"));
+    m_window->addDockWidget(Qt::RightDockWidgetArea, dock);
+    dock->show();
+    EXPECT_EQ(dock->windowTitle(),
+              trelhost::CommandCenter::DisplayName(*vorm::ICommandManager::Get()->FindCommand(L"Demo.OffsetLine")));
     const QStringList texts = trel_test::ShownTexts(m_window.get());
     ASSERT_GT(texts.size(), 40);
     QStringList other;
