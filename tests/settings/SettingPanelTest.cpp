@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QPointer>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,6 +19,7 @@
 #include "SettingPanel/ActionParameters.h"
 #include "SettingPanel/SettingPanel.h"
 #include "SettingsFixture.h"
+#include "trel/DockClosable.h"
 #include "trel/ItemButtonOption.h"
 #include "trel/PanelButtonOption.h"
 #include "trel/ToolButtonOption.h"
@@ -61,6 +63,13 @@ protected:
         for (const auto& r : panel->GetRows()) m[r.name] = r;
         return m;
     }
+};
+
+/// A panel given a dock by hand, as DisplayPanel gives it one.
+class DisplayablePanel : public trel::SettingPanel {
+public:
+    explicit DisplayablePanel(trel::IActionParametersInteraction* action) : trel::SettingPanel(action, nullptr, false) {}
+    using trel::SettingPanel::OnDisplay;
 };
 
 // Adds `p` under `group` with a row name of its own.
@@ -251,7 +260,11 @@ TEST_F(SettingPanelTest, ItemButtonsReportTheirIndex) {
     RecordingInteraction ia;
     auto* row = new trel::ActionParameter(IntParam(3, 0));
     row->SetName(L"拾取");
-    const QIcon* icons[] = {new QIcon, new QIcon};
+    // One icon for both buttons, and the caller's own.
+    QPixmap pixmap(8, 8);
+    pixmap.fill(Qt::blue);
+    const QIcon icon(pixmap);
+    const QIcon* icons[] = {&icon, &icon};
     const QString captions[] = {QStringLiteral("一"), QStringLiteral("二")};
     row->SetButtonOption(new trel::ItemButtonOption(2, icons, captions));
     ia.AddParameter(row, L"", 0);
@@ -259,6 +272,8 @@ TEST_F(SettingPanelTest, ItemButtonsReportTheirIndex) {
     ASSERT_NE(panel, nullptr);
     ASSERT_NE(panel->GetRowItemButton(0, 1), nullptr);
     EXPECT_EQ(panel->GetRowItemButton(0, 2), nullptr);
+    EXPECT_FALSE(panel->GetRowItemButton(0, 0)->icon().isNull());
+    EXPECT_FALSE(panel->GetRowItemButton(0, 1)->icon().isNull());
     // The row copied the option: replacing it does not touch the buttons on screen.
     row->SetButtonOption(nullptr);
     QTest::mouseClick(panel->GetRowItemButton(0, 1), Qt::LeftButton);
@@ -466,6 +481,43 @@ TEST_F(SettingPanelTest, ClosePanelOnceRemovesTheDock) {
     EXPECT_TRUE(dockWidget.isNull());
     Pump();
     EXPECT_TRUE(widget.isNull());
+}
+
+// Without a dock manager to give the dock up, closing leaves the dock to the manager that
+// still lists it (hidden, the panel in it), instead of destroying it under the manager.
+TEST_F(SettingPanelTest, ClosePanelWithoutADockManagerLeavesTheListedDockAlone) {
+    RecordingInteraction ia;
+    Add(ia, IntParam(1, 0), L"一");
+    trel::SettingPanel* panel = Show(&ia);
+    ASSERT_NE(panel, nullptr);
+    QPointer<QDockWidget> dockWidget = vorm::IUiManager::Get()->GetDockManager()->GetDock(kDock)->GetDockWidget();
+    vorm::IUiManager::SetDockManagerAvailable(false);
+    EXPECT_TRUE(panel->ClosePanel());
+    EXPECT_FALSE(panel->ClosePanel());
+    vorm::IUiManager::SetDockManagerAvailable(true);
+    Pump();
+    ASSERT_FALSE(dockWidget.isNull());
+    EXPECT_TRUE(trel::ISettingPanel::IsHiden(kDock));
+    EXPECT_EQ(panel->GetAction(), nullptr);
+    // The manager's dock still holds the panel, and the next display under its name takes it.
+    EXPECT_EQ(trel::ISettingPanel::GetSettingPalette(kDock), panel);
+    RecordingInteraction next;
+    EXPECT_EQ(trel::ISettingPanel::DisplayPanel(&next, kDock, false, true), panel);
+    EXPECT_FALSE(trel::ISettingPanel::IsHiden(kDock));
+    EXPECT_TRUE(panel->ClosePanel());
+    EXPECT_EQ(vorm::IUiManager::Get()->GetDockManager()->GetDock(kDock), nullptr);
+    EXPECT_TRUE(dockWidget.isNull());
+
+    // A dock the manager never listed is the panel's own, manager or not.
+    auto* loose = new DisplayablePanel(&ia);
+    vorm::OwnerPtr<trel::DockClosable> own = trel::DockClosable::CreateDock(L"test.own", L"own", nullptr);
+    QPointer<QDockWidget> ownWidget = own->GetDockWidget();
+    own->SetWidget(loose);
+    loose->OnDisplay(own.release());
+    vorm::IUiManager::SetDockManagerAvailable(false);
+    EXPECT_TRUE(loose->ClosePanel());
+    vorm::IUiManager::SetDockManagerAvailable(true);
+    EXPECT_TRUE(ownWidget.isNull());
 }
 
 TEST_F(SettingPanelTest, ClosingTheDockTellsTheActionOnceAndDetachesIt) {
