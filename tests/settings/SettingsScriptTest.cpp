@@ -41,7 +41,7 @@ TEST(SettingsScript, BundledReplayShowsThePanelAndEndsWithItsSettings) {
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0].value(QStringLiteral("status")).toString(), QStringLiteral("finished"));
     EXPECT_EQ(ValuesJson(results[0]),
-              QString::fromUtf8(R"({"axis":"Main Avenue","cancelled":"false","locked":"线宽","offset":"6.5","side":"right","ticks":"true","width":"3"})"));
+              QString::fromUtf8(R"({"axis":"Main Avenue","cancelled":"false","created":"45","locked":"线宽","offset":"6.5","side":"right","ticks":"true","width":"3"})"));
 }
 
 TEST(SettingsScript, PanelLinesThatCannotBeDoneFailAndChangeNothing) {
@@ -78,7 +78,7 @@ panel set 线宽 5
     // The first run went on after every failed line and kept its settings but the good one.
     EXPECT_EQ(results[0].value(QStringLiteral("status")).toString(), QStringLiteral("finished"));
     EXPECT_EQ(ValuesJson(results[0]),
-              QString::fromUtf8(R"({"axis":"Main Avenue","cancelled":"false","locked":"","offset":"3.5","side":"left","ticks":"false","width":"4"})"));
+              QString::fromUtf8(R"({"axis":"Main Avenue","cancelled":"false","created":"1","locked":"","offset":"3.5","side":"left","ticks":"false","width":"4"})"));
     // Closing the dock cancels.
     EXPECT_EQ(results[1].value(QStringLiteral("line")).toInt(), 16);
     EXPECT_EQ(results[1].value(QStringLiteral("status")).toString(), QStringLiteral("cancelled"));
