@@ -233,6 +233,14 @@ protected:
         auto* line = qobject_cast<QLineEdit*>(editor) ? qobject_cast<QLineEdit*>(editor) : editor->findChild<QLineEdit*>();
         return line ? line->text() : QString();
     }
+    void TearDown() override {
+        // The panel and its editors go while the parameters they show are still there.
+        qDeleteAll(m_window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+        m_window.hide();
+        SettingsFixture::TearDown();
+    }
+    // The panel reports to the interaction until the window goes: the interaction goes after it.
+    RecordingInteraction ia;
     QWidget m_window;
     KeySink* m_sink = nullptr;
 };
@@ -254,7 +262,6 @@ TEST_F(FocusedPanelTest, FocusInAndOutWithoutTypingLeavesTheRowValue) {
         {"above the range", false, 1500, 0, 1000, 3, "1500"},
         {"whole above the range", true, 1500, 0, 1000, 0, "1500"},
     };
-    RecordingInteraction ia;
     int id = 1;
     for (const Case& c : cases) {
         auto* row = new trel::ActionParameter(c.integer ? IntParam(id, static_cast<int>(c.value)) : DoubleParam(id, c.value));
@@ -290,7 +297,6 @@ TEST_F(FocusedPanelTest, FocusInAndOutWithoutTypingLeavesTheRowValue) {
 // Tab and Shift+Tab go from row editor to row editor, round past the ends and over read-only
 // rows, committing what was typed on the way.
 TEST_F(FocusedPanelTest, TabMovesBetweenRowEditorsCommitting) {
-    RecordingInteraction ia;
     Add(ia, DoubleParam(1, 3.5), L"距离");
     Add(ia, IntParam(2, 4), L"数量");
     vorm::IParameter* fixed = IntParam(3, 0);
@@ -342,7 +348,6 @@ TEST_F(FocusedPanelTest, TabMovesBetweenRowEditorsCommitting) {
 // The wheel edits the editor that has the keyboard and no other: over one without it, the
 // wheel neither takes the keyboard nor changes the value.
 TEST_F(FocusedPanelTest, TheWheelEditsOnlyTheEditorWithTheKeyboard) {
-    RecordingInteraction ia;
     Add(ia, IntParam(1, 4), L"数量");
     Add(ia, IntParam(2, 1, kListDisplay), L"选项");
     trel::SettingPanel* panel = Open(&ia);
@@ -377,7 +382,6 @@ TEST_F(FocusedPanelTest, TheWheelEditsOnlyTheEditorWithTheKeyboard) {
 // work in progress: they go back, with the keyboard, to where it came from. Typed text is the
 // editor's: Escape drops it, Enter commits it.
 TEST_F(FocusedPanelTest, KeysWithNothingTypedGoBackWhereTheKeyboardCameFrom) {
-    RecordingInteraction ia;
     Add(ia, DoubleParam(1, 3.5), L"距离");
     Add(ia, IntParam(2, 0, vorm::ParameterDisplayIds::Checkbox), L"勾选");
     Add(ia, TextParam(3, L"甲"), L"名称");

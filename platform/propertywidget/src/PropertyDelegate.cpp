@@ -102,11 +102,15 @@ void PropertyDelegate::GiveKeyboardBack(QWidget* editor, QKeyEvent* forward) {
         return;
     }
     target->setFocus(Qt::OtherFocusReason);
-    if (forward) {
+    // Once only: a key that came from another panel's editor is not sent back there.
+    static bool s_forwarding = false;
+    if (forward && !s_forwarding) {
         // The key goes on where the keyboard came from, as if it had been pressed there.
         QKeyEvent again(forward->type(), forward->key(), forward->modifiers(), forward->text(), forward->isAutoRepeat(),
                         static_cast<ushort>(forward->count()));
+        s_forwarding = true;
         QApplication::sendEvent(target, &again);
+        s_forwarding = false;
     }
 }
 
