@@ -156,12 +156,12 @@ bool PropertyDelegate::eventFilter(QObject* object, QEvent* event) {
             if (ctrl) return false;  // moves on past the panel, as elsewhere
             const int row = index.data(RowRole).toInt();
             const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
+            // The commit may rebuild the rows, or close the widget: the next editor is looked up afresh.
+            const QPointer<QPropertyWidget> widget = m_widget;
             if (edited) {
                 if (auto* spin = qobject_cast<QAbstractSpinBox*>(editor)) spin->interpretText();
                 emit commitData(editor);
             }
-            // The commit may have rebuilt the rows, or closed the widget: look the next one up afresh.
-            QPointer<QPropertyWidget> widget = m_widget;
             if (widget) widget->FocusNextEditor(row, forward);
             return true;
         }
