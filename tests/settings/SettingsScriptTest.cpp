@@ -58,6 +58,11 @@ TEST(SettingsScript, BundledKeyboardReplayReachesThePanelAndCarriesTheSettingsOn
     EXPECT_EQ(ValuesJson(results[1]), QStringLiteral(R"({"axis":"Main Avenue","cancelled":"true","created":"0",)") + carried);
     // The 9 typed and dropped with Escape changed nothing; Enter accepted.
     EXPECT_EQ(ValuesJson(results[2]), QStringLiteral(R"({"axis":"Main Avenue","cancelled":"false","created":"45",)") + carried);
+    // Two accepted lines of 45 elements each, the last taken back by Undo.
+    const auto start = r.OfType("start"), done = r.OfType("done");
+    ASSERT_EQ(start.size(), 1u);
+    ASSERT_EQ(done.size(), 1u);
+    EXPECT_EQ(done[0].value(QStringLiteral("elements")).toInt() - start[0].value(QStringLiteral("elements")).toInt(), 45);
     const auto panels = r.OfType("panel");
     ASSERT_EQ(panels.size(), 3u);
     const char* shown[] = {"5.5", "右侧", "true", "2"};
