@@ -21,6 +21,7 @@
 #include "FileController.h"
 #include "FormStyler.h"
 #include "IdleSelection.h"
+#include "PanelFocus.h"
 #include "TypeToCommandLine.h"
 #include "PropertyPanel.h"
 #include "StatusLine.h"
@@ -61,6 +62,7 @@ MainWindow::MainWindow(vorm::IUiDocument* uiDocument, QWidget* parent)
     m_files = new FileController(this, doc, m_fileMenu);
     m_forms = new FormStyler(m_view);
     new TypeToCommandLine(m_view, m_commandLine, this);
+    new PanelFocus(m_view, this);
 
     m_view->GetActionManager()->SetPromptListener([this](const std::wstring& p) { SetPrompt(QString::fromStdWString(p)); });
     vorm::DebugMessageMgr::GetDebugMessageMgr()->SetListener([this](const vorm::DebugMessageRecord& r) { OnWarning(r); });
