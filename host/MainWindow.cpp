@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include <QAction>
+#include <QChildEvent>
 #include <QApplication>
 #include <QDockWidget>
 #include <QHBoxLayout>
@@ -21,6 +22,7 @@
 #include "FormStyler.h"
 #include "HelpMenu.h"
 #include "IdleSelection.h"
+#include "PanelFocus.h"
 #include "TypeToCommandLine.h"
 #include "PropertyPanel.h"
 #include "RouteListFitter.h"
@@ -76,6 +78,7 @@ MainWindow::MainWindow(vorm::IUiDocument* uiDocument, QWidget* parent)
     new RouteListFitter(this);
     new TypeToCommandLine(
         this, m_view, m_commandLine, [this] { return m_commands->CanRepeat(); }, [this] { return m_commands->Repeat(); }, this);
+    new PanelFocus(m_view, this);
 
     m_view->GetActionManager()->SetPromptListener([this](const std::wstring& p) { SetPrompt(QString::fromStdWString(p)); });
     vorm::DebugMessageMgr::GetDebugMessageMgr()->SetListener([this](const vorm::DebugMessageRecord& r) { OnWarning(r); });
@@ -288,6 +291,15 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
     if (m_commandDock && oldHeight > 0 && newHeight != oldHeight && isVisible())
         resizeDocks({m_commandDock}, {std::max(dockHeight * newHeight / oldHeight, m_commandDock->minimumSizeHint().height())},
                     Qt::Vertical);
+}
+
+void MainWindow::childEvent(QChildEvent* event) {
+    QMainWindow::childEvent(event);
+    if (event->type() != QEvent::ChildAdded) return;
+    auto* dock = qobject_cast<QDockWidget*>(event->child());
+    if (!dock) return;
+    if (const vorm::ICommand* command = vorm::ICommandManager::Get()->FindCommand(dock->windowTitle().toStdWString()))
+        dock->setWindowTitle(CommandCenter::DisplayName(*command));
 }
 
 void MainWindow::RebuildCommands() { m_commands->Rebuild(); }

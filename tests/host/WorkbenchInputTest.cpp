@@ -416,14 +416,20 @@ TEST_F(WorkbenchDemo, HoverAndTabTextShareOneFieldThatClearsWhenThePickEnds) {
     Enter(QStringLiteral("Demo.SelectStake"));
     ASSERT_EQ(m_window->RunningCommand(), QStringLiteral("Demo.SelectStake")) << History().toStdString();
     Mouse(QEvent::MouseMove, kFastLane);
-    EXPECT_FALSE(status->Message().isEmpty());
+    const QString hover = status->Message();
+    EXPECT_FALSE(hover.isEmpty());
+    // Tab's "1 of 1: ..." takes the hover's place, in either language.
     QTest::keyClick(view, Qt::Key_Tab);
-    EXPECT_TRUE(status->Message().contains(QStringLiteral(" of "))) << status->Message().toStdString();
-    EXPECT_FALSE(trelhost::StatusSink::Text().contains(QStringLiteral(" of "))) << "two fields for one pick";
+    const QString tab = status->Message();
+    EXPECT_FALSE(tab.isEmpty());
+    EXPECT_NE(tab, hover) << "the Tab text went to another field";
+    EXPECT_NE(trelhost::StatusSink::Text(), tab) << "two fields for one pick";
     Click(kFastLane);
     ASSERT_EQ(m_window->RunningCommand(), QStringLiteral("Demo.SelectStake"));
-    EXPECT_FALSE(status->Message().contains(QStringLiteral(" of "))) << status->Message().toStdString();
-    EXPECT_FALSE(trelhost::StatusSink::Text().contains(QStringLiteral(" of ")));
+    for (const QString& said : {hover, tab}) {
+        EXPECT_NE(status->Message(), said) << status->Message().toStdString();
+        EXPECT_NE(trelhost::StatusSink::Text(), said);
+    }
     QTest::keyClick(view, Qt::Key_Escape);
 
     // A multiple pick ended with nothing picked reports no point.

@@ -48,8 +48,10 @@ inline void RegisterDemoCommands() {
         pending.clear();
         return taken;
     }();
+    vorm::ICommandManager* manager = vorm::ICommandManager::Get();
     for (auto& command : kept)
-        if (command) vorm::ICommandManager::Get()->RegisterCommand(L"TrelBaseInteraction", vorm::OwnerPtr<vorm::ICommand>(new SharedCommand(*command)));
+        if (command && !manager->FindCommand(command->GetCommandId()))
+            manager->RegisterCommand(L"TrelBaseInteraction", vorm::OwnerPtr<vorm::ICommand>(new SharedCommand(*command)));
 }
 
 }  // namespace test_demo
