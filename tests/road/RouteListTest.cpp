@@ -187,38 +187,43 @@ TEST_F(RouteList, ThePickButtonStartsARoadPickThatOffersNoAxis) {
 }
 
 // What else may happen while the list is open, as a monkey or a timer might do it: the selection
-// ends once, the list closes, and nothing runs on in an action that is gone.
+// ends once, a list whose selection is cancelled closes at once instead of waiting for an answer
+// it would throw away, and nothing runs on in an action that is gone.
 TEST_F(RouteList, EventsAndCommandsWhileTheListIsOpenEndTheSelectionCleanly) {
     struct Case {
         const char* name;
         std::function<void()> meanwhile;
+        bool closesAtOnce;          // the list is gone before anyone answers it
         ActionFinishStatus status;  // how the road selection ended; Unfinished: it was never reported
         const char* axis;           // in the record afterwards
     };
     const Case cases[] = {
         // Enter reaches the selection itself, which gives up the list it is in.
-        {"enter reaches the view", [&] { Manager()->KeyDown(vorm::VK_Enter); }, ActionFinishStatus::Cancelled, ""},
+        {"enter reaches the view", [&] { Manager()->KeyDown(vorm::VK_Enter); }, true, ActionFinishStatus::Cancelled, ""},
         // Nothing takes these while the list runs: the OK after them still counts.
         {"escape and a click reach the view",
          [&] {
              Manager()->KeyDown(vorm::VK_Escape);
              Manager()->LButtonDown(vorm::Vector3d(0, 0, 0));
          },
-         ActionFinishStatus::Successful, "Main Avenue"},
-        {"the chain is cancelled", [&] { Manager()->CancelAll(); }, ActionFinishStatus::Unfinished, ""},
+         false, ActionFinishStatus::Successful, "Main Avenue"},
+        {"the chain is cancelled", [&] { Manager()->CancelAll(); }, true, ActionFinishStatus::Unfinished, ""},
         {"another command starts",
-         [&] { StartRoot(vorm::OwnerPtr<vorm::IAction>(new trel::ActionPickRoadCombine(&other))); },
+         [&] { StartRoot(vorm::OwnerPtr<vorm::IAction>(new trel::ActionPickRoadCombine(&other))); }, true,
          ActionFinishStatus::Cancelled, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Manager()->CancelAll();
         Pump();
+        bool closedAtOnce = false;
         const ActionFinishStatus status = Choose([&](QWidget* d) {
             c.meanwhile();
-            trel_test::ClickDialogButton(d, QStringLiteral("确定"));
+            closedAtOnce = !d->isVisible();
+            if (!closedAtOnce) trel_test::ClickDialogButton(d, QStringLiteral("确定"));
         });
         Pump();
+        EXPECT_EQ(closedAtOnce, c.closesAtOnce);
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
         EXPECT_EQ(status, c.status);
         EXPECT_LE(rootEnds.size(), 1u) << "the selection is reported once";

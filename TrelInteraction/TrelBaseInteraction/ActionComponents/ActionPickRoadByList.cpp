@@ -18,7 +18,11 @@ ActionPickRoadByList::~ActionPickRoadByList() { m_pickedNodes.clear(); }
 
 void ActionPickRoadByList::InitAction(vorm::IUiView* view) { EnterSelectRoadByList(view); }
 
-void ActionPickRoadByList::ActionCancelled() { m_bCancelledByPlatform = true; }
+void ActionPickRoadByList::ActionCancelled() {
+    m_bCancelledByPlatform = true;
+    // An answer given after this would be thrown away: the list goes now.
+    if (m_pDialog) m_pDialog->reject();
+}
 
 void ActionPickRoadByList::EnterSelectRoadByList(vorm::IUiView* view) {
     if (!m_pExchangeData) {
@@ -33,6 +37,7 @@ void ActionPickRoadByList::EnterSelectRoadByList(vorm::IUiView* view) {
     // On the heap behind a guard: the view owns the dialog as its Qt child and may go first.
     QWidget* parent = dynamic_cast<QWidget*>(vorm::UiDocumentViewUtils::GetCurrentUiView());
     QPointer<SelectRoadDialog> dialog = new SelectRoadDialog(parent);
+    m_pDialog = dialog;
     const int result = dialog->exec();
     const bool alive = !dialog.isNull();
     const bool pickClicked = alive && dialog->IsPickClicked();
