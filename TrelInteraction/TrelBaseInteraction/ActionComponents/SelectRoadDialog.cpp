@@ -131,6 +131,9 @@ void SelectRoadDialog::FillList() {
 }
 
 void SelectRoadDialog::OnOkButtonClicked() {
+    // The route the list shows highlighted is the one taken, however the highlight got there
+    // (a click, the arrow keys, a typed letter).
+    if (QListWidgetItem* item = m_pUi->listWidget->currentItem()) m_selectedAxisId = GuidOf(item);
     trel::IqDatabase* database = trel::detail::RoadDatabase();
     if (database && database->GetObject(m_selectedAxisId, 0))
         accept();
@@ -150,7 +153,10 @@ void SelectRoadDialog::OnListWidgetClicked(QListWidgetItem* item) {
 }
 
 void SelectRoadDialog::OnListWidgetDbClicked(QListWidgetItem* item) {
-    if (item) m_selectedAxisId = GuidOf(item);
+    if (item) {
+        m_selectedAxisId = GuidOf(item);
+        m_pUi->listWidget->setCurrentItem(item);
+    }
     OnOkButtonClicked();
 }
 
