@@ -2,14 +2,17 @@
 // with real clicks and keys: what each way of closing it gives, and its widgets.
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMetaMethod>
 #include <QPushButton>
+#include <QTest>
 #include <QUuid>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "ActionComponents/ActionPickRoadCombine.h"
+#include "ActionComponents/RouteListEntries.h"
 #include "RoadSelectionFixture.h"
 #include "trel/AxisAdapter.h"
 #include "trel/AxisDbObject.h"
@@ -75,8 +78,9 @@ TEST_F(RouteList, EachWayOfClosingTheListGivesItsOutcome) {
         {"ok after arrow keys down and back up", Then({Press(Qt::Key_Down), Press(Qt::Key_Down), Press(Qt::Key_Up),
                                                        Button("确定")}),
          ActionFinishStatus::Successful, "Ring Road"},
-        {"ok after a typed letter", Then({Press(Qt::Key_S), Button("确定")}), ActionFinishStatus::Successful,
-         "Survey Line"},
+        // A letter typed into the list (after a click gave it the keyboard) jumps to the route.
+        {"ok after a letter typed into the list", Then({Select("Main Avenue"), Press(Qt::Key_S), Button("确定")}),
+         ActionFinishStatus::Successful, "Survey Line"},
         {"a double click after arrow keys", Then({Press(Qt::Key_Down), DoubleClick("Main Avenue")}),
          ActionFinishStatus::Successful, "Main Avenue"},
         {"enter takes the current row", Then({Select("Ring Road"), Press(Qt::Key_Down), Press(Qt::Key_Return)}),
@@ -99,6 +103,87 @@ TEST_F(RouteList, EachWayOfClosingTheListGivesItsOutcome) {
     EXPECT_TRUE(Warnings().empty());
 }
 
+QStringList ShownItems(QWidget* dialog) {
+    QStringList shown;
+    auto* list = dialog->findChild<QListWidget*>(QStringLiteral("listWidget"));
+    for (int i = 0; list && i < list->count(); ++i)
+        if (!list->item(i)->isHidden()) shown << list->item(i)->text();
+    return shown;
+}
+Steps Filter(const char* text) {
+    return [text](QWidget* d) {
+        auto* filter = d->findChild<QLineEdit*>(QStringLiteral("lineEdit_filter"));
+        ASSERT_TRUE(filter);
+        QTest::keyClicks(filter, QString::fromUtf8(text));
+    };
+}
+
+// The filter field narrows the list as the designer types, by any part of the name in any letter
+// case; the highlight stays on a shown route or goes to the first one shown, and OK takes it.
+TEST_F(RouteList, TheFilterNarrowsTheListByAPartOfTheName) {
+    struct Case {
+        const char* name;
+        Steps steps;
+        QStringList shown;  // after the steps
+        ActionFinishStatus status;
+        const char* axis;
+    };
+    QStringList shown;
+    auto thenOk = [&](Steps steps) {
+        return Then({std::move(steps), [&](QWidget* d) { shown = ShownItems(d); }, Button("确定")});
+    };
+    const Case cases[] = {
+        {"lower case", thenOk(Filter("ring")), {"Ring Road"}, ActionFinishStatus::Successful, "Ring Road"},
+        {"upper case", thenOk(Filter("AVENUE")), {"Main Avenue"}, ActionFinishStatus::Successful, "Main Avenue"},
+        {"a part in two names", thenOk(Filter("e")), {"Main Avenue", "Survey Line"}, ActionFinishStatus::Successful,
+         "Main Avenue"},
+        {"the clicked route stays highlighted", thenOk(Then({Select("Survey Line"), Filter("e")})),
+         {"Main Avenue", "Survey Line"}, ActionFinishStatus::Successful, "Survey Line"},
+        {"a hidden highlight moves to the first shown", thenOk(Then({Select("Ring Road"), Filter("ey")})),
+         {"Survey Line"}, ActionFinishStatus::Successful, "Survey Line"},
+        {"arrow keys in the field move through the shown routes", thenOk(Then({Filter("u"), Press(Qt::Key_Down)})),
+         {"Main Avenue", "Survey Line"}, ActionFinishStatus::Successful, "Survey Line"},
+        {"deleting the text shows every route again",
+         thenOk(Then({Filter("ring"), Press(Qt::Key_Backspace), Press(Qt::Key_Backspace), Press(Qt::Key_Backspace),
+                      Press(Qt::Key_Backspace)})),
+         {"Main Avenue", "Ring Road", "Survey Line"}, ActionFinishStatus::Successful, "Ring Road"},
+        // Nothing shown: OK has no route to take and the list stays open for the Escape.
+        {"nothing matches", Then({Filter("zz"), [&](QWidget* d) { shown = ShownItems(d); }, Button("确定"),
+                                 Press(Qt::Key_Escape)}),
+         {}, ActionFinishStatus::Cancelled, ""},
+        {"enter in the field takes the highlighted route", Then({Filter("line"), Press(Qt::Key_Return)}), {},
+         ActionFinishStatus::Successful, "Survey Line"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        shown.clear();
+        EXPECT_EQ(Choose(c.steps), c.status);
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(AxisName(record.m_AxisId), c.axis);
+        EXPECT_FALSE(Manager()->IsRunning());
+    }
+    EXPECT_EQ(dialogsOpened, static_cast<int>(std::size(cases)));
+}
+
+// Beside each route its roads and its stake range, so two routes of one name can be told apart;
+// the item's text stays the name.
+TEST_F(RouteList, EachRouteShowsItsRoadsAndStakeRange) {
+    QStringList details, tips;
+    Choose([&](QWidget* d) {
+        auto* list = d->findChild<QListWidget*>(QStringLiteral("listWidget"));
+        for (int i = 0; list && i < list->count(); ++i) {
+            details << list->item(i)->data(trel::detail::kRouteDetailsRole).toString();
+            tips << list->item(i)->toolTip();
+        }
+        d->close();
+    });
+    EXPECT_EQ(dialogItems, (QStringList{"Main Avenue", "Ring Road", "Survey Line"}));
+    EXPECT_EQ(details, (QStringList{QStringLiteral("Main Avenue West, Main Avenue East · K0+000.000 – K0+860.000"),
+                                    QStringLiteral("Ring Road · K1+000.000 – K1+670.000"),
+                                    QStringLiteral("K0+000.000 – K0+270.000")}));
+    EXPECT_EQ(tips, details);
+}
+
 TEST_F(RouteList, HasTheWidgetsAndTextsOfTheRouteList) {
     QString names, texts;
     QSize pickMin, pickMax, iconSize;
@@ -111,8 +196,8 @@ TEST_F(RouteList, HasTheWidgetsAndTextsOfTheRouteList) {
         parent = d->parentWidget();
         for (int i = d->metaObject()->methodOffset(); i < d->metaObject()->methodCount(); ++i)
             slotNames << QString::fromLatin1(d->metaObject()->method(i).methodSignature());
-        for (const char* n : {"verticalLayout_2", "horizontalLayout", "listWidget", "verticalLayout", "toolButton_pick",
-                              "horizontalLayout_2", "pushButton_ok", "pushButton_cancle"})
+        for (const char* n : {"verticalLayout_2", "lineEdit_filter", "horizontalLayout", "listWidget", "verticalLayout",
+                              "toolButton_pick", "horizontalLayout_2", "pushButton_ok", "pushButton_cancle"})
             if (!d->findChild<QObject*>(QLatin1String(n))) names += QLatin1String(n) + QLatin1Char(' ');
         auto* pick = d->findChild<QToolButton*>(QStringLiteral("toolButton_pick"));
         auto* ok = d->findChild<QPushButton*>(QStringLiteral("pushButton_ok"));
