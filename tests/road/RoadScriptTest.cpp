@@ -112,11 +112,13 @@ TEST(RoadScript, TheRoadPickReplayGivesTheRoadAtTheStakeAndTheHighlightedRoute) 
         {"Demo.SelectEdgeStakes", "finished", E, M, -1},
         {"Demo.SelectRoad", "finished", W, M, -1},
         {"Demo.SelectRoadStake", "finished", W, M, 150},
-        // The list: Down, a click then Down, Down Down Up, a typed S; then OK.
+        // The list: Down, a click then Down, Down Down Up, a click then a typed S; then OK. The
+        // filter typed into, then Enter.
         {"Demo.SelectRoad", "finished", "Ring Road", "Ring Road", -1},
         {"Demo.SelectRoad", "finished", "", "Survey Line", -1},
         {"Demo.SelectRoad", "finished", "Ring Road", "Ring Road", -1},
         {"Demo.SelectRoad", "finished", "", "Survey Line", -1},
+        {"Demo.SelectRoad", "finished", "Ring Road", "Ring Road", -1},
         // Replaced while its list was open; the command that replaced it, cancelled with Escape.
         {"Demo.SelectRoad", "cancelled", nullptr, nullptr, -1},
         {"Demo.SelectRoadStake", "cancelled", "", "", -1},
@@ -139,7 +141,7 @@ TEST(RoadScript, TheRoadPickReplayGivesTheRoadAtTheStakeAndTheHighlightedRoute) 
             EXPECT_EQ(qRound(Value(o, "stake").toDouble()), e.stake);
         }
     }
-    EXPECT_EQ(r.OfType("dialog").size(), 5u);
+    EXPECT_EQ(r.OfType("dialog").size(), 6u);
 }
 
 TEST(RoadScript, AnswersThatCannotBeGivenFailTheirLines) {
