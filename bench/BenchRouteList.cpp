@@ -57,6 +57,8 @@ void BM_RouteListFill(benchmark::State& state) {
         auto dialog = std::make_unique<SelectRoadDialog>(nullptr);
         dialog->show();
         QCoreApplication::processEvents();
+        // Painted for certain, whether or not the platform painted it meanwhile.
+        benchmark::DoNotOptimize(dialog->grab());
         state.PauseTiming();
         const auto* list = dialog->findChild<QListWidget*>(QStringLiteral("listWidget"));
         if (!list || list->count() != n) {
@@ -87,6 +89,7 @@ void BM_RouteListFilter(benchmark::State& state) {
     for (auto _ : state) {
         QTest::keyClick(filter, Qt::Key_7);
         QCoreApplication::processEvents();
+        benchmark::DoNotOptimize(dialog.grab());
         state.PauseTiming();
         if (Shown(list) != expected) {
             state.SkipWithError("the filter shows other routes than it should");

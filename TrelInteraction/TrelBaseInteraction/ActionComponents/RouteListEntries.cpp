@@ -3,10 +3,12 @@
 #include <QApplication>
 #include <QPainter>
 #include <QStyle>
-#include <unordered_map>
+#include <QUuid>
+#include <QVariant>
 
 #include "ActionComponents/RoadDatabaseAccess.h"
 #include "trel/AxisAdapter.h"
+#include "trel/AxisDbObject.h"
 #include "trel/RoadObjects.h"
 
 namespace trel::detail {
@@ -15,33 +17,51 @@ std::vector<RouteEntry> ListRoutes() {
     std::vector<RouteEntry> routes;
     AxisAdapterManager* manager = AxisAdapterManager::GetInstance();
     if (!manager) return routes;
-    // The roads of every axis at once: scanning the roads per route would cost routes x roads.
-    std::unordered_map<GUID, QString> roadsOfAxis;
-    if (IqDatabase* database = RoadDatabase()) {
-        for (const auto& object : database->GetObjects(QString::fromLatin1(CRBRoadObj::staticMetaObject.className()))) {
-            const auto* road = dynamic_cast<const CRBRoadObj*>(object.get());
-            if (!road) continue;
-            QString& names = roadsOfAxis[road->AxisId()];
-            if (!names.isEmpty()) names += QStringLiteral(", ");
-            names += road->Name();
+    routes.reserve(static_cast<size_t>(manager->Count()));
+    for (int i = 0; i < manager->Count(); ++i)
+        if (const AxisAdapter* adapter = manager->Item(i))
+            routes.push_back({adapter->GetAxisGUID(), QString::fromStdWString(adapter->GetName())});
+    return routes;
+}
+
+QString RouteDetails::Of(const GUID& axisId) {
+    if (!m_gathered) {
+        m_gathered = true;
+        if (IqDatabase* database = RoadDatabase()) {
+            for (const auto& object : database->GetObjects(QString::fromLatin1(CRBRoadObj::staticMetaObject.className()))) {
+                const auto* road = dynamic_cast<const CRBRoadObj*>(object.get());
+                if (!road) continue;
+                QString& names = m_roadsOfAxis[road->AxisId()];
+                if (!names.isEmpty()) names += QStringLiteral(", ");
+                names += road->Name();
+            }
         }
     }
-    routes.reserve(static_cast<size_t>(manager->Count()));
-    for (int i = 0; i < manager->Count(); ++i) {
-        const AxisAdapter* adapter = manager->Item(i);
-        if (!adapter) continue;
-        RouteEntry entry;
-        entry.axisId = adapter->GetAxisGUID();
-        entry.name = QString::fromStdWString(adapter->GetName());
-        const double start = adapter->StartStake();
-        entry.details = QString::fromStdWString(adapter->GetStakeDimStr(start, L"", nullptr, true)) +
-                        QStringLiteral(" – ") +
-                        QString::fromStdWString(adapter->GetStakeDimStr(start + adapter->AxisLength(), L"", nullptr, true));
-        const auto roads = roadsOfAxis.find(entry.axisId);
-        if (roads != roadsOfAxis.end()) entry.details = roads->second + QStringLiteral(" · ") + entry.details;
-        routes.push_back(std::move(entry));
+    const auto* axis = FindDbObject<AxisDbObject>(axisId);
+    if (!axis) return QString();
+    const double start = axis->StartStake();
+    QString details = QString::fromStdWString(axis->GetStakeDimStr(start, L"", nullptr, true)) + QStringLiteral(" – ") +
+                      QString::fromStdWString(axis->GetStakeDimStr(start + axis->AxisLength(), L"", nullptr, true));
+    const auto roads = m_roadsOfAxis.find(axisId);
+    if (roads != m_roadsOfAxis.end()) details = roads->second + QStringLiteral(" · ") + details;
+    return details;
+}
+
+RouteItem::RouteItem(const RouteEntry& route, std::shared_ptr<RouteDetails> details)
+    : QListWidgetItem(route.name), m_axisId(route.axisId), m_details(std::move(details)) {}
+
+QVariant RouteItem::data(int role) const {
+    switch (role) {
+    case Qt::UserRole: return QVariant::fromValue(vorm::GuidUtils::ToQUuid(m_axisId));
+    case kRouteDetailsRole:
+    case Qt::ToolTipRole:
+        if (!m_made) {
+            m_text = m_details ? m_details->Of(m_axisId) : QString();
+            m_made = true;
+        }
+        return m_text;
+    default: return QListWidgetItem::data(role);
     }
-    return routes;
 }
 
 void RouteItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {

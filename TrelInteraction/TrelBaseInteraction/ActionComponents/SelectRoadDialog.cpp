@@ -131,14 +131,11 @@ GUID SelectRoadDialog::GetSelectedAxisId() { return m_selectedAxisId; }
 void SelectRoadDialog::FillList() {
     std::vector<trel::detail::RouteEntry> routes = trel::detail::ListRoutes();
     QListWidget* list = m_pUi->listWidget;
+    auto details = std::make_shared<trel::detail::RouteDetails>();
     m_names.reserve(routes.size());
     m_shown.assign(routes.size(), 1);
     for (trel::detail::RouteEntry& route : routes) {
-        auto* item = new QListWidgetItem(route.name);
-        item->setData(Qt::UserRole, QVariant::fromValue(vorm::GuidUtils::ToQUuid(route.axisId)));
-        item->setData(trel::detail::kRouteDetailsRole, route.details);
-        item->setToolTip(route.details);
-        list->addItem(item);
+        list->addItem(new trel::detail::RouteItem(route, details));
         m_names.push_back(std::move(route.name));
     }
     if (!routes.empty()) {
