@@ -82,8 +82,18 @@ void RouteItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     QColor color = opt.palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
     color.setAlphaF(0.6);
     painter->setPen(color);
+    // The stake range tells routes apart best: it keeps its room, the roads take what is left.
+    const QString separator = QStringLiteral(" · ");
+    const int split = details.lastIndexOf(separator);
+    const QString range = split >= 0 ? details.mid(split + separator.size()) : details;
+    const int rangeWidth = opt.fontMetrics.horizontalAdvance(range);
     painter->drawText(room, Qt::AlignRight | Qt::AlignVCenter,
-                      opt.fontMetrics.elidedText(details, Qt::ElideMiddle, room.width()));
+                      opt.fontMetrics.elidedText(range, Qt::ElideLeft, room.width()));
+    const QRect roadsRoom = room.adjusted(0, 0, -rangeWidth, 0);
+    const int roadsWidth = roadsRoom.width() - opt.fontMetrics.horizontalAdvance(separator);
+    if (split >= 0 && roadsWidth >= opt.fontMetrics.averageCharWidth() * 4)
+        painter->drawText(roadsRoom, Qt::AlignRight | Qt::AlignVCenter,
+                          opt.fontMetrics.elidedText(details.left(split), Qt::ElideRight, roadsWidth) + separator);
     painter->restore();
 }
 

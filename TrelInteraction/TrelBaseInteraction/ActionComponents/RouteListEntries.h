@@ -50,8 +50,8 @@ private:
     mutable bool m_made = false;
 };
 
-/// Paints a route's name as a list paints it, then its details after it, dimmed and elided to
-/// the row's width.
+/// Paints a route's name as a list paints it, then its details after it, dimmed: the stake range
+/// whole where it fits, the roads before it elided to the room left.
 class RouteItemDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;

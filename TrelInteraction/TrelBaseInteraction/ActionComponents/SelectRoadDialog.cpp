@@ -38,7 +38,7 @@ public:
     void setupUi(QDialog* dialog) {
         if (dialog->objectName().isEmpty()) dialog->setObjectName(QStringLiteral("SelectRoadDialog"));
         // Wide enough for a route's roads and stake range beside its name.
-        dialog->resize(480, 320);
+        dialog->resize(560, 360);
         verticalLayout_2 = new QVBoxLayout(dialog);
         verticalLayout_2->setObjectName(QStringLiteral("verticalLayout_2"));
         // Above the list, and first to have the keyboard: with thousands of routes, typing is
