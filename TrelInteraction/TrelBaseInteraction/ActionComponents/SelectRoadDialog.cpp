@@ -147,6 +147,8 @@ void SelectRoadDialog::FillList() {
 void SelectRoadDialog::ApplyFilter(const QString& text) {
     QListWidget* list = m_pUi->listWidget;
     int firstShown = -1;
+    // One repaint after the rows change, not one request per row.
+    list->setUpdatesEnabled(false);
     for (int row = 0; row < static_cast<int>(m_names.size()); ++row) {
         const bool shown = text.isEmpty() || m_names[row].contains(text, Qt::CaseInsensitive);
         // Only rows that change are touched: a key typed usually narrows what is already shown.
@@ -156,6 +158,7 @@ void SelectRoadDialog::ApplyFilter(const QString& text) {
         }
         if (shown && firstShown < 0) firstShown = row;
     }
+    list->setUpdatesEnabled(true);
     const int current = list->currentRow();
     if (current >= 0 && m_shown[current]) return;
     list->setCurrentRow(firstShown);
