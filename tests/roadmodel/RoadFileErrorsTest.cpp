@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "FifoGuard.h"
 #include "RoadFixture.h"
 #include "trel/AxisAdapter.h"
 #include "trel/RoadModelFile.h"
@@ -87,6 +88,13 @@ const BadFile kBadFiles[] = {
      "cadDrawings[0].curves: a drawing needs at least one curve"},
     {"interchange kind", R"({"format": "trel-road", "version": 1, "landxml": "sample.xml", "interchanges": [{"kind": "loop", "outline": [[0, 0], [1, 0], [0, 1]]}]})",
      "interchanges[0].kind: \"loop\" is not nose"},
+    // Read on, the second of a key would silently replace the first; escapes do not hide it.
+    {"key given twice", "{\n  \"format\": \"trel-road\",\n  \"version\": 1,\n  \"landxml\": \"sample.xml\",\n  \"landxml\": \"sample.xml\"\n}",
+     ":5:3: landxml: the key is given twice in one object"},
+    {"band key given twice, once escaped",
+     R"({"format": "trel-road", "version": 1, "landxml": "sample.xml", "roads": [{"name": "R", "alignment": "Main Avenue", "segments": [{"from": 0, "to": 10, "right": [{"kind": "fast", "width": 3, "w\u0069dth": 4}]}]}]})",
+     ":1:190: roads[0].segments[0].right[0].width: the key is given twice in one object"},
+    {"more after the root", R"({"format": "trel-road", "version": 1, "landxml": "sample.xml"} [])", ":1:64: more after the end"},
     {"grip on unknown road", R"({"format": "trel-road", "version": 1, "landxml": "sample.xml", "bandGrips": [{"road": "X", "stake": 1, "side": "left", "band": 0}]})",
      "bandGrips[0].road: no road \"X\""},
 };
@@ -148,9 +156,36 @@ TEST_F(RoadFileErrorsTest, MissingFileAndNullDocumentAreErrors) {
     EXPECT_FALSE(RoadModelFile::Load(RoadModelFile::DefaultSamplePath(), nullptr, &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(RoadModelFile::Load(m_dir.filePath("none.json"), Doc(), nullptr));
-    // A device that never ends is read up to the cap and refused with it.
+    // A device that never ends is refused before it is read.
     EXPECT_FALSE(RoadModelFile::Load("/dev/zero", Doc(), &error));
-    EXPECT_EQ(error, "/dev/zero: the file is larger than 33554432 bytes");
+    EXPECT_EQ(error, "/dev/zero: is a device, not a regular file");
+}
+
+// A FIFO as the road model (or as its LandXML) would keep the load waiting for a writer: what is
+// no regular file is refused before anything is read, and the open model stays.
+TEST_F(RoadFileErrorsTest, AFifoOrFolderIsRefusedBeforeReading) {
+    const QString fifo = m_dir.filePath("pipe.road.json");
+    const QString xmlFifo = m_dir.filePath("pipe.xml");
+    ASSERT_TRUE(test::MakeFifo(fifo));
+    ASSERT_TRUE(test::MakeFifo(xmlFifo));
+    const QString viaXml = Write("via.road.json", R"({"format": "trel-road", "version": 1, "landxml": "pipe.xml"})");
+    const size_t elements = Doc()->GetElementCount();
+    const struct {
+        QString path, fifo, error;
+    } cases[] = {
+        {fifo, fifo, fifo + ": is a FIFO, not a regular file"},
+        {viaXml, xmlFifo, viaXml + ": landxml: \"pipe.xml\" is no file"},
+        {m_dir.path(), fifo, m_dir.path() + ": is a folder, not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        QString error;
+        bool loaded = true;
+        ASSERT_TRUE(test::EndsWithin(std::chrono::seconds(5), c.fifo, [&] { loaded = RoadModelFile::Load(c.path, Doc(), &error); }));
+        EXPECT_FALSE(loaded);
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(Doc()->GetElementCount(), elements);
+    }
 }
 
 // The alignments file lies beside the road file or below it, never above, and what

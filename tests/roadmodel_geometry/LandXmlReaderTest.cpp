@@ -1,10 +1,13 @@
 #include "LandXmlReader.h"
 #include "LandXmlWriter.h"
+#include "FifoGuard.h"
 #include "TestAxes.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <cmath>
 
@@ -221,4 +224,51 @@ TEST(LandXmlReader, ErrorPointsAtTheLine)
     EXPECT_TRUE(reader.errorString().startsWith(QStringLiteral("f.xml:5:"))) << qPrintable(reader.errorString());
     EXPECT_FALSE(reader.readFile(QStringLiteral("/nonexistent/road.xml")));
     EXPECT_TRUE(reader.errorString().startsWith(QStringLiteral("/nonexistent/road.xml: cannot open")));
+}
+
+// Roads find their axis by name: a second alignment of a name is refused, naming both lines;
+// unnamed ones cannot be asked for and may repeat.
+TEST(LandXmlReader, TwoAlignmentsOfOneNameAreRefusedWithBothLines)
+{
+    const QString line = QStringLiteral("<CoordGeom><Line><Start>0 0</Start><End>0 100</End></Line></CoordGeom>");
+    const QByteArray twice = wrap(QStringLiteral("<Alignments>\n<Alignment name=\"Main\">%1</Alignment>\n"
+                                                 "<Alignment name=\"Side\">%1</Alignment>\n"
+                                                 "<Alignment name=\"Main\">%1</Alignment>\n</Alignments>").arg(line));
+    LandXmlReader reader;
+    EXPECT_FALSE(reader.readData(twice, QStringLiteral("t.xml")));
+    EXPECT_TRUE(reader.errorString().startsWith(QStringLiteral("t.xml:6:"))) << qPrintable(reader.errorString());
+    EXPECT_TRUE(reader.errorString().contains(QStringLiteral("a second <Alignment> named \"Main\" (the first is at line 4)")))
+        << qPrintable(reader.errorString());
+    EXPECT_TRUE(reader.alignments().empty());
+
+    const QByteArray unnamed = wrap(QStringLiteral("<Alignments><Alignment>%1</Alignment><Alignment>%1</Alignment></Alignments>").arg(line));
+    EXPECT_TRUE(reader.readData(unnamed, QStringLiteral("u.xml"))) << qPrintable(reader.errorString());
+    EXPECT_EQ(reader.alignments().size(), 2u);
+}
+
+// What is no regular file is refused before it is read: a FIFO would keep the reader waiting for
+// a writer, a device could give bytes without end.
+TEST(LandXmlReader, FifoDeviceAndFolderAreRefusedBeforeReading)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString fifo = dir.filePath(QStringLiteral("pipe.xml"));
+    ASSERT_TRUE(trel::test::MakeFifo(fifo));
+    const struct
+    {
+        QString path;
+        QString says;
+    } cases[] = {
+        {fifo, QStringLiteral(": is a FIFO, not a regular file")},
+        {QStringLiteral("/dev/null"), QStringLiteral(": is a device, not a regular file")},
+        {dir.path(), QStringLiteral(": is a folder, not a regular file")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(qPrintable(c.path));
+        LandXmlReader reader;
+        bool read = true;
+        ASSERT_TRUE(trel::test::EndsWithin(std::chrono::seconds(5), fifo, [&] { read = reader.readFile(c.path); }));
+        EXPECT_FALSE(read);
+        EXPECT_EQ(reader.errorString(), c.path + c.says);
+    }
 }

@@ -2,8 +2,10 @@
 
 #include "CappedDevice.h"
 #include "NumberText.h"
+#include "RegularFile.h"
 
 #include <QFile>
+#include <QHash>
 #include <QXmlStreamReader>
 
 #include <algorithm>
@@ -61,8 +63,9 @@ QString nameOf(const Alignment& a)
 class LandXmlReader::Parse
 {
 public:
-    Parse(QXmlStreamReader& xml, const QString& source, std::vector<LoadWarning>& warnings)
-        : m_xml(xml), m_source(source), m_warnings(warnings)
+    Parse(QXmlStreamReader& xml, const QString& source, std::vector<LoadWarning>& warnings,
+          const std::atomic<bool>* cancel)
+        : m_xml(xml), m_source(source), m_warnings(warnings), m_cancel(cancel)
     {
     }
 
@@ -128,6 +131,7 @@ private:
     QString m_source;
     QString m_error;
     std::vector<LoadWarning>& m_warnings;
+    const std::atomic<bool>* m_cancel;
     QString m_ns;
     std::vector<Written> m_written;
     double m_finestCoordinateStep = INFINITY;
@@ -218,8 +222,21 @@ double LandXmlReader::Parse::precisionTolerance(double finestStep) const
 
 bool LandXmlReader::Parse::readAlignments(std::vector<Alignment>& out)
 {
+    // Roads find their axis by name: a second of one name would leave them bound to either.
+    QHash<QString, qint64> lineOfName;
     while (next()) {
+        if (m_cancel && m_cancel->load(std::memory_order_relaxed))
+            return fail(QStringLiteral("cancelled"));
         if (m_xml.name() == QLatin1String("Alignment")) {
+            const QString name = m_xml.attributes().value(QLatin1String("name")).toString();
+            if (!name.isEmpty()) {
+                const auto first = lineOfName.constFind(name);
+                if (first != lineOfName.constEnd())
+                    return fail(QStringLiteral("a second <Alignment> named \"%1\" (the first is at line %2)")
+                                    .arg(name)
+                                    .arg(*first));
+                lineOfName.insert(name, m_xml.lineNumber());
+            }
             Alignment a;
             if (!readAlignment(a))
                 return false;
@@ -717,11 +734,9 @@ bool LandXmlReader::readFile(const QString& path, qint64 maxBytes)
     m_alignments.clear();
     m_warnings.clear();
     m_error.clear();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_error = QStringLiteral("%1: cannot open: %2").arg(path, file.errorString());
+    QFile file;
+    if (!OpenRegularFile(file, path, m_error))
         return false;
-    }
     // Streamed through a cap, so a device or a huge file costs no memory.
     CappedDevice capped(file, maxBytes);
     QXmlStreamReader xml(&capped);
@@ -749,7 +764,7 @@ bool LandXmlReader::read(QXmlStreamReader& xml, const QString& sourceName)
     m_warnings.clear();
     m_error.clear();
     std::vector<LoadWarning> warnings;
-    Parse parse(xml, sourceName, warnings);
+    Parse parse(xml, sourceName, warnings, m_cancel);
     std::vector<Alignment> result;
     if (!parse.run(result)) {
         m_error = parse.error();

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <atomic>
 #include <vector>
 
 class QXmlStreamReader;
@@ -26,13 +27,18 @@ public:
     /// Files are streamed; one larger than this is refused.
     static constexpr qint64 kMaxFileBytes = 256LL * 1024 * 1024;
 
-    /// maxBytes caps the file; larger ones are refused with the cap in the message.
+    /// maxBytes caps the file; larger ones are refused with the cap in the message, and a FIFO,
+    /// a device or a folder before anything is read from it.
     bool readFile(const QString& path, qint64 maxBytes = kMaxFileBytes);
     /// sourceName only labels errors.
     bool readData(const QByteArray& data, const QString& sourceName);
 
     const std::vector<Alignment>& alignments() const { return m_alignments; }
-    /// The first alignment of that name, or null.
+    /// Hands the alignments over; the reader is left without them.
+    std::vector<Alignment> takeAlignments() { return std::move(m_alignments); }
+    /// Checked between alignments: once set, a read fails with "cancelled".
+    void setCancelFlag(const std::atomic<bool>* cancel) { m_cancel = cancel; }
+    /// The alignment of that name (names are unique in a file that reads), or null.
     const Alignment* find(const QString& name) const;
     const QString& errorString() const { return m_error; }
     const std::vector<LoadWarning>& warnings() const { return m_warnings; }
@@ -43,6 +49,7 @@ private:
     std::vector<Alignment> m_alignments;
     std::vector<LoadWarning> m_warnings;
     QString m_error;
+    const std::atomic<bool>* m_cancel = nullptr;
 };
 
 } // namespace trel::geo
