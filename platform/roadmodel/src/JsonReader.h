@@ -3,6 +3,7 @@
 // column), and the checks every value of the road file needs.
 #include <QString>
 #include <array>
+#include <cstring>
 #include <initializer_list>
 #include <simdjson.h>
 #include <string_view>
@@ -77,12 +78,19 @@ public:
         for (auto m : o) {
             simdjson::ondemand::field f;
             if (auto e = std::move(m).get(f)) return Syntax(e);
-            const char* at = f.key().raw() - 1;  // its opening quote
-            std::string_view key;
-            if (auto e = f.unescaped_key().get(key)) return Syntax(e);
+            const char* raw = f.key().raw();
+            // A key written without escapes is its bytes up to the closing quote: most are, and
+            // need no unescaping; the others are compared unescaped.
             int k = 0;
-            while (k < static_cast<int>(N) && keys[static_cast<size_t>(k)] != key) ++k;
-            if (k == static_cast<int>(N)) return UnknownKey(path, key);
+            while (k < static_cast<int>(N) && !RawIs(raw, keys[static_cast<size_t>(k)])) ++k;
+            if (k == static_cast<int>(N)) {
+                std::string_view key;
+                if (auto e = f.unescaped_key().get(key)) return Syntax(e);
+                k = 0;
+                while (k < static_cast<int>(N) && keys[static_cast<size_t>(k)] != key) ++k;
+                if (k == static_cast<int>(N)) return UnknownKey(path, key);
+            }
+            const char* at = raw - 1;  // its opening quote
             const JsonPath child = JsonPath::Member(path, keys[static_cast<size_t>(k)].data());
             if (seen.Has(k)) return Duplicate(at, child);
             seen.Add(k);
@@ -116,6 +124,11 @@ public:
     bool ExactNumber(JsonValue& v, double expected);
 
 private:
+    /// Whether the raw JSON text at `raw` (after its opening quote) is `key` and its closing quote;
+    /// the parser's padding keeps the read within bounds.
+    static bool RawIs(const char* raw, std::string_view key) {
+        return std::memcmp(raw, key.data(), key.size()) == 0 && raw[key.size()] == '"';
+    }
     bool Object(JsonValue& v, const JsonPath& path, simdjson::ondemand::object& out);
     bool Array(JsonValue& v, const JsonPath& path, simdjson::ondemand::array& out);
     /// The value's type, or a syntax error for what starts no value.
