@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -270,5 +271,62 @@ TEST(LandXmlReader, FifoDeviceAndFolderAreRefusedBeforeReading)
         ASSERT_TRUE(trel::test::EndsWithin(std::chrono::seconds(5), fifo, [&] { read = reader.readFile(c.path); }));
         EXPECT_FALSE(read);
         EXPECT_EQ(reader.errorString(), c.path + c.says);
+    }
+}
+
+// A large file is read in pieces at once: what it gives (alignments in order, warnings with
+// their lines, in feet from the file's head) and how it fails (a bad element, a name again in
+// another piece) is what a read in one pass gives, with LF or CR LF line ends.
+TEST(LandXmlReader, ALargeFileReadInPiecesReadsAsInOnePass)
+{
+    const auto network = [](const char* eol, int bad, int again) {
+        QString body = QStringLiteral("<Units><Imperial linearUnit=\"foot\"/></Units>%1<Alignments>%1").arg(QLatin1String(eol));
+        for (int i = 0; i < 6000; ++i) {
+            const QString name = i == again ? QStringLiteral("A10") : QStringLiteral("A%1").arg(i);
+            const QString end = i == bad ? QStringLiteral("x y") : QStringLiteral("%1 100").arg(i);
+            body += QStringLiteral("<Alignment name=\"%1\"><CoordGeom>%4<Line><Start>%2 0</Start><End>%3</End></Line>%4")
+                        .arg(name).arg(i).arg(end, QLatin1String(eol));
+            if (i == 4500) // a gap between two lines: a warning
+                body += QStringLiteral("<Line><Start>%1 900</Start><End>%1 1000</End></Line>%2").arg(i).arg(QLatin1String(eol));
+            body += QStringLiteral("</CoordGeom></Alignment>%1").arg(QLatin1String(eol));
+        }
+        return wrap(body + QStringLiteral("</Alignments>"));
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const struct
+    {
+        const char* name;
+        const char* eol;
+        int bad;
+        int again;
+    } cases[] = {{"clean", "\n", -1, -1}, {"clean, CR LF", "\r\n", -1, -1}, {"bad end", "\n", 5000, -1}, {"name again", "\r\n", -1, 5500}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray data = network(c.eol, c.bad, c.again);
+        const QString path = QDir(dir.path()).filePath(QStringLiteral("big.xml"));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(data);
+        f.close();
+        LandXmlReader pieces, whole;
+        const bool read = pieces.readFile(path);
+        ASSERT_EQ(read, whole.readData(data, path));
+        EXPECT_EQ(pieces.errorString(), whole.errorString());
+        if (!read) {
+            EXPECT_TRUE(pieces.alignments().empty());
+            continue;
+        }
+        EXPECT_GT(pieces.pieces(), 1);
+        ASSERT_EQ(pieces.alignments().size(), whole.alignments().size());
+        for (size_t i = 0; i < whole.alignments().size(); ++i) {
+            EXPECT_EQ(pieces.alignments()[i].name, whole.alignments()[i].name);
+            EXPECT_EQ(pieces.alignments()[i].horizontal.elementCount(), whole.alignments()[i].horizontal.elementCount());
+        }
+        ASSERT_EQ(pieces.warnings().size(), 1u);
+        ASSERT_EQ(whole.warnings().size(), 1u);
+        EXPECT_EQ(pieces.warnings()[0].message, whole.warnings()[0].message);
+        EXPECT_TRUE(pieces.warnings()[0].message.contains(QStringLiteral("ft"))) << qPrintable(pieces.warnings()[0].message);
+        EXPECT_EQ(pieces.warnings()[0].line, whole.warnings()[0].line);
     }
 }

@@ -24,7 +24,7 @@ namespace trel::geo {
 class LandXmlReader
 {
 public:
-    /// Files are streamed; one larger than this is refused.
+    /// Files are read into memory whole; one larger than this is refused before it is read.
     static constexpr qint64 kMaxFileBytes = 256LL * 1024 * 1024;
 
     /// maxBytes caps the file; larger ones are refused with the cap in the message, and a FIFO,
@@ -42,14 +42,21 @@ public:
     const Alignment* find(const QString& name) const;
     const QString& errorString() const { return m_error; }
     const std::vector<LoadWarning>& warnings() const { return m_warnings; }
+    /// How many pieces the last read of a file was cut into, to read them at once (1: one pass).
+    int pieces() const { return m_pieces; }
 
 private:
     class Parse;
     bool read(QXmlStreamReader& xml, const QString& sourceName);
+    /// Reads a large file's alignments in pieces, on threads at once, where the file's shape lets
+    /// it be cut between alignments. False when it does not, or when any piece fails: the file is
+    /// then read whole, which also gives the error exactly as a read in one pass does.
+    bool readInPieces(const QByteArray& data, const QString& sourceName);
     std::vector<Alignment> m_alignments;
     std::vector<LoadWarning> m_warnings;
     QString m_error;
     const std::atomic<bool>* m_cancel = nullptr;
+    int m_pieces = 1;
 };
 
 } // namespace trel::geo
