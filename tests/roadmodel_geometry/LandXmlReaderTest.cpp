@@ -330,3 +330,46 @@ TEST(LandXmlReader, ALargeFileReadInPiecesReadsAsInOnePass)
         EXPECT_EQ(pieces.warnings()[0].line, whole.warnings()[0].line);
     }
 }
+
+// What a <Curve> also says of itself (radius, length, chord, tangent, external, midOrd) is held
+// to its points within the rounding of the file's digits: a contradiction, a radius that is no
+// number or far too large, is a load warning naming the attribute; the curve still loads.
+TEST(LandXmlReader, CurveAttributesThatContradictItsPointsAreWarnings)
+{
+    // A quarter circle of radius 100 m: length 157.080, chord 141.421, tangent 100, external
+    // 41.421, middle ordinate 29.289.
+    const auto curve = [](const QString& attrs) {
+        return wrap(QStringLiteral("<Alignments><Alignment name=\"A\"><CoordGeom>\n"
+                                   "<Curve rot=\"ccw\" %1><Start>0.000 0.000</Start><Center>100.000 0.000</Center>"
+                                   "<End>100.000 100.000</End></Curve>\n</CoordGeom></Alignment></Alignments>")
+                        .arg(attrs));
+    };
+    const struct
+    {
+        const char* attrs;
+        const char* says; // empty: no warning
+    } cases[] = {
+        {"radius=\"100\" length=\"157.08\" chord=\"141.42\" tangent=\"100.00\" external=\"41.42\" midOrd=\"29.29\"", ""},
+        {"radius=\"100.0000001\"", ""},
+        {"radius=\"101\"", "<Curve> radius=\"101\" disagrees with its <Start>, <Center> and <End>, which give 100.000 m"},
+        {"radius=\"nan\"", "<Curve> radius=\"nan\" is not a number"},
+        {"radius=\"1e300\"", "<Curve> radius=\"1e300\" disagrees"},
+        {"length=\"160\"", "<Curve> length=\"160\" disagrees"},
+        {"chord=\"150\"", "<Curve> chord=\"150\" disagrees"},
+        {"tangent=\"99.9\"", "<Curve> tangent=\"99.9\" disagrees"},
+        {"external=\"40\"", "<Curve> external=\"40\" disagrees"},
+        {"midOrd=\"30\"", "<Curve> midOrd=\"30\" disagrees"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.attrs);
+        LandXmlReader reader;
+        ASSERT_TRUE(reader.readData(curve(QString::fromUtf8(c.attrs)), QStringLiteral("c.xml"))) << qPrintable(reader.errorString());
+        if (!*c.says) {
+            EXPECT_TRUE(reader.warnings().empty()) << qPrintable(reader.warnings().front().message);
+            continue;
+        }
+        ASSERT_EQ(reader.warnings().size(), 1u);
+        EXPECT_TRUE(reader.warnings()[0].message.contains(QString::fromUtf8(c.says))) << qPrintable(reader.warnings()[0].message);
+        EXPECT_EQ(reader.warnings()[0].line, 4);
+    }
+}

@@ -103,6 +103,7 @@ bool LandXmlReader::Parse::point(Vec2& p)
     if (!parsePair(text, northing, easting, why, &stepN, &stepE))
         return fail(at, why);
     m_finestCoordinateStep = std::min({m_finestCoordinateStep, stepN, stepE});
+    m_lastPointStep = std::max(stepN, stepE);
     p = {easting, northing};
     return true;
 }
@@ -150,7 +151,9 @@ bool LandXmlReader::Parse::finishPoints(const QString& element, Where at, std::o
 bool LandXmlReader::Parse::readCurve(std::vector<HorizontalElement>& elements)
 {
     const Where at = here();
+    const QXmlStreamAttributes attributes = m_xml.attributes();
     const QString tag = QStringLiteral("Curve");
+    double coarsestStep = 0.0;
     double sign = 0.0;
     double lengthAttr = 0.0;
     if (!rotation(tag, sign, false) || !number(tag, QStringLiteral("length"), lengthAttr, false))
@@ -170,6 +173,7 @@ bool LandXmlReader::Parse::readCurve(std::vector<HorizontalElement>& elements)
         Vec2 p;
         if (!point(p))
             return false;
+        coarsestStep = std::max(coarsestStep, m_lastPointStep);
         *slot = p;
     }
     if (!finishPoints(tag, at, start, end))
@@ -221,8 +225,51 @@ bool LandXmlReader::Parse::readCurve(std::vector<HorizontalElement>& elements)
     const HorizontalElement e = HorizontalElement::arc(*start, dir, length, sign / r);
     if ((e.end() - *end).length() > endTolerance(length))
         return fail(at, QStringLiteral("<Curve> ends %1 away from its <End>").arg((e.end() - *end).length()));
+    checkCurveAttributes(attributes, at, r, sweep, centre ? "<Center>" : "<PI>", coarsestStep);
     elements.push_back(e);
     return true;
+}
+
+void LandXmlReader::Parse::checkCurveAttributes(const QXmlStreamAttributes& attributes, Where at, double r,
+                                                double sweep, const char* middle, double pointStep)
+{
+    // What the file also says of the curve, against what its points make of it. Near a half
+    // turn the tangent and the external grow without bound, and so does their rounding.
+    const double half = 0.5 * sweep;
+    const double steep = 1.0 / std::max(1e-6, std::cos(half) * std::cos(half));
+    const struct
+    {
+        const char* name;
+        double value;
+        double amplification;
+    } given[] = {
+        {"radius", r, 2.0},
+        {"length", r * sweep, 2.0 + sweep},
+        {"chord", 2.0 * r * std::sin(half), 2.0},
+        {"tangent", r * std::tan(half), 2.0 + steep},
+        {"external", r * (1.0 / std::cos(half) - 1.0), 2.0 + steep},
+        {"midOrd", r * (1.0 - std::cos(half)), 2.0},
+    };
+    for (const auto& g : given) {
+        const QStringRef text = attributes.value(QLatin1String(g.name)).trimmed();
+        if (text.isNull() || text.isEmpty())
+            continue;
+        bool ok = false;
+        const double v = text.toDouble(&ok);
+        const QString said = QStringLiteral("<Curve> %1=\"%2\"").arg(QLatin1String(g.name), text);
+        const QString made = QStringLiteral("<Start>, %1 and <End>").arg(QLatin1String(middle));
+        const QString give = length(g.value, 3);
+        if (!ok || std::isnan(v)) {
+            warn(at.line, QStringLiteral("%1 is not a number; its %2 give %3").arg(said, made, give));
+            continue;
+        }
+        if (!std::isfinite(g.value) || g.value > kMaxLength)
+            continue; // a half turn's tangent: nothing to hold the file to
+        const double tolerance = std::max({precisionTolerance(pointStep) * g.amplification,
+                                           0.5 * writtenStep(text), 1e-9 * std::fabs(g.value)});
+        if (!(std::fabs(v - g.value) <= tolerance))
+            warn(at.line, QStringLiteral("%1 disagrees with its %2, which give %3").arg(said, made, give));
+    }
 }
 
 bool LandXmlReader::Parse::readSpiral(std::vector<HorizontalElement>& elements)

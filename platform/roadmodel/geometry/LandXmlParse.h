@@ -125,6 +125,10 @@ private:
     bool readLine(std::vector<HorizontalElement>& elements);
     bool readCurve(std::vector<HorizontalElement>& elements);
     bool readSpiral(std::vector<HorizontalElement>& elements);
+    /// Warns of each of a curve's radius, length, chord, tangent, external and midOrd that
+    /// disagrees with what its points give beyond the rounding the file's digits allow.
+    void checkCurveAttributes(const QXmlStreamAttributes& attributes, Where at, double r, double sweep,
+                              const char* middle, double pointStep);
     bool readProfAlign(std::vector<Pvi>& pvis, std::vector<qint64>& lines, QString& why, qint64& whyLine,
                        double& finestStep);
     void checkGaps(const Alignment& a);
@@ -150,6 +154,7 @@ private:
     QString m_ns;
     std::vector<Written> m_written;
     double m_finestCoordinateStep = INFINITY;
+    double m_lastPointStep = 0.0; // the coarser of the last point's two steps
     landxml::LinearUnit m_unit = landxml::kUnits[0];
     qint64 m_lineOffset = 0;
     std::vector<Named> m_named;
