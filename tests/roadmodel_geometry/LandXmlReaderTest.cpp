@@ -373,3 +373,33 @@ TEST(LandXmlReader, CurveAttributesThatContradictItsPointsAreWarnings)
         EXPECT_EQ(reader.warnings()[0].line, 4);
     }
 }
+
+// A spiral's length is held to the stations written at its start and at the next element's,
+// within their rounding: a contradiction is a load warning at the spiral's line.
+TEST(LandXmlReader, SpiralLengthThatContradictsItsStationsIsAWarning)
+{
+    const auto file = [](const char* nextStation) {
+        return wrap(QStringLiteral("<Alignments><Alignment name=\"A\"><CoordGeom>\n"
+                                   "<Spiral staStart=\"100\" spiType=\"clothoid\" rot=\"ccw\" length=\"60\" radiusStart=\"INF\" "
+                                   "radiusEnd=\"300\"><Start>2000 1000</Start><PI>2000 1030</PI><End>2002 1059.98</End></Spiral>\n"
+                                   "<Line staStart=\"%1\"><Start>2002 1059.98</Start><End>2004 1100</End></Line>\n"
+                                   "</CoordGeom></Alignment></Alignments>")
+                        .arg(QLatin1String(nextStation)));
+    };
+    const struct
+    {
+        const char* next;
+        bool warns;
+    } cases[] = {{"160", false}, {"160.4", false}, {"170", true}, {"150.000", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.next);
+        LandXmlReader reader;
+        ASSERT_TRUE(reader.readData(file(c.next), QStringLiteral("s.xml"))) << qPrintable(reader.errorString());
+        ASSERT_EQ(reader.warnings().size(), c.warns ? 1u : 0u);
+        if (c.warns) {
+            EXPECT_TRUE(reader.warnings()[0].message.startsWith(QStringLiteral("<Spiral> length=\"60\" disagrees with its stations")))
+                << qPrintable(reader.warnings()[0].message);
+            EXPECT_EQ(reader.warnings()[0].line, 4);
+        }
+    }
+}

@@ -256,8 +256,21 @@ void LandXmlReader::Parse::checkGaps(const Alignment& a)
 
 bool LandXmlReader::Parse::readCoordGeom(std::vector<HorizontalElement>& elements)
 {
+    // A spiral's length is held to the stations written at its start and at the next element's.
+    struct Spiral
+    {
+        double station;
+        double step; // what the rounding of its station and length may hide
+        double length;
+        QString lengthText;
+        qint64 line;
+    };
+    std::optional<Spiral> spiral;
     while (next()) {
         const QStringRef name = m_xml.name();
+        const QString stationText = m_xml.attributes().value(QLatin1String("staStart")).trimmed().toString();
+        const QString lengthText = m_xml.attributes().value(QLatin1String("length")).trimmed().toString();
+        const qint64 line = here().line;
         bool ok = true;
         if (name == QLatin1String("Line"))
             ok = readLine(elements);
@@ -271,6 +284,24 @@ bool LandXmlReader::Parse::readCoordGeom(std::vector<HorizontalElement>& element
             return fail(QStringLiteral("unsupported geometry <%1> in <CoordGeom>").arg(name));
         if (!ok)
             return false;
+        bool hasStation = false;
+        const double station = stationText.toDouble(&hasStation);
+        hasStation = hasStation && std::isfinite(station);
+        if (spiral && hasStation) {
+            const double tolerance = std::max(precisionTolerance(INFINITY),
+                                              spiral->step + 0.5 * writtenStep(QStringRef(&stationText)));
+            if (std::fabs(station - spiral->station - spiral->length) > tolerance)
+                warn(spiral->line, QStringLiteral("<Spiral> length=\"%1\" disagrees with its stations: it starts at "
+                                                  "%2 and the next element at %3")
+                                       .arg(spiral->lengthText)
+                                       .arg(spiral->station, 0, 'f', 3)
+                                       .arg(station, 0, 'f', 3));
+        }
+        spiral.reset();
+        if (name == QLatin1String("Spiral") && hasStation && !elements.empty())
+            spiral = Spiral{station,
+                            0.5 * (writtenStep(QStringRef(&stationText)) + writtenStep(QStringRef(&lengthText))),
+                            elements.back().length(), lengthText, line};
     }
     return !m_xml.hasError() || fail(m_xml.errorString());
 }
