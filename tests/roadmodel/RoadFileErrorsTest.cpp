@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 
 #include "FifoGuard.h"
+#include "ModelFiles.h"
 #include "RoadFixture.h"
 #include "trel/AxisAdapter.h"
 #include "trel/RoadModelFile.h"
@@ -216,4 +217,24 @@ TEST_F(RoadFileErrorsTest, LandXmlBesideOrBelowAndItsWarningsReachTheCaller) {
     const QByteArray beside = QByteArray(R"({"format": "trel-road", "version": 1, "landxml": "data/../data/sample.xml"})");
     EXPECT_TRUE(RoadModelFile::Load(Write("roads/beside.road.json", beside), doc.get(), &error, &warnings)) << error.toStdString();
     EXPECT_TRUE(warnings.empty());
+}
+
+// Both files are read into plain data, the road file's and the LandXML's; a read cancelled
+// from outside gives nothing, whichever of the two it stopped.
+TEST_F(RoadFileErrorsTest, ModelFilesAreReadTogetherAndACancelGivesNothing) {
+    const QString path =
+        Write("good.road.json", QByteArray(R"({"format": "trel-road", "version": 1, "landxml": "sample.xml", )") + kRoad + "}");
+    file::ModelFiles files;
+    QString error;
+    ASSERT_TRUE(file::ReadModelFiles(path, files, error)) << error.toStdString();
+    ASSERT_EQ(files.road.roads.size(), 1u);
+    EXPECT_EQ(files.road.roads[0].segments.size(), 1u);
+    EXPECT_EQ(files.alignments.size(), 3u);
+    EXPECT_EQ(files.landxmlPath, m_dir.filePath("sample.xml"));
+
+    std::atomic<bool> cancel{true};
+    EXPECT_FALSE(file::ReadModelFiles(path, files, error, &cancel));
+    EXPECT_EQ(error, path + ": cancelled");
+    EXPECT_TRUE(files.road.roads.empty());
+    EXPECT_TRUE(files.alignments.empty());
 }

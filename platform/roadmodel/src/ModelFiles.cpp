@@ -102,7 +102,8 @@ bool ReadModelFiles(const QString& path, ModelFiles& out, QString& error, const 
     } join{xml};
 
     QString why;
-    if (!ReadRoadFile(text.bytes.get(), text.size, path, out.road, why, options)) {
+    RoadFileData road;  // handed over only when both files read
+    if (!ReadRoadFile(text.bytes.get(), text.size, path, road, why, options)) {
         stop = true;
         error = why;
         return false;
@@ -117,7 +118,12 @@ bool ReadModelFiles(const QString& path, ModelFiles& out, QString& error, const 
         while (xml.done.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
             if (cancel->load()) stop = true;
     }
-    if (!xml.done.get()) {
+    const bool read = xml.done.get();
+    if (cancel && cancel->load()) {  // also when the LandXML was read to its end first
+        error = QStringLiteral("%1: cancelled").arg(path);
+        return false;
+    }
+    if (!read) {
         error = xml.reader->errorString();
         return false;
     }
@@ -125,6 +131,7 @@ bool ReadModelFiles(const QString& path, ModelFiles& out, QString& error, const 
         error = QStringLiteral("%1: no alignments").arg(xml.path);
         return false;
     }
+    out.road = std::move(road);
     out.landxmlPath = xml.path;
     out.alignments = xml.reader->takeAlignments();
     out.warnings = xml.reader->warnings();
