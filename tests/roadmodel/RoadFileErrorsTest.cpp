@@ -148,6 +148,12 @@ TEST_F(RoadFileErrorsTest, AGoodFileBesideItsLandXmlLoads) {
     // Three axes with their joints, one road with one segment and one band.
     EXPECT_EQ(AxisAdapterManager::GetInstance()->Count(), 3);
     EXPECT_GT(doc->GetElementCount(), 3u + 3u);
+    // A byte-order mark before the text is no part of it.
+    const QString marked =
+        Write("bom.road.json", QByteArray("\xEF\xBB\xBF{\"format\": \"trel-road\", \"version\": 1, \"landxml\": \"sample.xml\", ") + kRoad + "}");
+    auto again = vorm::IDocument::Create(L"fresh");
+    EXPECT_TRUE(RoadModelFile::Load(marked, again.get(), &error)) << error.toStdString();
+    EXPECT_EQ(again->GetElementCount(), doc->GetElementCount());
 }
 
 TEST_F(RoadFileErrorsTest, MissingFileAndNullDocumentAreErrors) {

@@ -342,11 +342,13 @@ bool ReadRoot(Json& r, simdjson::ondemand::document& doc, RoadFileData& out, con
 bool ReadRoadFile(const char* json, size_t size, const QString& source, RoadFileData& out, QString& error,
                   const RoadFileOptions& options) {
     out = RoadFileData();
-    Json r(source, json, size);
+    Json r(source, json, size);  // places count from the file's first byte
+    // Editors on some systems start UTF-8 with a byte-order mark; the parser takes none.
+    const size_t bom = size >= 3 && std::memcmp(json, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
     simdjson::ondemand::parser parser;
     simdjson::ondemand::document doc;
     bool ok = false;
-    if (auto e = parser.iterate(json, size, size + kRoadFilePadding).get(doc)) {
+    if (auto e = parser.iterate(json + bom, size - bom, size - bom + kRoadFilePadding).get(doc)) {
         ok = r.Syntax(e);
     } else {
         r.SetDocument(&doc);
