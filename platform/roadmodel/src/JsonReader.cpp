@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 
 namespace trel::file {
 namespace {
@@ -75,13 +76,22 @@ QString Printable(const QString& text) {
 }
 
 QString JsonPath::Text() const {
-    if (!parent) return QString();
-    QString text = parent->Text();
-    if (key) {
-        if (!text.isEmpty()) text += QLatin1Char('.');
-        text += QLatin1String(key);
-    } else {
-        text += QLatin1Char('[') + QString::number(index) + QLatin1Char(']');
+    // Written from the root down into one string: paths are made for every segment of a file.
+    const JsonPath* chain[64];
+    int depth = 0;
+    for (const JsonPath* p = this; p->parent && depth < 64; p = p->parent) chain[depth++] = p;
+    QString text;
+    text.reserve(depth * 12);
+    char digits[24];
+    for (int i = depth - 1; i >= 0; --i) {
+        const JsonPath* p = chain[i];
+        if (p->key) {
+            if (!text.isEmpty()) text += QLatin1Char('.');
+            text += QLatin1String(p->key);
+        } else {
+            const int n = std::snprintf(digits, sizeof digits, "[%lld]", static_cast<long long>(p->index));
+            text += QLatin1String(digits, n);
+        }
     }
     return text;
 }

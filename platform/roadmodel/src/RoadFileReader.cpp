@@ -121,12 +121,17 @@ bool ReadBand(Json& r, Value& v, const Path& path, BandLayout& band) {
 }
 
 bool ReadSide(Json& r, Value& v, const Path& path, std::vector<BandLayout>& out) {
-    return r.Items(v, path, [&](Value& item, const Path& p, qsizetype) {
+    // Read into a buffer kept across sides, then stored in one allocation of the size it needs.
+    static thread_local std::vector<BandLayout> bands;
+    bands.clear();
+    const bool read = r.Items(v, path, [&](Value& item, const Path& p, qsizetype) {
         BandLayout band;
         if (!ReadBand(r, item, p, band)) return false;
-        out.push_back(band);
+        bands.push_back(band);
         return true;
     });
+    out.assign(bands.begin(), bands.end());
+    return read;
 }
 
 bool ReadSegment(Json& r, Value& v, const Path& path, const RoadSpec& road, SegmentSpec& seg) {
