@@ -17,8 +17,6 @@ namespace {
 
 using landxml::LinearUnit;
 
-// Below this much per piece, cutting costs more than it saves.
-constexpr size_t kMinPieceBytes = 256 * 1024;
 constexpr size_t kMaxPieces = 8;
 constexpr size_t npos = std::string_view::npos;
 
@@ -62,7 +60,7 @@ struct Cuts
     QByteArray open;        // the root and <Alignments> start tags
 };
 
-bool cutsOf(std::string_view text, Cuts& cuts)
+bool cutsOf(std::string_view text, size_t minPieceBytes, Cuts& cuts)
 {
     if (declaresOtherEncoding(text))
         return false;
@@ -114,7 +112,7 @@ bool cutsOf(std::string_view text, Cuts& cuts)
     cuts.end = end;
     const size_t span = cuts.end - cuts.first;
     const size_t threads = std::max(1u, std::thread::hardware_concurrency());
-    const size_t pieces = std::min({kMaxPieces, threads, span / kMinPieceBytes});
+    const size_t pieces = std::min({kMaxPieces, threads, span / std::max<size_t>(1, minPieceBytes)});
     if (pieces < 2)
         return false;
     cuts.at.push_back(cuts.first);
@@ -169,11 +167,11 @@ private:
 
 } // namespace
 
-bool LandXmlReader::readInPieces(const QByteArray& data, const QString& sourceName)
+bool LandXmlReader::readInPieces(const QByteArray& data, const QString& sourceName, qint64 minPieceBytes)
 {
     const std::string_view text(data.constData(), static_cast<size_t>(data.size()));
     Cuts cuts;
-    if (!cutsOf(text, cuts))
+    if (!cutsOf(text, static_cast<size_t>(std::max<qint64>(1, minPieceBytes)), cuts))
         return false;
 
     // The head (declaration, root, units, up to the first alignment) gives the unit the pieces use.

@@ -33,13 +33,22 @@ bool LandXmlReader::readFile(const QString& path, qint64 maxBytes)
         return false;
     }
     file.close();
-    return readInPieces(data, path) || readData(data, path);
+    return readDataInPieces(data, path, kMinPieceBytes);
 }
 
 bool LandXmlReader::readData(const QByteArray& data, const QString& sourceName)
 {
     QXmlStreamReader xml(data);
     return read(xml, sourceName);
+}
+
+bool LandXmlReader::readDataInPieces(const QByteArray& data, const QString& sourceName, qint64 minPieceBytes)
+{
+    m_alignments.clear();
+    m_warnings.clear();
+    m_error.clear();
+    m_pieces = 1;
+    return readInPieces(data, sourceName, minPieceBytes) || readData(data, sourceName);
 }
 
 bool LandXmlReader::read(QXmlStreamReader& xml, const QString& sourceName)

@@ -32,6 +32,11 @@ public:
     bool readFile(const QString& path, qint64 maxBytes = kMaxFileBytes);
     /// sourceName only labels errors.
     bool readData(const QByteArray& data, const QString& sourceName);
+    /// As readData, but cut into pieces read at once wherever pieces of about `minPieceBytes`
+    /// fit (readFile does this for large files, with kMinPieceBytes); it gives what readData gives.
+    bool readDataInPieces(const QByteArray& data, const QString& sourceName, qint64 minPieceBytes);
+    /// Below this much per piece, cutting a file costs more than it saves.
+    static constexpr qint64 kMinPieceBytes = 256 * 1024;
 
     const std::vector<Alignment>& alignments() const { return m_alignments; }
     /// Hands the alignments over; the reader is left without them.
@@ -51,7 +56,7 @@ private:
     /// Reads a large file's alignments in pieces, on threads at once, where the file's shape lets
     /// it be cut between alignments. False when it does not, or when any piece fails: the file is
     /// then read whole, which also gives the error exactly as a read in one pass does.
-    bool readInPieces(const QByteArray& data, const QString& sourceName);
+    bool readInPieces(const QByteArray& data, const QString& sourceName, qint64 minPieceBytes);
     std::vector<Alignment> m_alignments;
     std::vector<LoadWarning> m_warnings;
     QString m_error;
