@@ -133,7 +133,7 @@ QStringList SplitSteps(const QString& text) {
 // The steps of "dialog do ..."; false with a message naming the first bad step.
 bool ParseDialogSteps(const QString& text, std::vector<DialogStep>* out, QString* error) {
     const QString expected = QStringLiteral("expected 'dialog do STEP; STEP; ...' with select TEXT, double TEXT, key NAME, "
-                                            "button TEXT, accept, reject or close");
+                                            "button TEXT, command ID, accept, reject or close");
     for (const QString& raw : SplitSteps(text)) {
         const QString piece = raw.trimmed();
         if (piece.isEmpty()) continue;  // a trailing ';'
@@ -145,15 +145,23 @@ bool ParseDialogSteps(const QString& text, std::vector<DialogStep>* out, QString
             *error = QStringLiteral("unclosed or stray quote in dialog step '%1'").arg(piece);
             return false;
         }
-        if (w == QLatin1String("select") || w == QLatin1String("double") || w == QLatin1String("button")) {
+        if (w == QLatin1String("select") || w == QLatin1String("double") || w == QLatin1String("button") ||
+            w == QLatin1String("command")) {
             step.kind = w == QLatin1String("select")   ? DialogStep::Kind::Select
                         : w == QLatin1String("double") ? DialogStep::Kind::Double
-                                                       : DialogStep::Kind::Button;
+                        : w == QLatin1String("button") ? DialogStep::Kind::Button
+                                                       : DialogStep::Kind::Command;
             if (rest.isEmpty()) {
                 *error = QStringLiteral("dialog step '%1' needs a text").arg(word);
                 return false;
             }
             step.text = rest;
+            QString id, splitError;
+            std::vector<std::pair<QString, QString>> options;
+            if (step.kind == DialogStep::Kind::Command && !Script::SplitCommandLine(rest, &id, &options, &splitError)) {
+                *error = QStringLiteral("dialog step 'command %1': %2").arg(rest, splitError);
+                return false;
+            }
         } else if (w == QLatin1String("key")) {
             step.kind = DialogStep::Kind::Key;
             step.text = rest;

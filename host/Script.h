@@ -8,9 +8,9 @@ namespace trelhost {
 
 /// One step of a `dialog do` answer, done with real events in the dialog.
 struct DialogStep {
-    enum class Kind { Select, Double, Key, Button, Accept, Reject, Close };
+    enum class Kind { Select, Double, Key, Button, Accept, Reject, Close, Command };
     Kind kind = Kind::Accept;
-    /// The list item's text, the button's text or object name, or the key's name.
+    /// The list item's text, the button's text or object name, the key's name, or the command's id.
     QString text;
     int qtKey = 0;
     QString keyText;
