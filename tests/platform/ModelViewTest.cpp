@@ -31,11 +31,7 @@ protected:
         vorm::CategoryStyles::SetVisible(kFills, true);
         PlatformFixture::TearDown();
     }
-    QImage Picture() {
-        Pump();
-        View()->CompletePicture();  // a zoom shows the last picture scaled until the tiles are drawn
-        return View()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    }
+    QImage Picture() { return ViewPicture(); }
     // A root whose child is the platform pick, so moves pre-highlight.
     class PickRoot : public vorm::ActionBase {
     public:

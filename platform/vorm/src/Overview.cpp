@@ -48,8 +48,8 @@ void Overview::Pack() {
     m_cells.clear();
     if (m_items.empty()) return;
     const double w = std::max(m_all.maxX - m_all.minX, 1e-9), h = std::max(m_all.maxY - m_all.minY, 1e-9);
-    // About as many cells as items, square.
-    m_cell = std::max(std::sqrt(w * h / static_cast<double>(m_items.size())), 1e-9);
+    // Square cells, about one for every sixteen items: long roads cross few of them.
+    m_cell = std::max(4.0 * std::sqrt(w * h / static_cast<double>(m_items.size())), 1e-9);
     m_cols = std::clamp(static_cast<int>(std::ceil(w / m_cell)), 1, 4096);
     m_rows = std::clamp(static_cast<int>(std::ceil(h / m_cell)), 1, 4096);
     m_cells.assign(static_cast<size_t>(m_cols) * static_cast<size_t>(m_rows), {});
@@ -70,15 +70,26 @@ void Overview::Query(const Box2d& box, std::vector<size_t>& out) const {
         return;
     auto col = [&](double x) { return std::clamp(static_cast<int>((x - m_all.minX) / m_cell), 0, m_cols - 1); };
     auto row = [&](double y) { return std::clamp(static_cast<int>((y - m_all.minY) / m_cell), 0, m_rows - 1); };
-    const size_t first = out.size();
+    // An item crossing many cells is found in each; a mark per item keeps it once, and the marks
+    // read in order give the items in the order they were added.
+    std::vector<char> seen(m_items.size(), 0);
+    size_t found = 0;
     for (int r = row(box.minY), r1 = row(box.maxY); r <= r1; ++r)
         for (int c = col(box.minX), c1 = col(box.maxX); c <= c1; ++c)
             for (uint32_t i : m_cells[static_cast<size_t>(r) * m_cols + c]) {
+                if (seen[i]) continue;
                 const Box2d& b = m_items[i].bounds;
-                if (b.minX <= box.maxX && b.maxX >= box.minX && b.minY <= box.maxY && b.maxY >= box.minY) out.push_back(i);
+                if (b.minX <= box.maxX && b.maxX >= box.minX && b.minY <= box.maxY && b.maxY >= box.minY) {
+                    seen[i] = 1;
+                    ++found;
+                }
             }
-    std::sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
-    out.erase(std::unique(out.begin() + static_cast<std::ptrdiff_t>(first), out.end()), out.end());
+    out.reserve(out.size() + found);
+    for (size_t i = 0; i < seen.size() && found > 0; ++i)
+        if (seen[i]) {
+            out.push_back(i);
+            --found;
+        }
 }
 
 const Overview::Level& Overview::LevelFor(double pixelsPerUnit) const {
@@ -88,16 +99,40 @@ const Overview::Level& Overview::LevelFor(double pixelsPerUnit) const {
     std::unique_ptr<Level>& level = m_levels[static_cast<size_t>(octave + kOctaves / 2)];
     if (level) return *level;
     level = std::make_unique<Level>();
-    const double step = 0.5 / std::ldexp(1.0, octave + 1);
+    // Half a pixel at the top of the octave; Douglas-Peucker keeps what strays farther than that.
+    const double tolerance = 0.5 / std::ldexp(1.0, octave + 1);
     level->points.resize(m_items.size());
+    std::vector<std::pair<size_t, size_t>> spans;
+    std::vector<char> keep;
     for (size_t i = 0; i < m_items.size(); ++i) {
         const auto& in = m_items[i].points;
+        keep.assign(in.size(), 0);
+        keep.front() = keep.back() = 1;
+        spans.assign(1, {0, in.size() - 1});
+        while (!spans.empty()) {
+            const auto [a, b] = spans.back();
+            spans.pop_back();
+            const double ax = in[a][0], ay = in[a][1], dx = in[b][0] - ax, dy = in[b][1] - ay;
+            const double len = std::hypot(dx, dy);
+            double farthest = -1;
+            size_t at = a;
+            for (size_t k = a + 1; k < b; ++k) {
+                const double px = in[k][0] - ax, py = in[k][1] - ay;
+                const double d = len > 0 ? std::fabs(px * dy - py * dx) / len : std::hypot(px, py);
+                if (d > farthest) {
+                    farthest = d;
+                    at = k;
+                }
+            }
+            if (farthest > tolerance) {
+                keep[at] = 1;
+                spans.push_back({a, at});
+                spans.push_back({at, b});
+            }
+        }
         std::vector<QPointF>& kept = level->points[i];
-        kept.emplace_back(in.front()[0], in.front()[1]);
-        for (size_t k = 1; k + 1 < in.size(); ++k)
-            if (std::fabs(in[k][0] - kept.back().x()) >= step || std::fabs(in[k][1] - kept.back().y()) >= step)
-                kept.emplace_back(in[k][0], in[k][1]);
-        kept.emplace_back(in.back()[0], in.back()[1]);
+        for (size_t k = 0; k < in.size(); ++k)
+            if (keep[k]) kept.emplace_back(in[k][0], in[k][1]);
         kept.shrink_to_fit();
     }
     return *level;

@@ -41,8 +41,8 @@ public:
     const Item& GetItem(size_t i) const { return m_items[i]; }
     /// Items whose bounds meet the box, in the order they were added. Safe from any thread after `Pack`.
     void Query(const Box2d& box, std::vector<size_t>& out) const;
-    /// The items' points for `pixelsPerUnit`, no vertex closer than half a pixel at the top of its
-    /// octave to the previous one kept. Made once per octave, on first use, from any thread.
+    /// The items' points for `pixelsPerUnit`, thinned so that the line strays no more than half a
+    /// pixel at the top of its octave. Made once per octave, on first use, from any thread.
     const Level& LevelFor(double pixelsPerUnit) const;
 
 private:
