@@ -62,7 +62,11 @@ void CoarsePicture::Draw(QPainter& painter, const DrawParams& params, const QRec
             painter.drawPolygon(poly);
         } else {
             painter.setRenderHint(QPainter::Antialiasing, true);
-            QPen pen(e.look->pen.color(), 0);
+            // Seen from afar an axis runs down the middle of its road, a pixel or two wide: at full
+            // strength the axes would hide the roads.
+            QColor color = e.look->pen.color();
+            color.setAlpha(color.alpha() * 2 / 5);
+            QPen pen(color, 0);
             pen.setCosmetic(true);
             painter.setPen(pen);
             painter.setBrush(Qt::NoBrush);
