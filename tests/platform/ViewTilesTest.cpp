@@ -135,7 +135,8 @@ TEST_F(ViewTilesTest, OverlappingLabelsAreLeftOutAndLabelsAcrossTilesMatchTheDir
     Doc()->DeleteElement(both, 0);
     AddLabels({{{-144, -40, 0}, L"K9+999"}});
     EXPECT_GT(Differing(ViewPicture(), alone, 0), 20);
-    // x = 256 is a tile border: -144 in the world is pixel 256.
+    // x = 256 is a tile border (world -144): a label anchored left of it runs on into the next tile.
+    AddLabels({{{-170, 60, 0}, L"K1+234"}});
     const QImage tiled = ViewPicture();
     View()->SetCacheEnabled(false);
     EXPECT_EQ(Differing(ViewPicture(), tiled, 0), 0);
@@ -191,8 +192,8 @@ TEST_F(ViewTilesTest, TheCoarsePictureLeavesOutDeletedAndHiddenRoads) {
     View()->ZoomExtents();
     View()->SetDetailLimit(50);
     const Vector3d middle = (roads[3].a + roads[3].b) * 0.5;
-    const QRgb axis = PixelAt(ViewPicture(), middle);  // the smoothed axis over the outline
-    EXPECT_TRUE(qRed(axis) > 150 && qGreen(axis) < 80) << std::hex << axis;
+    const QRgb axis = PixelAt(ViewPicture(), middle);  // the faint axis over the outline
+    EXPECT_TRUE(qRed(axis) > kBandFill.red() + 20 && qGreen(axis) < kBandFill.green()) << std::hex << axis;
     vorm::CategoryStyles::SetVisible(kAxes, false);
     EXPECT_EQ(QColor(PixelAt(ViewPicture(), middle)), kBandFill);
     ASSERT_TRUE(Doc()->DeleteElement(roads[3].left, 0));

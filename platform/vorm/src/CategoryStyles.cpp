@@ -14,7 +14,9 @@ Look LookOf(const CategoryStyle& style, bool visible) {
     Look look;
     look.visible = visible;
     look.order = style.order;
-    look.pen = QPen(style.pen, style.penWidth);
+    // Pens of up to two pixels draw as one: the painter's fast path for lines takes only those,
+    // and the stroker for wider ones costs more than all else a frame draws.
+    look.pen = QPen(style.pen, style.penWidth <= 2.0 ? 0.0 : style.penWidth);
     look.pen.setCosmetic(true);
     look.brush = QBrush(style.fill);
     look.fill = style.fill;

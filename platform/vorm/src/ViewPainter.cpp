@@ -11,6 +11,7 @@ namespace {
 constexpr double kMarginPixels = 16.0;  // wider than any pen
 constexpr double kClipPixels = 100000.0;  // where geometry is cut; far inside the painter's range
 constexpr double kSimplifyPixels = 0.35;
+constexpr double kTextReachPixels = 120.0;  // farther than any label's text runs from its anchor
 // Below this zoom (pixels per unit) labels a hundred metres apart would pile into one another.
 constexpr double kMinLabelScale = 0.25;
 
@@ -293,9 +294,10 @@ void ViewPainter::PaintNode(const IGraphicsNode* node, const QPen& pen, const QB
     }
     if (auto* text = static_cast<const IGraphicsText*>(node->QueryObject(IGraphicsText::ClassType()))) {
         if (!DrawsLabels()) return;
+        // A text runs on beside its anchor: one anchored outside a tile may still reach into it.
         Box2d b;
         b.Add(text->GetPosition());
-        if (!Visible(b)) return;
+        if (!Visible(b.Inflated(kTextReachPixels / m_scale))) return;
         FlushDots();
         m_painter.save();
         m_painter.setPen(pen.color());
