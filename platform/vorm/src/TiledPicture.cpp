@@ -41,6 +41,7 @@ TiledPicture::~TiledPicture() = default;
 void TiledPicture::Clear() {
     m_grids.clear();
     m_cache.Clear();
+    m_last = QImage();  // a picture of the model as it was is no preview of the model as it is
 }
 
 std::unique_ptr<TiledPicture::Grid> TiledPicture::MakeGrid(const View& view, uint64_t id) {

@@ -26,7 +26,7 @@ public:
     };
     TiledPicture();
     ~TiledPicture();
-    /// The model or the styles changed: no tile, grid or label decision holds.
+    /// The model or the styles changed: no tile, grid, label decision or last picture holds.
     void Clear();
     /// Drops the rendered tiles only.
     void ClearTiles() { m_cache.Clear(); }
