@@ -22,6 +22,16 @@ void Overview::Add(size_t elementIndex, const UniIdentity& category, const UniId
     item.fillCategory = fillCategory;
     item.closed = closed && points.size() >= 3;
     for (const Vector3d& p : points) item.bounds.Add(p);
+    if (item.closed) {
+        double area = 0, perimeter = 0;
+        for (size_t i = 0; i < points.size(); ++i) {
+            const Vector3d& a = points[i];
+            const Vector3d& b = points[(i + 1) % points.size()];
+            area += a.X() * b.Y() - b.X() * a.Y();
+            perimeter += std::hypot(b.X() - a.X(), b.Y() - a.Y());
+        }
+        item.width = perimeter > 0 ? std::fabs(area) / perimeter : 0;  // the sum is twice the area
+    }
     item.origin = Vector3d((item.bounds.minX + item.bounds.maxX) / 2, (item.bounds.minY + item.bounds.maxY) / 2, 0);
     item.points.reserve(points.size());
     for (const Vector3d& p : points)

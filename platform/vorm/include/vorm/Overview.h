@@ -19,6 +19,7 @@ public:
         UniIdentity category;     // its pen, and whether it is shown
         UniIdentity fillCategory; // the fill of a closed outline
         bool closed = false;
+        double width = 0;  // of a closed outline, about (twice its area over its perimeter)
         Box2d bounds;
         Vector3d origin;  // points are floats about it: a road is small against the city
         std::vector<std::array<float, 2>> points;
