@@ -57,18 +57,22 @@ void ModelDrawer::DrawDetail(QPainter& painter, const DrawParams& params, const 
         order.push_back({lastLook->order, shape, lastLook, id});
     }
     std::stable_sort(order.begin(), order.end(), [](const Entry& x, const Entry& y) { return x.order < y.order; });
+    // Beyond the cull box an element can only reach in by a label's text.
+    const Box2d& cull = vp.Clip();
     for (const Entry& entry : order) {
         // Parts under a pixel of a shape that is not (the ticks along an axis seen from afar) add
         // nothing legible and are left out; a shape under a pixel is one dot. Labels show where placed.
         const int children = entry.shape->GetChildCount();
-        const bool tiny = children > 1 && vp.SubPixel(entry.shape->GetBounds());
+        const Box2d bounds = entry.shape->GetBounds();
+        const bool near = bounds.minX <= cull.maxX && bounds.maxX >= cull.minX && bounds.minY <= cull.maxY && bounds.maxY >= cull.minY;
+        const bool tiny = children > 1 && vp.SubPixel(bounds);
         for (int i = 0; i < children; ++i) {
             const IGraphicsNode* child = entry.shape->GetChild(i);
             if (child->QueryObject(IGraphicsText::ClassType())) {
                 if (labels && params.labels->Shows(entry.id, i)) vp.PaintNode(child, entry.look->pen, entry.look->brush);
                 continue;
             }
-            if (children > 1 && !tiny && vp.SubPixel(child->GetBounds())) continue;
+            if (!near || (children > 1 && !tiny && vp.SubPixel(child->GetBounds()))) continue;
             vp.PaintNode(child, entry.look->pen, entry.look->brush);
         }
     }
