@@ -167,17 +167,36 @@ void MainWindow::BuildDocks() {
     resizeDocks({commandDock}, {m_history->fontMetrics().lineSpacing() * 5 + 40}, Qt::Vertical);
 }
 
+namespace {
+
+// A command's half-made state (its marks, its temporary lines) must not outlive the step it
+// belongs to: the command ends before the document goes back or forth.
+bool StepDocument(vorm::IUiDocument* uiDocument, vorm::ModelViewWidget* view, bool undo) {
+    view->GetActionManager()->CancelRootAction();
+    vorm::IDocument* document = uiDocument ? uiDocument->GetDbDocument() : nullptr;
+    if (!document || !(undo ? document->Undo() : document->Redo())) return false;
+    view->RefreshDisplay(false);
+    return true;
+}
+
+}  // namespace
+
+bool MainWindow::Undo() {
+    emit documentStepping(true);
+    return StepDocument(m_uiDocument, m_view, true);
+}
+
+bool MainWindow::Redo() {
+    emit documentStepping(false);
+    return StepDocument(m_uiDocument, m_view, false);
+}
+
 void MainWindow::BuildMenus() {
     m_fileMenu = menuBar()->addMenu(tr("&File"));
     QMenu* edit = menuBar()->addMenu(tr("&Edit"));
-    auto document = [this] { return m_uiDocument ? m_uiDocument->GetDbDocument() : nullptr; };
-    QAction* undo = edit->addAction(tr("&Undo"), this, [this, document] {
-        if (document() && document()->Undo()) m_view->RefreshDisplay(false);
-    });
+    QAction* undo = edit->addAction(tr("&Undo"), this, &MainWindow::Undo);
     undo->setShortcut(QKeySequence::Undo);
-    QAction* redo = edit->addAction(tr("&Redo"), this, [this, document] {
-        if (document() && document()->Redo()) m_view->RefreshDisplay(false);
-    });
+    QAction* redo = edit->addAction(tr("&Redo"), this, &MainWindow::Redo);
     redo->setShortcut(QKeySequence::Redo);
 
     m_viewMenu = menuBar()->addMenu(tr("&View"));

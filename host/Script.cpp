@@ -23,6 +23,7 @@
 //   screenshot FILE                save the window as a PNG
 //   open FILE                      open a road model in place of the open one (File > Open)
 //   reload                         read the open road model again (File > Reload)
+//   undo, redo                     Edit > Undo, Edit > Redo (a running command ends first, cancelled)
 //   panel set NAME VALUE           edit the setting panel's row NAME with its own editor: a
 //                                  number, an entry's text, on/off for a check box
 //   panel lock NAME on|off         lock or unlock the row
@@ -206,7 +207,8 @@ const QHash<QString, int>& NamedKeys() {
     return keys;
 }
 
-const char* const kWords = "command, move, click, rclick, key, type, input, dialog, view, zoom, wait, screenshot, open, reload or panel";
+const char* const kWords =
+    "command, move, click, rclick, key, type, input, dialog, view, zoom, wait, screenshot, open, reload, undo, redo or panel";
 
 }  // namespace
 
@@ -404,6 +406,9 @@ bool Script::Parse(const QString& text, std::vector<ScriptStep>* steps, std::vec
         } else if (word == QLatin1String("reload")) {
             s.kind = ScriptStep::Kind::Reload;
             if (t.size() != 1) { fail(QStringLiteral("expected 'reload'")); continue; }
+        } else if (word == QLatin1String("undo") || word == QLatin1String("redo")) {
+            s.kind = word == QLatin1String("undo") ? ScriptStep::Kind::Undo : ScriptStep::Kind::Redo;
+            if (t.size() != 1) { fail(QStringLiteral("expected '%1'").arg(word)); continue; }
         } else {
             fail(QStringLiteral("unknown step '%1'; expected %2").arg(t[0].text, QLatin1String(kWords)));
             continue;

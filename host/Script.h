@@ -17,7 +17,7 @@ struct DialogStep {
 };
 
 struct ScriptStep {
-    enum class Kind { Command, Move, Click, RightClick, Key, Type, Input, Dialog, View, ZoomExtents, Wait, Screenshot, Open, Reload, Panel };
+    enum class Kind { Command, Move, Click, RightClick, Key, Type, Input, Dialog, View, ZoomExtents, Wait, Screenshot, Open, Reload, Panel, Undo, Redo };
     enum class Answer { Accept, Reject, Button, Do };
 
     Kind kind = Kind::Wait;

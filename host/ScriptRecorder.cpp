@@ -96,6 +96,11 @@ bool ScriptRecorder::Open(const QString& path, const QString& modelDescription, 
         BeginStep(true);
         Pend(QStringLiteral("input ") + Quoted(text));
     });
+    // Edit > Undo and Redo, from the menu or their shortcuts (a shortcut reaches no widget as a key).
+    connect(m_window, &MainWindow::documentStepping, this, [this](bool undo) {
+        BeginStep(true);
+        Pend(undo ? QStringLiteral("undo") : QStringLiteral("redo"));
+    });
     return true;
 }
 

@@ -257,6 +257,15 @@ void ScriptRunner::Execute(const ScriptStep& s) {
         if (!PanelScript::Execute(s, &error)) Fail(s.line, error);
         break;
     }
+    case K::Undo:
+    case K::Redo: {
+        const bool ok = s.kind == K::Undo ? m_window->Undo() : m_window->Redo();
+        QJsonObject o = Line(s.kind == K::Undo ? "undo" : "redo", s.line);
+        o.insert(QStringLiteral("ok"), ok);
+        o.insert(QStringLiteral("elements"), static_cast<qint64>(m_window->DocumentElementCount()));
+        JsonLines::Write(o);
+        break;
+    }
     case K::Open:
     case K::Reload: {
         // As File > Open and Reload: a failure shows its message box (answer it with a dialog line).

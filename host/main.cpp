@@ -197,6 +197,7 @@ int main(int argc, char** argv) {
             QJsonObject done;
             done.insert(QStringLiteral("type"), QStringLiteral("done"));
             done.insert(QStringLiteral("failures"), runner->Failures());
+            done.insert(QStringLiteral("elements"), static_cast<qint64>(document->GetElementCount()));
             if (!window->RunningCommand().isEmpty()) done.insert(QStringLiteral("running"), window->RunningCommand());
             trelhost::JsonLines::Write(done);
             QCoreApplication::exit(runner->Failures() ? 1 : 0);

@@ -67,6 +67,8 @@
     <message><source>不是桩号:%1(可输入 K1+200.5 或路线桩号数值)</source><translation>Not a stake: %1 (type K1+200.5 or the axis's own stake as a number)</translation></message>
     <message><source>桩号 %1 的米数应小于 1000</source><translation>The metres of stake %1 must be below 1000</translation></message>
     <message><source>桩号 %1 落在断链跳过的区间内,路线上没有这个桩号</source><translation>Stake %1 falls where a station equation jumps ahead: the axis has no such stake</translation></message>
+    <message><source>桩号 %1 超出路线范围 %2 至 %3</source><translation>Stake %1 lies beyond the axis: %2 to %3</translation></message>
+    <message><source>不能输入 %1</source><translation>Cannot type %1 here</translation></message>
     <message><source>桩号 %1 在断链重叠段出现两次,请输入路线自身的桩号数值</source><translation>Stake %1 occurs twice where a station equation steps back: type the axis's own stake as a number</translation></message>
 </context>
 </TS>
