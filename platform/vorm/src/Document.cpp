@@ -214,8 +214,13 @@ public:
     }
 
     Box2d GetExtents() const override {
+        // The index's root box: zoom to extents reads no million bounds.
+        Flush();
         Box2d b;
-        for (const Box2d& e : m_bounds) b.Add(e);
+        if (m_tree.empty()) return b;
+        const BBox all = m_tree.bounds();
+        b.Add(all.min_corner().get<0>(), all.min_corner().get<1>());
+        b.Add(all.max_corner().get<0>(), all.max_corner().get<1>());
         return b;
     }
 
