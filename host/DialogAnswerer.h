@@ -9,6 +9,7 @@
 
 #include "Script.h"
 
+class QAbstractButton;
 class QTimer;
 class QWidget;
 
@@ -19,6 +20,10 @@ class DialogAnswerer : public QObject {
 public:
     enum class How { Accept, Reject, Button, Steps };
     explicit DialogAnswerer(QObject* parent = nullptr);
+
+    /// Qt's own button (OK, Cancel, Yes, ...) by its English name, whatever language it shows:
+    /// answers and recordings name it so and serve every language. Empty for other buttons.
+    static QString StandardButtonName(const QAbstractButton* button);
 
     /// Queues an answer given on script line `line`.
     void Add(How how, const QString& buttonText, int line);
@@ -34,6 +39,12 @@ public:
     void SetAnswerHandler(
         std::function<void(int line, const QString& title, bool hasList, const QStringList& items)> handler) {
         m_onAnswer = std::move(handler);
+    }
+
+    /// Runs a command line ("ID key=value ...") while a dialog is open (`dialog do command ...`);
+    /// false with a message when it starts nothing.
+    void SetCommandHandler(std::function<bool(const QString& line, QString* error)> handler) {
+        m_onCommand = std::move(handler);
     }
 
 private:
@@ -52,6 +63,7 @@ private:
     std::deque<Answer> m_answers;
     QTimer* m_timer;
     std::function<void(int, const QString&)> m_onFailure;
+    std::function<bool(const QString&, QString*)> m_onCommand;
     std::function<void(int, const QString&, bool, const QStringList&)> m_onAnswer;
 };
 

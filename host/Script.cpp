@@ -24,6 +24,7 @@
 //   open FILE                      open a road model in place of the open one (File > Open)
 //   reload                         read the open road model again (File > Reload)
 //   undo, redo                     Edit > Undo, Edit > Redo (a running command ends first, cancelled)
+//   category NAME on|off           show or hide a category with its check box in the Categories dock
 //   panel set NAME VALUE           edit the setting panel's row NAME with its own editor: a
 //                                  number, an entry's text, on/off for a check box
 //   panel lock NAME on|off         lock or unlock the row
@@ -130,7 +131,7 @@ QStringList SplitSteps(const QString& text) {
 // The steps of "dialog do ..."; false with a message naming the first bad step.
 bool ParseDialogSteps(const QString& text, std::vector<DialogStep>* out, QString* error) {
     const QString expected = QStringLiteral("expected 'dialog do STEP; STEP; ...' with select TEXT, double TEXT, key NAME, "
-                                            "button TEXT, accept, reject or close");
+                                            "button TEXT, command ID, accept, reject or close");
     for (const QString& raw : SplitSteps(text)) {
         const QString piece = raw.trimmed();
         if (piece.isEmpty()) continue;  // a trailing ';'
@@ -142,15 +143,23 @@ bool ParseDialogSteps(const QString& text, std::vector<DialogStep>* out, QString
             *error = QStringLiteral("unclosed or stray quote in dialog step '%1'").arg(piece);
             return false;
         }
-        if (w == QLatin1String("select") || w == QLatin1String("double") || w == QLatin1String("button")) {
+        if (w == QLatin1String("select") || w == QLatin1String("double") || w == QLatin1String("button") ||
+            w == QLatin1String("command")) {
             step.kind = w == QLatin1String("select")   ? DialogStep::Kind::Select
                         : w == QLatin1String("double") ? DialogStep::Kind::Double
-                                                       : DialogStep::Kind::Button;
+                        : w == QLatin1String("button") ? DialogStep::Kind::Button
+                                                       : DialogStep::Kind::Command;
             if (rest.isEmpty()) {
                 *error = QStringLiteral("dialog step '%1' needs a text").arg(word);
                 return false;
             }
             step.text = rest;
+            QString id, splitError;
+            std::vector<std::pair<QString, QString>> options;
+            if (step.kind == DialogStep::Kind::Command && !Script::SplitCommandLine(rest, &id, &options, &splitError)) {
+                *error = QStringLiteral("dialog step 'command %1': %2").arg(rest, splitError);
+                return false;
+            }
         } else if (w == QLatin1String("key")) {
             step.kind = DialogStep::Kind::Key;
             step.text = rest;
@@ -208,7 +217,7 @@ const QHash<QString, int>& NamedKeys() {
 }
 
 const char* const kWords =
-    "command, move, click, rclick, key, type, input, dialog, view, zoom, wait, screenshot, open, reload, undo, redo or panel";
+    "command, move, click, rclick, key, type, input, dialog, view, zoom, wait, screenshot, open, reload, undo, redo, category or panel";
 
 }  // namespace
 
@@ -388,6 +397,15 @@ bool Script::Parse(const QString& text, std::vector<ScriptStep>* steps, std::vec
         } else if (word == QLatin1String("open")) {
             s.kind = ScriptStep::Kind::Open;
             if (!RestOfLine(trimmed, t[0].text, &s.text) || s.text.isEmpty()) { fail(QStringLiteral("expected 'open FILE'")); continue; }
+        } else if (word == QLatin1String("category")) {
+            // The name may have blanks ("Slow lane"), quoted or not; the last word says on or off.
+            s.kind = ScriptStep::Kind::Category;
+            const QString state = t.size() >= 3 ? t.back().text.toLower() : QString();
+            if (state != QLatin1String("on") && state != QLatin1String("off")) { fail(QStringLiteral("expected 'category NAME on|off'")); continue; }
+            QStringList name;
+            for (size_t k = 1; k + 1 < t.size(); ++k) name << t[k].text;
+            s.text = name.join(QLatin1Char(' '));
+            s.params.emplace_back(s.text, state);
         } else if (word == QLatin1String("panel")) {
             s.kind = ScriptStep::Kind::Panel;
             s.text = t.size() >= 2 ? t[1].text.toLower() : QString();

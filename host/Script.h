@@ -8,23 +8,24 @@ namespace trelhost {
 
 /// One step of a `dialog do` answer, done with real events in the dialog.
 struct DialogStep {
-    enum class Kind { Select, Double, Key, Button, Accept, Reject, Close };
+    enum class Kind { Select, Double, Key, Button, Accept, Reject, Close, Command };
     Kind kind = Kind::Accept;
-    /// The list item's text, the button's text or object name, or the key's name.
+    /// The list item's text, the button's text or object name, the key's name, or the command's id.
     QString text;
     int qtKey = 0;
     QString keyText;
 };
 
 struct ScriptStep {
-    enum class Kind { Command, Move, Click, RightClick, Key, Type, Input, Dialog, View, ZoomExtents, Wait, Screenshot, Open, Reload, Panel, Undo, Redo };
+    enum class Kind { Command, Move, Click, RightClick, Key, Type, Input, Dialog, View, ZoomExtents, Wait, Screenshot, Open, Reload, Panel, Undo, Redo,
+                      Category };
     enum class Answer { Accept, Reject, Button, Do };
 
     Kind kind = Kind::Wait;
     int line = 0;
-    /// Command id, typed text, button text, file name, or the panel verb (set, lock, button, close).
+    /// Command id, typed text, button text, file name, category name, or the panel verb (set, lock, button, close).
     QString text;
-    /// Command parameters; for a panel step one pair, the row name and the value.
+    /// Command parameters; for a panel or category step one pair, the name and the value.
     std::vector<std::pair<QString, QString>> params;
     double x = 0, y = 0, scale = 0;
     bool ctrl = false, shift = false;

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "CategoryPanel.h"
+#include "DialogAnswerer.h"
 #include "FileController.h"
 #include "MainWindow.h"
 #include "PanelScript.h"
@@ -78,19 +80,37 @@ bool ScriptRecorder::Open(const QString& path, const QString& modelDescription, 
     if (!modelDescription.isEmpty()) WriteLine(QStringLiteral("# Model: %1").arg(modelDescription));
     qApp->installEventFilter(this);
     connect(m_window, &MainWindow::commandStarted, this, [this](const QString& id, const vorm::CommandParameters& params) {
+        // Started while a modal dialog waits (a timer, a replay's dialog step): a step of that
+        // dialog's answer, before the still pending step that opened the dialog.
+        if (!m_dialogs.empty() && m_dialogs.back().dialog && m_dialogs.back().dialog->isVisible()) {
+            m_dialogs.back().steps << CommandText(id, params);
+            return;
+        }
         BeginStep(true);
         Pend(CommandText(id, params));
     });
     // Models opened in the window (File > Open, Reload, a replay's open line); the file dialog
     // that chose one is no step of the replay.
     connect(m_window->Files(), &FileController::opened, this, [this](bool ok, const QString& path, const QString&) {
-        if (!ok || path.isEmpty()) return;
+        if (path.isEmpty()) return;
         const QString absolute = QFileInfo(path).absoluteFilePath();
+        const QString line = absolute == m_modelPath ? QStringLiteral("reload") : QStringLiteral("open ") + Quoted(absolute);
+        if (!ok) {
+            // A file that failed showed its message box, whose answer is written already: the
+            // open that the answer is for follows it, and the model and view stay.
+            BeginStep(true);
+            Pend(line);
+            return;
+        }
         // Opening shows the whole model: the view it leaves is what the line replays to.
         BeginStep(true, false);
-        Pend(absolute == m_modelPath ? QStringLiteral("reload") : QStringLiteral("open ") + Quoted(absolute));
+        Pend(line);
         m_modelPath = absolute;
         RememberView();
+    });
+    connect(m_window->Categories(), &CategoryPanel::categoryToggled, this, [this](const QString& key, bool shown) {
+        BeginStep(true);
+        Pend(QStringLiteral("category %1 %2").arg(Quoted(key), shown ? QStringLiteral("on") : QStringLiteral("off")));
     });
     connect(m_window, &MainWindow::inputSubmitted, this, [this](const QString& text) {
         BeginStep(true);
@@ -315,6 +335,8 @@ bool ScriptRecorder::IsKeyTarget(QObject* watched) const {
     // first arrive, not again as they pass to the parents. Modal dialogs are answered by their
     // own lines, and the command line by input lines; the other widgets of the window are not
     // reached by a replay.
+    // Keys in a menu or a drop-down list choose there; no replay line sends them.
+    if (QApplication::activePopupWidget()) return false;
     QWidget* focus = QApplication::focusWidget();
     QWidget* view = m_window->View();
     if (watched != (focus ? focus : view)) return false;
@@ -401,8 +423,8 @@ void ScriptRecorder::WatchDialog(QDialog* dialog) {
         connect(b, &QAbstractButton::pressed, this, [this, dialog, b] {
             DialogRecord* r = RecordOf(dialog);
             if (!r || m_dialogInput == DialogInput::Key) return;
-            QString text = b->text();
-            text.remove(QLatin1Char('&'));
+            QString text = DialogAnswerer::StandardButtonName(b);
+            if (text.isEmpty()) text = b->text().remove(QLatin1Char('&'));
             r->steps << QStringLiteral("button ") + Quoted(text.isEmpty() ? b->objectName() : text);
         });
     }
@@ -450,10 +472,12 @@ void ScriptRecorder::OnDialogFinished(QDialog* dialog, int result) {
     if (!r) return;
     QStringList steps = r->steps;
     // Closed otherwise than by its last step (the program accepted it): the answer says so at
-    // its end. Steps that close dialogs: Enter, Escape, a button, a double click.
+    // its end. Steps that close dialogs: Enter, Escape, a button, a double click, a command that
+    // replaced the one the dialog belongs to.
     const QString last = steps.isEmpty() ? QString() : steps.back();
     const bool closing = last == QLatin1String("key Enter") || last == QLatin1String("key Escape") ||
-                         last.startsWith(QLatin1String("button ")) || last.startsWith(QLatin1String("double "));
+                         last.startsWith(QLatin1String("button ")) || last.startsWith(QLatin1String("double ")) ||
+                         last.startsWith(QLatin1String("command "));
     const bool closedByStep = closing;
     m_dialogs.erase(m_dialogs.begin() + (r - m_dialogs.data()));
     if (!closedByStep && !steps.isEmpty()) steps << (result == QDialog::Accepted ? QStringLiteral("accept") : QStringLiteral("reject"));

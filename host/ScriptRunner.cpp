@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <cmath>
 
+#include "CategoryPanel.h"
 #include "CommandCenter.h"
 #include "DialogAnswerer.h"
 #include "FileController.h"
@@ -22,6 +23,9 @@
 #include "vorm/ModelViewWidget.h"
 
 namespace trelhost {
+
+// The replay's own messages belong to its output, read by scripts and tests: they stay in
+// English whatever language the window speaks.
 namespace {
 
 Qt::KeyboardModifiers Mods(bool ctrl, bool shift) {
@@ -43,10 +47,12 @@ QJsonObject Line(const char* type, int line) {
 ScriptRunner::ScriptRunner(MainWindow* window, QObject* parent)
     : QObject(parent), m_window(window), m_dialogs(new DialogAnswerer(this)) {
     window->Files()->SetWarningsInBox(false);
+    window->Files()->SetRemembersFiles(false);
     connect(window, &MainWindow::promptChanged, this, &ScriptRunner::OnPrompt);
     connect(window, &MainWindow::warningReported, this, &ScriptRunner::OnWarning);
     connect(window, &MainWindow::commandEnded, this, &ScriptRunner::OnCommandEnded);
     m_dialogs->SetFailureHandler([this](int line, const QString& message) { Fail(line ? line : m_line, message); });
+    m_dialogs->SetCommandHandler([this](const QString& line, QString* error) { return RunCommandLine(line, error); });
     m_dialogs->SetAnswerHandler([this](int line, const QString& title, bool hasList, const QStringList& items) {
         QJsonObject o = Line("dialog", line ? line : m_line);
         o.insert(QStringLiteral("title"), title);
@@ -70,6 +76,26 @@ void ScriptRunner::Settle() {
     QCoreApplication::processEvents();
 }
 
+bool ScriptRunner::RunCommand(const QString& id, const std::vector<std::pair<QString, QString>>& options,
+                              QString* error) {
+    // A command that lists its options has them checked as on the command line: a bad one
+    // starts nothing. One that lists none reads what it is given, as before.
+    const vorm::ICommand* cmd = vorm::ICommandManager::Get()->FindCommand(id.toStdWString());
+    if (cmd && !cmd->GetOptions().empty() && !CommandCenter::CheckOptions(*cmd, options, error)) return false;
+    vorm::CommandParameters params;
+    for (const auto& kv : options) params[kv.first.toStdWString()] = vorm::CommandParameterValue(kv.second.toStdWString());
+    if (m_window->RunCommand(id, params)) return true;
+    *error = cmd && cmd->IsEnabled() ? QStringLiteral("%1 gave nothing to do").arg(id)
+                                     : QStringLiteral("unknown or disabled command %1").arg(id);
+    return false;
+}
+
+bool ScriptRunner::RunCommandLine(const QString& line, QString* error) {
+    QString id;
+    std::vector<std::pair<QString, QString>> options;
+    return Script::SplitCommandLine(line, &id, &options, error) && RunCommand(id, options, error);
+}
+
 int ScriptRunner::Run(const std::vector<ScriptStep>& steps) {
     Settle();
     for (const ScriptStep& step : steps) {
@@ -77,7 +103,7 @@ int ScriptRunner::Run(const std::vector<ScriptStep>& steps) {
         Execute(step);
         Settle();
     }
-    for (int line : m_dialogs->PendingLines()) Fail(line, tr("no dialog opened for this answer"));
+    for (int line : m_dialogs->PendingLines()) Fail(line, QStringLiteral("no dialog opened for this answer"));
     return m_failures;
 }
 
@@ -149,7 +175,7 @@ bool ScriptRunner::SendMouse(int type, int button, double x, double y, bool ctrl
 }
 
 void ScriptRunner::FailFarPoint(const ScriptStep& s) {
-    Fail(s.line, tr("the point %1, %2 lies too far outside the view").arg(s.x).arg(s.y));
+    Fail(s.line, QStringLiteral("the point %1, %2 lies too far outside the view").arg(s.x).arg(s.y));
 }
 
 void ScriptRunner::SendKey(int qtKey, const QString& text, bool ctrl, bool shift) {
@@ -167,7 +193,7 @@ bool ScriptRunner::SaveScreenshot(const QString& file, int line) {
     for (vorm::ModelViewWidget* view : m_window->findChildren<vorm::ModelViewWidget*>()) view->CompletePicture();
     const QString path = QFileInfo(file).absoluteFilePath();
     if (!m_window->grab().save(path, "PNG")) {
-        Fail(line, tr("cannot write screenshot %1").arg(path));
+        Fail(line, QStringLiteral("cannot write screenshot %1").arg(path));
         return false;
     }
     QJsonObject o = Line("screenshot", line);
@@ -181,19 +207,8 @@ void ScriptRunner::Execute(const ScriptStep& s) {
     using K = ScriptStep::Kind;
     switch (s.kind) {
     case K::Command: {
-        // A command that lists its options has them checked as on the command line: a bad one
-        // starts nothing. One that lists none reads what it is given, as before.
-        const vorm::ICommand* cmd = vorm::ICommandManager::Get()->FindCommand(s.text.toStdWString());
         QString error;
-        if (cmd && !cmd->GetOptions().empty() && !CommandCenter::CheckOptions(*cmd, s.params, &error)) {
-            Fail(s.line, error);
-            break;
-        }
-        vorm::CommandParameters params;
-        for (const auto& kv : s.params) params[kv.first.toStdWString()] = vorm::CommandParameterValue(kv.second.toStdWString());
-        if (!m_window->RunCommand(s.text, params))
-            Fail(s.line, cmd && cmd->IsEnabled() ? tr("%1 gave nothing to do").arg(s.text)
-                                                 : tr("unknown or disabled command %1").arg(s.text));
+        if (!RunCommand(s.text, s.params, &error)) Fail(s.line, error);
         break;
     }
     case K::Move:
@@ -224,7 +239,7 @@ void ScriptRunner::Execute(const ScriptStep& s) {
         }
         break;
     case K::Input:
-        if (!m_window->Submit(s.text)) Fail(s.line, tr("command line input not taken: %1").arg(s.text));
+        if (!m_window->Submit(s.text)) Fail(s.line, QStringLiteral("command line input not taken: %1").arg(s.text));
         break;
     case K::Dialog: {
         if (s.answer == ScriptStep::Answer::Do) {
@@ -257,6 +272,10 @@ void ScriptRunner::Execute(const ScriptStep& s) {
         if (!PanelScript::Execute(s, &error)) Fail(s.line, error);
         break;
     }
+    case K::Category:
+        if (!m_window->Categories()->SetCategoryShown(s.text, s.params.front().second == QLatin1String("on")))
+            Fail(s.line, QStringLiteral("no category %1 in the Categories dock").arg(s.text));
+        break;
     case K::Undo:
     case K::Redo: {
         const bool ok = s.kind == K::Undo ? m_window->Undo() : m_window->Redo();
