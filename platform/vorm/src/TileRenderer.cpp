@@ -6,8 +6,23 @@
 #include <algorithm>
 #include <atomic>
 
+#if defined(__SANITIZE_THREAD__)
+#include <sanitizer/tsan_interface.h>
+#endif
+
 namespace vorm {
 namespace {
+
+// Qt's pool and semaphore lock inside Qt, out of the thread sanitizer's sight: their hand-offs are
+// told to it, or every tile's reads look like races with what the GUI thread did before.
+char s_startToken;
+#if defined(__SANITIZE_THREAD__)
+void HandOff(void* token) { __tsan_release(token); }
+void TakeOver(void* token) { __tsan_acquire(token); }
+#else
+void HandOff(void*) {}
+void TakeOver(void*) {}
+#endif
 
 // The views' own pool: a model opening on the shared pool must not queue a frame behind it.
 QThreadPool& Pool() {
@@ -27,6 +42,24 @@ void RenderOne(const DrawParams& params, TileRenderer::Tile& tile, qreal dpr) {
     ModelDrawer::Draw(painter, params, tile.area);
 }
 
+// A helper's share of the tiles. Its own runnable, not a wrapped function: nothing of it may be
+// read before the hand-off is taken over.
+template <class Work>
+class Helper final : public QRunnable {
+public:
+    Helper(Work& work, QSemaphore& done) : m_work(work), m_done(done) {}
+    void run() override {
+        TakeOver(&s_startToken);
+        m_work();
+        HandOff(&m_done);
+        m_done.release();
+    }
+
+private:
+    Work& m_work;
+    QSemaphore& m_done;
+};
+
 }  // namespace
 
 void TileRenderer::Render(const DrawParams& params, std::vector<Tile>& tiles, qreal dpr) {
@@ -37,13 +70,13 @@ void TileRenderer::Render(const DrawParams& params, std::vector<Tile>& tiles, qr
     };
     const int helpers = static_cast<int>(std::min<size_t>(tiles.size() - 1, static_cast<size_t>(Pool().maxThreadCount())));
     QSemaphore done;
-    for (int h = 0; h < helpers; ++h)
-        Pool().start([&] {
-            work();
-            done.release();
-        });
+    std::vector<Helper<decltype(work)>*> started;
+    for (int h = 0; h < helpers; ++h) started.push_back(new Helper<decltype(work)>(work, done));  // the pool deletes them
+    HandOff(&s_startToken);
+    for (auto* helper : started) Pool().start(helper);
     work();
     done.acquire(helpers);
+    TakeOver(&done);
 }
 
 }  // namespace vorm
