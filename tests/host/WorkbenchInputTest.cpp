@@ -432,6 +432,20 @@ TEST_F(WorkbenchDemo, HoverAndTabTextShareOneFieldThatClearsWhenThePickEnds) {
     }
     QTest::keyClick(view, Qt::Key_Escape);
 
+    // Enter in a road pick ends the pick for the route list: its hover text goes with it.
+    Enter(QStringLiteral("Demo.SelectRoad"));
+    Mouse(QEvent::MouseMove, kFastLane);
+    const QString roadHover = status->Message();
+    EXPECT_FALSE(roadHover.isEmpty());
+    QString whileListed;
+    QTimer::singleShot(0, [&whileListed, status] {
+        whileListed = status->Message();
+        if (QWidget* dialog = QApplication::activeModalWidget()) static_cast<QDialog*>(dialog)->reject();
+    });
+    QTest::keyClick(view, Qt::Key_Return);
+    EXPECT_NE(whileListed.toStdString(), roadHover.toStdString()) << "the ended pick still names what a click would take";
+    EXPECT_NE(status->Message().toStdString(), roadHover.toStdString());
+
     // A multiple pick ended with nothing picked reports no point.
     ended.clear();
     Enter(QStringLiteral("Demo.PickAnyElement multi=1"));
