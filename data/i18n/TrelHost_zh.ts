@@ -308,6 +308,10 @@
         <source>no stake ticks</source>
         <translation>不绘制桩号刻度</translation>
     </message>
+    <message>
+        <source>elements created: %1</source>
+        <translation>已创建元素:%1</translation>
+    </message>
 </context>
 <context>
     <name>trelhost::MainWindow</name>
