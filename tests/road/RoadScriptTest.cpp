@@ -15,6 +15,18 @@ namespace {
 
 using namespace host_replay;
 
+/// A result's command and status, and its road and axis unless they are null.
+void ExpectResult(const QJsonObject& o, const char* command, const char* status, const char* road, const char* axis) {
+    EXPECT_EQ(o.value(QStringLiteral("command")).toString(), QLatin1String(command));
+    EXPECT_EQ(o.value(QStringLiteral("status")).toString(), QLatin1String(status));
+    if (road) {
+        EXPECT_EQ(Value(o, "road"), QLatin1String(road));
+    }
+    if (axis) {
+        EXPECT_EQ(Value(o, "axis"), QLatin1String(axis));
+    }
+}
+
 TEST(RoadScript, TheBundledReplayChoosesRoadsInEveryWay) {
     const HostRun r = ReplayScript(QStringLiteral(TREL_SOURCE_DIR "/data/roads.script"));
     EXPECT_EQ(r.exitCode, 0) << r.out.toStdString();
@@ -69,11 +81,8 @@ TEST(RoadScript, TheBundledReplayChoosesRoadsInEveryWay) {
         const Expected& e = expected[i];
         const QJsonObject& o = results[i];
         SCOPED_TRACE(QJsonDocument(o).toJson(QJsonDocument::Compact).toStdString());
-        EXPECT_EQ(o.value(QStringLiteral("command")).toString(), QLatin1String(e.command));
-        EXPECT_EQ(o.value(QStringLiteral("status")).toString(), QLatin1String(e.status));
+        ExpectResult(o, e.command, e.status, e.road, e.axis);
         EXPECT_EQ(Value(o, "cancelled"), QLatin1String(e.status) == QLatin1String("cancelled") ? "true" : "false");
-        EXPECT_EQ(Value(o, "road"), QLatin1String(e.road));
-        EXPECT_EQ(Value(o, "axis"), QLatin1String(e.axis));
         if (QLatin1String(e.command) == QLatin1String("Demo.SelectRoad")) {
             EXPECT_EQ(Value(o, "signals"), QLatin1String(e.signalsOrStake));
             EXPECT_EQ(Value(o, "roadId").size(), 38);
@@ -129,14 +138,7 @@ TEST(RoadScript, TheRoadPickReplayGivesTheRoadAtTheStakeAndTheHighlightedRoute) 
         const Expected& e = expected[i];
         const QJsonObject& o = results[i];
         SCOPED_TRACE(QJsonDocument(o).toJson(QJsonDocument::Compact).toStdString());
-        EXPECT_EQ(o.value(QStringLiteral("command")).toString(), QLatin1String(e.command));
-        EXPECT_EQ(o.value(QStringLiteral("status")).toString(), QLatin1String(e.status));
-        if (e.road) {
-            EXPECT_EQ(Value(o, "road"), QLatin1String(e.road));
-        }
-        if (e.axis) {
-            EXPECT_EQ(Value(o, "axis"), QLatin1String(e.axis));
-        }
+        ExpectResult(o, e.command, e.status, e.road, e.axis);
         if (e.stake >= 0) {
             EXPECT_EQ(qRound(Value(o, "stake").toDouble()), e.stake);
         }
