@@ -94,15 +94,19 @@ inline bool GenerateNetwork(const QString& roadgen, int64_t roads, const QString
 }
 
 #ifdef TREL_ROADGEN
-/// The generator's files for N roads (the .road.json's path), written once per run; empty if
-/// the generator failed.
-inline QString NetworkOf(int64_t roads) {
+/// The generator's files for the benchmark's N roads (the .road.json's path), written once per
+/// run; empty, with the benchmark skipped, if the generator failed.
+inline QString NetworkOf(benchmark::State& state) {
     static QTemporaryDir dir;
     static std::map<int64_t, QString> made;
+    const int64_t roads = state.range(0);
     auto it = made.find(roads);
     if (it != made.end()) return it->second;
     const QString path = QDir(dir.path()).filePath(QStringLiteral("city%1.road.json").arg(roads));
-    if (!GenerateNetwork(QStringLiteral(TREL_ROADGEN), roads, path)) return QString();
+    if (!GenerateNetwork(QStringLiteral(TREL_ROADGEN), roads, path)) {
+        state.SkipWithError("roadgen failed");
+        return QString();
+    }
     made[roads] = path;
     return path;
 }

@@ -32,11 +32,8 @@ size_t DrawnPoints(const vorm::IDocument& doc) {
 }
 
 void BM_OpenModel(benchmark::State& state) {
-    const QString path = bench::NetworkOf(state.range(0));
-    if (path.isEmpty()) {
-        state.SkipWithError("roadgen failed");
-        return;
-    }
+    const QString path = bench::NetworkOf(state);
+    if (path.isEmpty()) return;
     size_t elements = 0, points = 0;
     for (auto _ : state) {
         vorm::OwnerPtr<vorm::IDocument> doc = vorm::IDocument::Create(L"bench");
@@ -60,11 +57,8 @@ void BM_OpenModel(benchmark::State& state) {
 
 // The floor: the two files read and parsed, nothing built.
 void BM_OpenModelReadersOnly(benchmark::State& state) {
-    const QString path = bench::NetworkOf(state.range(0));
-    if (path.isEmpty()) {
-        state.SkipWithError("roadgen failed");
-        return;
-    }
+    const QString path = bench::NetworkOf(state);
+    if (path.isEmpty()) return;
     const QString xmlPath = bench::LandXmlBeside(path);
     for (auto _ : state) {
         QFile f(path);

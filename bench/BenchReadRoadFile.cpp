@@ -16,10 +16,11 @@ namespace {
 
 // The road file's parse alone: the text is in memory (with the parser's padding) before timing starts.
 void BM_ReadRoadFile(benchmark::State& state) {
-    const QString path = bench::NetworkOf(state.range(0));
+    const QString path = bench::NetworkOf(state);
+    if (path.isEmpty()) return;
     QFile f(path);
-    if (path.isEmpty() || !f.open(QIODevice::ReadOnly)) {
-        state.SkipWithError("roadgen failed");
+    if (!f.open(QIODevice::ReadOnly)) {
+        state.SkipWithError("cannot read the network");
         return;
     }
     const QByteArray bytes = f.readAll();
@@ -48,11 +49,8 @@ void BM_ReadRoadFile(benchmark::State& state) {
 
 // The LandXML beside the road file alone, from disk.
 void BM_ReadLandXml(benchmark::State& state) {
-    const QString path = bench::NetworkOf(state.range(0));
-    if (path.isEmpty()) {
-        state.SkipWithError("roadgen failed");
-        return;
-    }
+    const QString path = bench::NetworkOf(state);
+    if (path.isEmpty()) return;
     const QString xmlPath = bench::LandXmlBeside(path);
     size_t alignments = 0;
     for (auto _ : state) {
@@ -69,11 +67,8 @@ void BM_ReadLandXml(benchmark::State& state) {
 
 // Both files from disk, the LandXML on its own thread while the road file is parsed.
 void BM_ReadModelFiles(benchmark::State& state) {
-    const QString path = bench::NetworkOf(state.range(0));
-    if (path.isEmpty()) {
-        state.SkipWithError("roadgen failed");
-        return;
-    }
+    const QString path = bench::NetworkOf(state);
+    if (path.isEmpty()) return;
     size_t alignments = 0;
     for (auto _ : state) {
         trel::file::ModelFiles files;
