@@ -19,6 +19,7 @@
 #include "MainWindow.h"
 #include "PanelScript.h"
 #include "TypeToCommandLine.h"
+#include "ZoomWindow.h"
 #include "trel/QPropertyWidget.h"
 #include "vorm/ActionManager.h"
 #include "vorm/Highlights.h"
@@ -350,6 +351,8 @@ void ScriptRecorder::RecordMouse(QEvent* event) {
     // Keys that move or click the cursor are recorded as the keys.
     if (vorm::KeyboardCursor::IsFromKey(event)) return;
     auto* e = static_cast<QMouseEvent*>(event);
+    // The corners of a zoom window reach no command; the view line after them says where it went.
+    if (m_window->Zoom() && m_window->Zoom()->Takes(e)) return;
     const Qt::KeyboardModifiers mods = e->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier);
     if (event->type() == QEvent::MouseMove) {
         if (e->buttons() & Qt::MiddleButton) return;  // panning: the view line that follows says it

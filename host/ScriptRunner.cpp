@@ -18,6 +18,8 @@
 #include "JsonLines.h"
 #include "MainWindow.h"
 #include "PanelScript.h"
+#include "ViewHistory.h"
+#include "ZoomWindow.h"
 #include "trel/QPropertyWidget.h"
 #include "vorm/Command.h"
 #include "vorm/ModelViewWidget.h"
@@ -189,6 +191,8 @@ void ScriptRunner::SendKey(int qtKey, const QString& text, bool ctrl, bool shift
 
 bool ScriptRunner::SaveScreenshot(const QString& file, int line) {
     Settle();
+    // A zoom just before shows the last picture scaled until its tiles are drawn: capture the sharp one.
+    for (vorm::ModelViewWidget* view : m_window->findChildren<vorm::ModelViewWidget*>()) view->CompletePicture();
     const QString path = QFileInfo(file).absoluteFilePath();
     if (!m_window->grab().save(path, "PNG")) {
         Fail(line, QStringLiteral("cannot write screenshot %1").arg(path));
@@ -256,6 +260,24 @@ void ScriptRunner::Execute(const ScriptStep& s) {
     case K::ZoomExtents:
         view->ZoomExtents();
         break;
+    case K::ZoomWindow:
+    case K::ZoomPrevious: {
+        const bool ok = s.kind == K::ZoomWindow
+                            ? ZoomWindow::ZoomTo(view, vorm::Vector3d(s.x, s.y, 0), vorm::Vector3d(s.x2, s.y2, 0))
+                            : m_window->Views()->Back();
+        if (!ok) {
+            Fail(s.line, s.kind == K::ZoomWindow ? QStringLiteral("zoom window: the box has no extent")
+                                                 : QStringLiteral("no previous view to go back to"));
+            break;
+        }
+        // Where the view went, so a replay can be checked against what the designer saw.
+        QJsonObject o = Line("view", s.line);
+        o.insert(QStringLiteral("center"), QJsonArray{view->GetCenter().X(), view->GetCenter().Y()});
+        o.insert(QStringLiteral("scale"), view->GetScale());
+        o.insert(QStringLiteral("pixels"), QJsonArray{view->width(), view->height()});
+        JsonLines::Write(o);
+        break;
+    }
     case K::Wait: {
         QEventLoop loop;
         QTimer::singleShot(s.ms, &loop, &QEventLoop::quit);
