@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <mutex>
 
 namespace bg = boost::geometry;
 namespace bgi = boost::geometry::index;
@@ -16,9 +17,16 @@ using IndexPoint = bg::model::point<double, 2, bg::cs::cartesian>;
 using IndexBox = bg::model::box<IndexPoint>;
 using IndexValue = std::pair<IndexPoint, int>;
 
+using IndexTree = bgi::rtree<IndexValue, bgi::rstar<16>>;
+
 struct AxisKeyPoints::Index
 {
-    bgi::rtree<IndexValue, bgi::rstar<16>> tree;
+    IndexTree tree;
+    // The whole stakes of the last interval asked for, made on first use.
+    std::mutex wholeMutex;
+    double wholeInterval = -1.0;
+    std::vector<KeyPoint> whole;
+    IndexTree wholeTree;
 };
 
 namespace {
@@ -54,11 +62,51 @@ KeyPointKind jointKind(Shape before, Shape after)
     return KeyPointKind::OtherJoint;
 }
 
-// Whole stations lie along the axis; within the tolerance in plan they lie within about twice it
-// along the axis from the foot. The extra half covers curves much tighter than any road's.
-constexpr double kWindowFactor = 3.0;
-// More whole stations than this in the window (a tiny interval) are not snap targets.
-constexpr int kMaxWholeCandidates = 64;
+// More whole stakes than this on one axis (a tiny interval) are not snap targets.
+constexpr double kMaxWholeStakes = 4e6;
+// Points closer than this are one point.
+constexpr double kSamePoint = 1e-6;
+
+// The nearest of `points` in `tree` no farther than `tolerance` from p, if nearer than `bestD`
+// by more than kSamePoint when `yield` (a whole stake on a joint is that joint).
+void queryNearest(const IndexTree& tree, const std::vector<KeyPoint>& points, Vec2 p, double tolerance, bool yield,
+                  double& bestD, int& bestIndex)
+{
+    const IndexBox box(IndexPoint(p.x - tolerance, p.y - tolerance), IndexPoint(p.x + tolerance, p.y + tolerance));
+    const double margin = yield ? kSamePoint : 0.0;
+    double localD = INFINITY;
+    int local = -1;
+    for (auto it = tree.qbegin(bgi::intersects(box)); it != tree.qend(); ++it) {
+        const double d = (points[it->second].point - p).length();
+        // Of equally near points the first by stake, whatever order the tree gives them in.
+        if (d <= tolerance && (d < localD || (d == localD && it->second < local))) {
+            localD = d;
+            local = it->second;
+        }
+    }
+    if (local >= 0 && localD < bestD - margin) {
+        bestD = localD;
+        bestIndex = local;
+    }
+}
+
+void scanNearest(const std::vector<KeyPoint>& points, Vec2 p, double tolerance, bool yield, double& bestD, int& bestIndex)
+{
+    const double margin = yield ? kSamePoint : 0.0;
+    double localD = INFINITY;
+    int local = -1;
+    for (int i = 0; i < static_cast<int>(points.size()); ++i) {
+        const double d = (points[i].point - p).length();
+        if (d <= tolerance && d < localD) {
+            localD = d;
+            local = i;
+        }
+    }
+    if (local >= 0 && localD < bestD - margin) {
+        bestD = localD;
+        bestIndex = local;
+    }
+}
 
 } // namespace
 
@@ -123,44 +171,46 @@ AxisKeyPoints::AxisKeyPoints(const Alignment& alignment) : m_alignment(alignment
 
 AxisKeyPoints::~AxisKeyPoints() = default;
 
-bool AxisKeyPoints::nearestWhole(Vec2 p, double foot, double tolerance, double interval, KeyPoint& best,
-                                 double& bestD) const
+const std::vector<KeyPoint>* AxisKeyPoints::wholeStakes(double interval) const
 {
-    if (!(interval > 0.0))
-        return false;
     const HorizontalAlignment& h = m_alignment.horizontal;
+    if (!(interval > 0.0) || h.length() / interval > kMaxWholeStakes)
+        return nullptr;
+    Index& index = *m_index;
+    std::lock_guard<std::mutex> lock(index.wholeMutex);
+    if (index.wholeInterval == interval)
+        return &index.whole;
+    index.whole.clear();
     const StationEquations& eq = m_alignment.equations;
-    const double lo = std::max(h.startStake(), foot - kWindowFactor * tolerance);
-    const double hi = std::min(h.endStake(), foot + kWindowFactor * tolerance);
-    if (hi < lo || (hi - lo) / interval > kMaxWholeCandidates)
-        return false;
-    bool found = false;
-    const int lastRegion = eq.regionOf(hi);
-    for (int r = eq.regionOf(lo); r <= lastRegion; ++r) {
+    const double start = h.startStake();
+    const double end = h.endStake();
+    for (int r = eq.regionOf(start); r <= eq.count(); ++r) {
         // Region r: internal stakes from its equation on, shown shifted by the equation's jump.
-        const double base = r == 0 ? lo : std::max(lo, eq.at(r - 1).internal);
-        const double top = r == eq.count() ? hi : std::min(hi, eq.at(r).internal);
+        const double base = r == 0 ? start : std::max(start, eq.at(r - 1).internal);
+        const double top = r == eq.count() ? end : std::min(end, eq.at(r).internal);
+        if (base > end)
+            break;
         const double shift = r == 0 ? 0.0 : eq.at(r - 1).ahead - eq.at(r - 1).internal;
-        for (double k = std::ceil((base + shift) / interval); k * interval - shift <= top; ++k) {
-            const double stake = k * interval - shift;
+        for (double k = std::ceil((base + shift) / interval - 1e-9); k * interval - shift <= top + 1e-9; ++k) {
+            const double stake = std::min(std::max(k * interval - shift, start), end);
             // The equation's own stake shows the station ahead; the one before it belongs there.
             if (r < eq.count() && stake >= eq.at(r).internal)
                 break;
-            Vec2 q;
+            KeyPoint w;
+            w.stake = stake;
+            w.kind = KeyPointKind::WholeStation;
             double dir = 0.0;
-            if (!h.pointAtStake(stake, q, dir))
-                continue;
-            const double d = (q - p).length();
-            if (d <= tolerance && d < bestD) {
-                bestD = d;
-                best.stake = stake;
-                best.kind = KeyPointKind::WholeStation;
-                best.point = q;
-                found = true;
-            }
+            if (h.pointAtStake(stake, w.point, dir))
+                index.whole.push_back(w);
         }
     }
-    return found;
+    std::vector<IndexValue> values;
+    values.reserve(index.whole.size());
+    for (int i = 0; i < static_cast<int>(index.whole.size()); ++i)
+        values.emplace_back(IndexPoint(index.whole[i].point.x, index.whole[i].point.y), i);
+    index.wholeTree = IndexTree(values.begin(), values.end());
+    index.wholeInterval = interval;
+    return &index.whole;
 }
 
 bool AxisKeyPoints::nearest(Vec2 p, double tolerance, double interval, KeyPoint& out) const
@@ -168,21 +218,17 @@ bool AxisKeyPoints::nearest(Vec2 p, double tolerance, double interval, KeyPoint&
     if (m_points.empty() || !p.isFinite() || !(tolerance >= 0.0))
         return false;
     double bestD = INFINITY;
-    int bestIndex = -1;
-    const IndexBox box(IndexPoint(p.x - tolerance, p.y - tolerance), IndexPoint(p.x + tolerance, p.y + tolerance));
-    for (auto it = m_index->tree.qbegin(bgi::intersects(box)); it != m_index->tree.qend(); ++it) {
-        const double d = (m_points[it->second].point - p).length();
-        // Of equally near points the first by stake, whatever order the tree gives them in.
-        if (d <= tolerance && (d < bestD || (d == bestD && it->second < bestIndex))) {
-            bestD = d;
-            bestIndex = it->second;
-        }
-    }
-    if (bestIndex >= 0)
-        out = m_points[bestIndex];
-    const HorizontalAlignment::Projection foot = m_alignment.horizontal.project(p);
-    const bool whole = foot.ok && foot.distance <= tolerance && nearestWhole(p, foot.stake, tolerance, interval, out, bestD);
-    return bestIndex >= 0 || whole;
+    int fixed = -1;
+    queryNearest(m_index->tree, m_points, p, tolerance, false, bestD, fixed);
+    int whole = -1;
+    const std::vector<KeyPoint>* stakes = wholeStakes(interval);
+    if (stakes)
+        queryNearest(m_index->wholeTree, *stakes, p, tolerance, fixed >= 0, bestD, whole);
+    if (whole >= 0)
+        out = (*stakes)[whole];
+    else if (fixed >= 0)
+        out = m_points[fixed];
+    return whole >= 0 || fixed >= 0;
 }
 
 bool AxisKeyPoints::nearestLinear(Vec2 p, double tolerance, double interval, KeyPoint& out) const
@@ -190,19 +236,17 @@ bool AxisKeyPoints::nearestLinear(Vec2 p, double tolerance, double interval, Key
     if (m_points.empty() || !p.isFinite() || !(tolerance >= 0.0))
         return false;
     double bestD = INFINITY;
-    int bestIndex = -1;
-    for (int i = 0; i < static_cast<int>(m_points.size()); ++i) {
-        const double d = (m_points[i].point - p).length();
-        if (d <= tolerance && d < bestD) {
-            bestD = d;
-            bestIndex = i;
-        }
-    }
-    if (bestIndex >= 0)
-        out = m_points[bestIndex];
-    const HorizontalAlignment::Projection foot = m_alignment.horizontal.projectLinear(p);
-    const bool whole = foot.ok && foot.distance <= tolerance && nearestWhole(p, foot.stake, tolerance, interval, out, bestD);
-    return bestIndex >= 0 || whole;
+    int fixed = -1;
+    scanNearest(m_points, p, tolerance, false, bestD, fixed);
+    int whole = -1;
+    const std::vector<KeyPoint>* stakes = wholeStakes(interval);
+    if (stakes)
+        scanNearest(*stakes, p, tolerance, fixed >= 0, bestD, whole);
+    if (whole >= 0)
+        out = (*stakes)[whole];
+    else if (fixed >= 0)
+        out = m_points[fixed];
+    return whole >= 0 || fixed >= 0;
 }
 
 } // namespace trel::geo

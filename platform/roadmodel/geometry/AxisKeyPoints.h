@@ -37,7 +37,8 @@ struct KeyPoint
 
 /// The key points of one axis, in a plane index so the one under the cursor is found in
 /// logarithmic time at any axis length. Whole stations depend on the interval the caller asks
-/// for and come from the cursor's foot, through the station equations.
+/// for: they are placed through the station equations and indexed when an interval is first
+/// asked for, and again when it changes.
 class AxisKeyPoints
 {
 public:
@@ -53,11 +54,12 @@ public:
     /// of displayed station included (none when `interval` <= 0). On equal distance the fixed
     /// point wins over a whole station, and of fixed points the one listed first.
     bool nearest(Vec2 p, double tolerance, double interval, KeyPoint& out) const;
-    /// The same answer by a scan of every key point and every element: the reference for the index.
+    /// The same answer by a scan of every key point: the reference for the index.
     bool nearestLinear(Vec2 p, double tolerance, double interval, KeyPoint& out) const;
 
 private:
-    bool nearestWhole(Vec2 p, double foot, double tolerance, double interval, KeyPoint& best, double& bestD) const;
+    /// The whole stations every `interval`, indexed; null for no interval or one too fine for the axis.
+    const std::vector<KeyPoint>* wholeStakes(double interval) const;
 
     const Alignment& m_alignment;
     std::vector<KeyPoint> m_points;
