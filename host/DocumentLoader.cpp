@@ -44,10 +44,10 @@ bool DocumentLoader::Open(const QString& path, vorm::IDocument* document, QStrin
         const QString sample = trel::RoadModelFile::DefaultSamplePath();
         if (!trel::RoadModelFile::Load(sample, document, error, &found)) return false;
         CopyWarnings(found, warnings);
-        *description = QStringLiteral("sample road model");
+        *description = QStringLiteral(QT_TRANSLATE_NOOP("trelhost::DocumentLoader", "sample road model"));
 #else
         DemoDocument::Build(document);
-        *description = QStringLiteral("sample drawing");
+        *description = QStringLiteral(QT_TRANSLATE_NOOP("trelhost::DocumentLoader", "sample drawing"));
 #endif
         return true;
     }

@@ -1,6 +1,7 @@
 #include "FileController.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QDir>
 #include <QFileInfo>
@@ -40,7 +41,7 @@ QStringList FileController::RecentFiles() const { return QSettings().value(QLati
 void FileController::SetOpened(const QString& path, const QString& description) {
     m_path = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
     m_description = description;
-    if (!m_path.isEmpty()) Remember(m_path);
+    if (!m_path.isEmpty() && m_remembersFiles) Remember(m_path);
     UpdateTitle();
 }
 
@@ -115,7 +116,7 @@ bool FileController::Open(const QString& path, bool interactive, QString* error)
         return false;
     }
     SetOpened(path, description);
-    m_window->AppendHistory(tr("Opened %1").arg(description));
+    m_window->AppendHistory(tr("Opened %1").arg(ShownDescription()));
     m_warnings = warnings;
     ReportWarnings(warnings, interactive && m_warningsInBox);
     emit opened(true, path, QString());
@@ -154,8 +155,13 @@ void FileController::RebuildRecentMenu() {
     m_recentMenu->setEnabled(!recent.isEmpty());
 }
 
+QString FileController::ShownDescription() const {
+    // The sample's description is a text of the host's, in the chosen language.
+    return QCoreApplication::translate("trelhost::DocumentLoader", m_description.toUtf8().constData());
+}
+
 void FileController::UpdateTitle() {
-    const QString name = m_path.isEmpty() ? m_description : QFileInfo(m_path).fileName();
+    const QString name = m_path.isEmpty() ? ShownDescription() : QFileInfo(m_path).fileName();
     m_window->setWindowTitle(name.isEmpty() ? tr("Trel road workbench") : tr("%1 - Trel road workbench").arg(name));
 }
 

@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include <QAction>
+#include <QChildEvent>
 #include <QApplication>
 #include <QDockWidget>
 #include <QHBoxLayout>
@@ -20,6 +21,7 @@
 #include "FileController.h"
 #include "FormStyler.h"
 #include "IdleSelection.h"
+#include "PanelFocus.h"
 #include "TypeToCommandLine.h"
 #include "PropertyPanel.h"
 #include "StatusLine.h"
@@ -62,6 +64,7 @@ MainWindow::MainWindow(vorm::IUiDocument* uiDocument, QWidget* parent)
     m_files = new FileController(this, doc, m_fileMenu);
     m_forms = new FormStyler(m_view);
     new TypeToCommandLine(m_view, m_commandLine, this);
+    new PanelFocus(m_view, this);
 
     m_view->GetActionManager()->SetPromptListener([this](const std::wstring& p) { SetPrompt(QString::fromStdWString(p)); });
     vorm::DebugMessageMgr::GetDebugMessageMgr()->SetListener([this](const vorm::DebugMessageRecord& r) { OnWarning(r); });
@@ -269,6 +272,15 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
     if (m_commandDock && oldHeight > 0 && newHeight != oldHeight && isVisible())
         resizeDocks({m_commandDock}, {std::max(dockHeight * newHeight / oldHeight, m_commandDock->minimumSizeHint().height())},
                     Qt::Vertical);
+}
+
+void MainWindow::childEvent(QChildEvent* event) {
+    QMainWindow::childEvent(event);
+    if (event->type() != QEvent::ChildAdded) return;
+    auto* dock = qobject_cast<QDockWidget*>(event->child());
+    if (!dock) return;
+    if (const vorm::ICommand* command = vorm::ICommandManager::Get()->FindCommand(dock->windowTitle().toStdWString()))
+        dock->setWindowTitle(CommandCenter::DisplayName(*command));
 }
 
 void MainWindow::RebuildCommands() { m_commands->Rebuild(); }

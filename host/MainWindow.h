@@ -91,6 +91,8 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    /// A dock a command shows under its id is titled with the command's display name.
+    void childEvent(QChildEvent* event) override;
 
 private:
     void BuildMenus();

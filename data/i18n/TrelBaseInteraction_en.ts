@@ -84,5 +84,28 @@
     <message><source>竖曲线起点</source><translation>BVC</translation></message>
     <message><source>变坡点</source><translation>PVI</translation></message>
     <message><source>竖曲线终点</source><translation>EVC</translation></message>
+    <message><source>第 %1 个(共 %2 个): </source><translation>%1 of %2: </translation></message>
+    <message><source>道路中线</source><translation>Axis</translation></message>
+    <message><source>中线交点</source><translation>Axis intersection point</translation></message>
+    <message><source>道路</source><translation>Road</translation></message>
+    <message><source>道路分段</source><translation>Road segment</translation></message>
+    <message><source>快车道</source><translation>Fast lane</translation></message>
+    <message><source>慢车道</source><translation>Slow lane</translation></message>
+    <message><source>人行道</source><translation>Side walk</translation></message>
+    <message><source>土路肩</source><translation>Soil shoulder</translation></message>
+    <message><source>绿化带</source><translation>Green band</translation></message>
+    <message><source>立缘石</source><translation>Raised curb</translation></message>
+    <message><source>平缘石</source><translation>Flush curb</translation></message>
+    <message><source>板块夹点</source><translation>Band grip point</translation></message>
+    <message><source>交叉口</source><translation>Intersection</translation></message>
+    <message><source>立交鼻端</source><translation>Interchange nose</translation></message>
+    <message><source>立交连接道</source><translation>Interchange connection lane</translation></message>
+    <message><source>立交辅助车道</source><translation>Interchange auxiliary lane</translation></message>
+    <message><source>选中样式</source><translation>Selected element style</translation></message>
+    <message><source>模型线</source><translation>Model line</translation></message>
+    <message><source>导入的 CAD 曲线</source><translation>Imported CAD curve</translation></message>
+    <message><source>分隔带</source><translation>Separator</translation></message>
+    <message><source>非机动车道</source><translation>Cycle path</translation></message>
+    <message><source>TrelBaseInteraction</source><translation>Road interaction</translation></message>
 </context>
 </TS>
