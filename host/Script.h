@@ -17,7 +17,7 @@ struct DialogStep {
 };
 
 struct ScriptStep {
-    enum class Kind { Command, Move, Click, RightClick, Key, Type, Input, Dialog, View, ZoomExtents, Wait, Screenshot, Open, Reload, Panel, Undo, Redo,
+    enum class Kind { Command, Move, Click, RightClick, Drag, Key, Type, Input, Dialog, View, ZoomExtents, Wait, Screenshot, Open, Reload, Panel, Undo, Redo,
                       Category };
     enum class Answer { Accept, Reject, Button, Do };
 
@@ -28,6 +28,8 @@ struct ScriptStep {
     /// Command parameters; for a panel or category step one pair, the name and the value.
     std::vector<std::pair<QString, QString>> params;
     double x = 0, y = 0, scale = 0;
+    /// Where a drag ends.
+    double x2 = 0, y2 = 0;
     bool ctrl = false, shift = false;
     int qtKey = 0;
     QString keyText;

@@ -210,6 +210,26 @@ void ScriptRunner::Execute(const ScriptStep& s) {
         SendMouse(QEvent::MouseButtonPress, Qt::LeftButton, s.x, s.y, s.ctrl, s.shift);
         SendMouse(QEvent::MouseButtonRelease, Qt::LeftButton, s.x, s.y, s.ctrl, s.shift);
         break;
+    case K::Drag: {
+        // Pressed at the first corner, moved there in a few steps with the button held, released at the second.
+        if (!SendMouse(QEvent::MouseMove, Qt::NoButton, s.x, s.y, s.ctrl, s.shift)) {
+            FailFarPoint(s);
+            break;
+        }
+        SendMouse(QEvent::MouseButtonPress, Qt::LeftButton, s.x, s.y, s.ctrl, s.shift);
+        constexpr int kSteps = 4;
+        for (int i = 1; i <= kSteps; ++i) {
+            const double f = static_cast<double>(i) / kSteps;
+            if (!SendMouse(QEvent::MouseMove, Qt::NoButton, s.x + (s.x2 - s.x) * f, s.y + (s.y2 - s.y) * f, s.ctrl, s.shift)) {
+                // The button goes up where it was pressed: a drag that ends far off the view takes nothing.
+                SendMouse(QEvent::MouseButtonRelease, Qt::LeftButton, s.x, s.y, s.ctrl, s.shift);
+                Fail(s.line, QStringLiteral("the point %1, %2 lies too far outside the view").arg(s.x2).arg(s.y2));
+                return;
+            }
+        }
+        SendMouse(QEvent::MouseButtonRelease, Qt::LeftButton, s.x2, s.y2, s.ctrl, s.shift);
+        break;
+    }
     case K::RightClick:
         if (!SendMouse(QEvent::MouseButtonPress, Qt::RightButton, s.x, s.y, s.ctrl, s.shift)) {
             FailFarPoint(s);
