@@ -36,7 +36,8 @@ private:
     void Execute(const ScriptStep& step);
     void Fail(int line, const QString& message);
     /// False, sending nothing, when the point lies too far off the view to be a mouse position.
-    bool SendMouse(int type, int button, double x, double y, bool ctrl, bool shift);
+    /// `leftHeld`: a move made with the left button down (a drag).
+    bool SendMouse(int type, int button, double x, double y, bool ctrl, bool shift, bool leftHeld = false);
     void FailFarPoint(const ScriptStep& step);
     void SendKey(int qtKey, const QString& text, bool ctrl, bool shift);
     QWidget* KeyTarget() const;
