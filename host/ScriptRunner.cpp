@@ -192,6 +192,8 @@ void ScriptRunner::SendKey(int qtKey, const QString& text, bool ctrl, bool shift
 
 bool ScriptRunner::SaveScreenshot(const QString& file, int line) {
     Settle();
+    // A zoom just before shows the last picture scaled until its tiles are drawn: capture the sharp one.
+    for (vorm::ModelViewWidget* view : m_window->findChildren<vorm::ModelViewWidget*>()) view->CompletePicture();
     const QString path = QFileInfo(file).absoluteFilePath();
     if (!m_window->grab().save(path, "PNG")) {
         Fail(line, QStringLiteral("cannot write screenshot %1").arg(path));

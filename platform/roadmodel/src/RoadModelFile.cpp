@@ -40,7 +40,12 @@ bool RoadModelFile::Load(const QString& path, vorm::IDocument* document, QString
     IqSys::GetDatabase()->Swap(content.database);
     AxisAdapterManager::Storage().Swap(content.adapters);
     ProfileRegistry::Get().Swap(content.profiles);
-    for (auto& element : content.elements) document->AddElement(std::move(element));
+    std::vector<vorm::ElementId> ids;
+    ids.reserve(content.elements.size());
+    for (auto& element : content.elements) ids.push_back(document->AddElement(std::move(element)));
+    content.overview->Bind(ids);
+    content.overview->Pack();
+    document->SetOverview(std::move(content.overview));
     RoadModel::RegisterCategoryStyles();
     if (warnings)
         for (const geo::LoadWarning& w : xmlWarnings) warnings->push_back({w.message, w.file, w.line});
