@@ -3,12 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
-#include <QTemporaryDir>
-#include <map>
-#include <sys/resource.h>
 
 #include "BenchDocument.h"
 #include "LandXmlReader.h"
@@ -17,12 +13,6 @@
 #include "vorm/Document.h"
 
 namespace {
-
-double PeakRssMb() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;  // kilobytes on Linux
-}
 
 // The points the drawn shapes hold: what the drawing costs in memory beyond the elements themselves.
 size_t DrawnPoints(const vorm::IDocument& doc) {
@@ -41,24 +31,9 @@ size_t DrawnPoints(const vorm::IDocument& doc) {
     return n;
 }
 
-/// The generator's files for N roads, written once per run.
-QString NetworkOf(int64_t roads) {
-    static QTemporaryDir dir;
-    static std::map<int64_t, QString> made;
-    auto it = made.find(roads);
-    if (it != made.end()) return it->second;
-    const QString path = QDir(dir.path()).filePath(QStringLiteral("city%1.road.json").arg(roads));
-    if (!bench::GenerateNetwork(QStringLiteral(TREL_ROADGEN), roads, path)) return QString();
-    made[roads] = path;
-    return path;
-}
-
 void BM_OpenModel(benchmark::State& state) {
-    const QString path = NetworkOf(state.range(0));
-    if (path.isEmpty()) {
-        state.SkipWithError("roadgen failed");
-        return;
-    }
+    const QString path = bench::NetworkOf(state);
+    if (path.isEmpty()) return;
     size_t elements = 0, points = 0;
     for (auto _ : state) {
         vorm::OwnerPtr<vorm::IDocument> doc = vorm::IDocument::Create(L"bench");
@@ -77,17 +52,14 @@ void BM_OpenModel(benchmark::State& state) {
     }
     state.counters["elements"] = static_cast<double>(elements);
     state.counters["points"] = static_cast<double>(points);
-    state.counters["peak_rss_mb"] = PeakRssMb();
+    state.counters["peak_rss_mb"] = bench::PeakRssMb();
 }
 
 // The floor: the two files read and parsed, nothing built.
 void BM_OpenModelReadersOnly(benchmark::State& state) {
-    const QString path = NetworkOf(state.range(0));
-    if (path.isEmpty()) {
-        state.SkipWithError("roadgen failed");
-        return;
-    }
-    const QString xmlPath = path.left(path.size() - 10) + QStringLiteral(".xml");
+    const QString path = bench::NetworkOf(state);
+    if (path.isEmpty()) return;
+    const QString xmlPath = bench::LandXmlBeside(path);
     for (auto _ : state) {
         QFile f(path);
         f.open(QIODevice::ReadOnly);
@@ -99,7 +71,7 @@ void BM_OpenModelReadersOnly(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(xml.alignments().size());
     }
-    state.counters["peak_rss_mb"] = PeakRssMb();
+    state.counters["peak_rss_mb"] = bench::PeakRssMb();
 }
 
 }  // namespace

@@ -110,6 +110,7 @@ QString HistoryText::Result(const QString& id, const vorm::ICommand* command, co
         } else if (key == QLatin1String("value")) parts << Number(value);
         else if (key == QLatin1String("width")) parts << Tr("width %1").arg(value);
         else if (key == QLatin1String("locked")) parts << Tr("locked: %1").arg(value);
+        else if (key == QLatin1String("created")) parts << Tr("elements created: %1").arg(value);
         else if (key == QLatin1String("ticks")) parts << (value == QLatin1String("true") ? Tr("with stake ticks") : Tr("no stake ticks"));
         else parts << QStringLiteral("%1 %2").arg(key, value);
     }

@@ -29,7 +29,21 @@ void RouteListFitter::Fit(QDialog* dialog) {
     const int height = std::min(rows + frame + 4, maxHeight);
     // A list taller than the room scrolls, and its bar takes width from the names.
     const int bar = rows + frame + 4 > maxHeight ? list->verticalScrollBar()->sizeHint().width() : 0;
-    const int width = list->sizeHintForColumn(0) + frame + bar + 12;
+    // Beside each name the list paints the route's details (its tool tip): the rows shown at
+    // first get room for them too. Only those: details are made as rows show, for long lists.
+    const int gap = list->fontMetrics().averageCharWidth() * 3;
+    int content = list->sizeHintForColumn(0);
+    for (int i = 0, shown = 0; i < list->count() && shown < maxHeight; ++i) {
+        const QModelIndex index = list->model()->index(i, 0);
+        shown += std::max(list->sizeHintForRow(i), list->fontMetrics().height());
+        const QString details = index.data(Qt::ToolTipRole).toString();
+        if (details.isEmpty()) continue;
+        content = std::max(content, list->sizeHintForIndex(index).width() + gap +
+                                        list->fontMetrics().horizontalAdvance(details));
+    }
+    // Within the screen, beside the pick button and the dialog's margins; past that the roads elide.
+    if (screen) content = std::min(content, screen->availableGeometry().width() - 100);
+    const int width = content + frame + bar + 12;
     list->setMinimumSize(std::max(width, list->minimumWidth()), std::max(height, list->minimumHeight()));
     dialog->adjustSize();
 }

@@ -1,6 +1,7 @@
 #pragma once
-/// Sizes the route list dialog to its routes when it opens: every name whole and, up to half
-/// the screen's height, every route in view without scrolling.
+/// Sizes the route list dialog to its routes when it opens: every name whole with the details
+/// painted beside it (roads and stake range) and, up to half the screen's height, every route in
+/// view without scrolling.
 #include <QObject>
 
 class QDialog;

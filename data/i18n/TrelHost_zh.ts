@@ -308,6 +308,10 @@
         <source>no stake ticks</source>
         <translation>不绘制桩号刻度</translation>
     </message>
+    <message>
+        <source>elements created: %1</source>
+        <translation>已创建元素:%1</translation>
+    </message>
 </context>
 <context>
     <name>trelhost::MainWindow</name>
@@ -524,6 +528,33 @@
     <message>
         <source>soil shoulder</source>
         <translation>土路肩</translation>
+    </message>
+</context>
+<context>
+    <name>trelhost::SnapControl</name>
+    <message>
+        <source>&amp;Snap to Key Points</source>
+        <translation>捕捉特征点(&amp;S)</translation>
+    </message>
+    <message>
+        <source>Snap &amp;Interval...</source>
+        <translation>整桩间距(&amp;I)...</translation>
+    </message>
+    <message>
+        <source>Snap Interval</source>
+        <translation>整桩间距</translation>
+    </message>
+    <message>
+        <source>Whole stakes every (m):</source>
+        <translation>整桩间距(米):</translation>
+    </message>
+    <message>
+        <source>Snap to key points on</source>
+        <translation>特征点捕捉: 开</translation>
+    </message>
+    <message>
+        <source>Snap to key points off</source>
+        <translation>特征点捕捉: 关</translation>
     </message>
 </context>
 <context>

@@ -3,7 +3,7 @@
 
 #include "CommandCenter.h"
 #include "HistoryText.h"
-#include "HostWindowFixture.h"
+#include "MainWindowFixture.h"
 #include "vorm/CategoryNames.h"
 
 namespace {
@@ -63,6 +63,10 @@ TEST_F(HistoryLine, NamesTheCommandRoadAxisAndStakesAndLeavesOutIdsSignalsAndEmp
         {"Demo.SelectOffset", {{L"road", L""}, {L"axis", L"Ring Road"}, {L"offset", L"-3.5"}, {L"stake", L""}}, true,
          QStringLiteral("axis Ring Road, offset -3.500 m")},
         {"Demo.SelectStake", {}, false, QStringLiteral("cancelled")},
+        {"Demo.OffsetLine",
+         {{L"cancelled", L"false"}, {L"axis", L"Main Avenue"}, {L"created", L"1"}, {L"offset", L"3.5"}, {L"side", L"left"},
+          {L"ticks", L"false"}, {L"width", L"2"}},
+         true, QStringLiteral("axis Main Avenue, elements created: 1, offset 3.500 m, left, no stake ticks, width 2")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);

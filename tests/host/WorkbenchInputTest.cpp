@@ -432,6 +432,20 @@ TEST_F(WorkbenchDemo, HoverAndTabTextShareOneFieldThatClearsWhenThePickEnds) {
     }
     QTest::keyClick(view, Qt::Key_Escape);
 
+    // Enter in a road pick ends the pick for the route list: its hover text goes with it.
+    Enter(QStringLiteral("Demo.SelectRoad"));
+    Mouse(QEvent::MouseMove, kFastLane);
+    const QString roadHover = status->Message();
+    EXPECT_FALSE(roadHover.isEmpty());
+    QString whileListed;
+    QTimer::singleShot(0, [&whileListed, status] {
+        whileListed = status->Message();
+        if (QWidget* dialog = QApplication::activeModalWidget()) static_cast<QDialog*>(dialog)->reject();
+    });
+    QTest::keyClick(view, Qt::Key_Return);
+    EXPECT_NE(whileListed.toStdString(), roadHover.toStdString()) << "the ended pick still names what a click would take";
+    EXPECT_NE(status->Message().toStdString(), roadHover.toStdString());
+
     // A multiple pick ended with nothing picked reports no point.
     ended.clear();
     Enter(QStringLiteral("Demo.PickAnyElement multi=1"));
@@ -444,7 +458,7 @@ TEST_F(WorkbenchDemo, HoverAndTabTextShareOneFieldThatClearsWhenThePickEnds) {
 TEST_F(WorkbenchDemo, TheRouteListOpensSizedToItsRoutes) {
     struct Seen {
         bool opened = false;
-        int names = 0, room = 0, rows = 0, shown = 0;
+        int names = 0, details = 0, room = 0, rows = 0, shown = 0;
     } seen;
     QTimer::singleShot(0, [&seen] {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
@@ -452,7 +466,11 @@ TEST_F(WorkbenchDemo, TheRouteListOpensSizedToItsRoutes) {
         if (!list) return;
         seen.opened = true;
         for (int i = 0; i < list->count(); ++i) {
-            seen.names = std::max(seen.names, list->fontMetrics().horizontalAdvance(list->item(i)->text()));
+            const QFontMetrics fm = list->fontMetrics();
+            seen.names = std::max(seen.names, fm.horizontalAdvance(list->item(i)->text()));
+            // The roads and the stake range painted after the name, three characters apart.
+            seen.details = std::max(seen.details, fm.horizontalAdvance(list->item(i)->text()) + 3 * fm.averageCharWidth() +
+                                                      fm.horizontalAdvance(list->item(i)->toolTip()));
             seen.rows += list->visualItemRect(list->item(i)).height();
         }
         seen.room = list->viewport()->width();
@@ -463,6 +481,7 @@ TEST_F(WorkbenchDemo, TheRouteListOpensSizedToItsRoutes) {
     QTest::keyClick(m_window->View(), Qt::Key_Return);
     ASSERT_TRUE(seen.opened);
     EXPECT_GE(seen.room, seen.names) << "a route name is cut";
+    EXPECT_GE(seen.room, seen.details) << "a route's roads or stake range are cut";
     EXPECT_GE(seen.shown, seen.rows) << "the routes scroll in a list with room for them";
 }
 #endif

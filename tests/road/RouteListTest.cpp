@@ -178,8 +178,8 @@ TEST_F(RouteList, EachRouteShowsItsRoadsAndStakeRange) {
         d->close();
     });
     EXPECT_EQ(dialogItems, (QStringList{"Main Avenue", "Ring Road", "Survey Line"}));
-    EXPECT_EQ(details, (QStringList{QStringLiteral("Main Avenue West, Main Avenue East · K0+000.000 – K0+860.000"),
-                                    QStringLiteral("Ring Road · K1+000.000 – K1+670.000"),
+    EXPECT_EQ(details, (QStringList{QStringLiteral("Main Avenue West, Main Avenue East · K0+000.000 – K0+880.000"),
+                                    QStringLiteral("Ring Road · K1+000.000 – K1+680.000"),
                                     QStringLiteral("K0+000.000 – K0+270.000")}));
     EXPECT_EQ(tips, details);
 }

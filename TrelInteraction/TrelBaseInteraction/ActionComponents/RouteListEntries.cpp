@@ -40,8 +40,8 @@ QString RouteDetails::Of(const GUID& axisId) {
     const auto* axis = FindDbObject<AxisDbObject>(axisId);
     if (!axis) return QString();
     const double start = axis->StartStake();
-    QString details = QString::fromStdWString(axis->GetStakeDimStr(start, L"", nullptr, true)) + QStringLiteral(" – ") +
-                      QString::fromStdWString(axis->GetStakeDimStr(start + axis->AxisLength(), L"", nullptr, true));
+    QString details = QString::fromStdWString(axis->GetRealStakeDimStr(start, L"", nullptr, true)) + QStringLiteral(" – ") +
+                      QString::fromStdWString(axis->GetRealStakeDimStr(start + axis->AxisLength(), L"", nullptr, true));
     const auto roads = m_roadsOfAxis.find(axisId);
     if (roads != m_roadsOfAxis.end()) details = roads->second + QStringLiteral(" · ") + details;
     return details;

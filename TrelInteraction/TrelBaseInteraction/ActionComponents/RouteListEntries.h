@@ -24,8 +24,9 @@ struct RouteEntry {
 /// Every adapter's route in the manager's order (null entries left out); empty without a manager.
 std::vector<RouteEntry> ListRoutes();
 
-/// The details of routes: "Road A, Road B · K0+000.000 – K0+860.000", the range alone for a
-/// route without roads, "" for an axis the database no longer knows. The roads of every axis are
+/// The details of routes: "Road A, Road B · K0+000.000 – K0+880.000" (the stakes as displayed,
+/// station equations applied), the range alone for a route without roads, "" for an axis the
+/// database no longer knows. The roads of every axis are
 /// gathered in one pass on first use; scanning the roads per route would cost routes x roads.
 class RouteDetails {
 public:

@@ -236,8 +236,13 @@ public:
         if (m_filter) m_filter->SetPickTargetOption(&m_target);
     }
     ~PickNodeReferenceAction() override { IPreHighlights::Get()->Clear(); }
-    // A cancelled pick may live on a little (until a modal loop returns); its pre-highlight goes now.
-    void ActionCancelled() override { IPreHighlights::Get()->Clear(); }
+    // A cancelled pick may live on a little (until a modal loop returns); its pre-highlight goes
+    // now, and so does its status text when it still stands (a parent ending it, as for a list,
+    // may have said something since).
+    void ActionCancelled() override {
+        IPreHighlights::Get()->Clear();
+        if (m_saidStatus && m_statusSaid == IMainWindow::StatusShownCount()) IMainWindow::ShowStatus(std::wstring());
+    }
 
     void InitAction(IUiView* view) override {
         m_view = view;
@@ -262,6 +267,7 @@ public:
                 IMainWindow::ShowStatus(hit.node ? StringUtil::FormatWString(Tr(L"单击拾取: %s").c_str(),
                                                                              Describe(DocumentOf(view), hit.node->GetElementId()).c_str())
                                                  : std::wstring());
+                SaidStatus();
                 pre->Clear();
                 if (hit.node) pre->Add(std::move(hit.node));
             }
@@ -301,6 +307,11 @@ private:
         MarkFinishStatus(status);
     }
 
+    void SaidStatus() {
+        m_saidStatus = true;
+        m_statusSaid = IMainWindow::StatusShownCount();
+    }
+
     static IDocument* DocumentOf(IUiView* view) {
         return view && view->GetUiDocument() ? view->GetUiDocument()->GetDbDocument() : nullptr;
     }
@@ -328,6 +339,7 @@ private:
         pre->Clear();
         if (const IGraphicsNodeReference* chosen = m_cycle.Step(std::move(candidates), at, forward)) pre->Add(chosen->Clone());
         PickCycle::Report(m_cycle.Describe(DocumentOf(view)));
+        SaidStatus();
         if (view) view->RefreshDisplay(false);
     }
 
@@ -390,6 +402,9 @@ private:
     bool m_highlightOnFinish;
     IUiView* m_view = nullptr;
     Vector3d m_cursor;
+    // Whether this pick has shown a hover or Tab text, and the status count right after it.
+    bool m_saidStatus = false;
+    unsigned m_statusSaid = 0;
 };
 
 }  // namespace

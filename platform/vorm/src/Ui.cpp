@@ -57,4 +57,15 @@ IDocument* UiDocumentViewUtils::GetCurrentDocument() {
 IMainWindow* IMainWindow::GetMainWindow() { return MainWindowSlot(); }
 void IMainWindow::SetMainWindow(IMainWindow* window) { MainWindowSlot() = window; }
 
+namespace {
+unsigned g_statusShown = 0;
+}  // namespace
+
+void IMainWindow::ShowStatus(const std::wstring& message) {
+    ++g_statusShown;
+    if (IMainWindow* w = GetMainWindow()) w->ShowStatusMessage(message);
+}
+
+unsigned IMainWindow::StatusShownCount() { return g_statusShown; }
+
 }  // namespace vorm

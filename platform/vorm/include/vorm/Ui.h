@@ -76,9 +76,9 @@ public:
     /// Shows a short, already translated message in the status line (pick feedback).
     virtual void ShowStatusMessage(const std::wstring& message) { (void)message; }
     /// Shows it on the current main window, when there is one.
-    static void ShowStatus(const std::wstring& message) {
-        if (IMainWindow* w = GetMainWindow()) w->ShowStatusMessage(message);
-    }
+    static void ShowStatus(const std::wstring& message);
+    /// How many messages ShowStatus has shown: whoever spoke last can tell it still stands.
+    static unsigned StatusShownCount();
 };
 
 }  // namespace vorm
