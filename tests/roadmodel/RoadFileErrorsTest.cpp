@@ -150,7 +150,7 @@ TEST_F(RoadFileErrorsTest, MissingFileAndNullDocumentAreErrors) {
     EXPECT_FALSE(RoadModelFile::Load(m_dir.filePath("none.json"), Doc(), nullptr));
     // A device that never ends is read up to the cap and refused with it.
     EXPECT_FALSE(RoadModelFile::Load("/dev/zero", Doc(), &error));
-    EXPECT_EQ(error, "/dev/zero: the file is larger than 33554432 bytes");
+    EXPECT_EQ(error, "/dev/zero: the file is larger than 536870912 bytes, the most a road file may have");
 }
 
 // The alignments file lies beside the road file or below it, never above, and what

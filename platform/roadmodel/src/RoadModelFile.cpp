@@ -13,8 +13,8 @@
 namespace trel {
 namespace {
 
-// A road file is a short description; anything larger is not one.
-constexpr qint64 kMaxRoadFileBytes = 32 * 1024 * 1024;
+// A road file describes a network; one of 10^5 generated roads is under 300 MB.
+constexpr qint64 kMaxRoadFileBytes = 512 * 1024 * 1024;
 
 size_t g_maxDrawPoints = file::kDefaultMaxDrawPoints;
 
@@ -37,7 +37,7 @@ bool RoadModelFile::Load(const QString& path, vorm::IDocument* document, QString
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return Fail(error, QStringLiteral("%1: cannot open: %2").arg(path, file.errorString()));
     if (file.size() > kMaxRoadFileBytes)
-        return Fail(error, QStringLiteral("%1: the file is larger than %2 bytes").arg(path).arg(kMaxRoadFileBytes));
+        return Fail(error, QStringLiteral("%1: the file is larger than %2 bytes, the most a road file may have").arg(path).arg(kMaxRoadFileBytes));
     file::RoadFileData data;
     QString why;
     {
@@ -45,7 +45,7 @@ bool RoadModelFile::Load(const QString& path, vorm::IDocument* document, QString
         QByteArray bytes = file.isSequential() || file.size() <= 0 ? file.read(kMaxRoadFileBytes + 1) : file.readAll();
         file.close();
         if (bytes.size() > kMaxRoadFileBytes)
-            return Fail(error, QStringLiteral("%1: the file is larger than %2 bytes").arg(path).arg(kMaxRoadFileBytes));
+            return Fail(error, QStringLiteral("%1: the file is larger than %2 bytes, the most a road file may have").arg(path).arg(kMaxRoadFileBytes));
         if (!file::ReadRoadFile(bytes, path, data, why)) return Fail(error, why);
     }  // the text is not kept while the model is built
 
