@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <memory>
 
 #include "RoadFileReader.h"
@@ -25,6 +26,16 @@ bool Fail(QString* error, const QString& text) {
 
 }  // namespace
 
+struct PreparedRoadModel::Data {
+    file::ModelContent content;
+    std::vector<RoadModelWarning> warnings;
+};
+
+PreparedRoadModel::PreparedRoadModel() : d(new Data) {}
+PreparedRoadModel::~PreparedRoadModel() = default;
+size_t PreparedRoadModel::ElementCount() const { return d->content.elements.size(); }
+const std::vector<RoadModelWarning>& PreparedRoadModel::Warnings() const { return d->warnings; }
+
 size_t RoadModelFile::GetMaxDrawPoints() { return g_maxDrawPoints; }
 void RoadModelFile::SetMaxDrawPoints(size_t points) { g_maxDrawPoints = points; }
 
@@ -34,6 +45,41 @@ bool RoadModelFile::Load(const QString& path, vorm::IDocument* document, QString
                          std::vector<RoadModelWarning>* warnings) {
     if (warnings) warnings->clear();
     if (!document) return Fail(error, QStringLiteral("%1: no document to load into").arg(path));
+    std::unique_ptr<PreparedRoadModel> model = Read(path, error);
+    if (!model) return false;
+    if (warnings) *warnings = model->Warnings();
+    Install(*model, document, false);
+    if (error) error->clear();
+    return true;
+}
+
+std::unique_ptr<PreparedRoadModel> RoadModelFile::Read(const QString& path, QString* error, const RoadModelReadOptions& options) {
+    std::unique_ptr<PreparedRoadModel> model(new PreparedRoadModel);
+    if (!ReadInto(path, *model->d, options, error)) return nullptr;
+    return model;
+}
+
+void RoadModelFile::Install(PreparedRoadModel& model, vorm::IDocument* document, bool replace) {
+    file::ModelContent& content = model.d->content;
+    IqSys::getSys();  // the database service exists before anyone asks for it
+    IqSys::GetDatabase()->Swap(content.database);
+    AxisAdapterManager::Storage().Swap(content.adapters);
+    ProfileRegistry::Get().Swap(content.profiles);
+    std::vector<vorm::OwnerPtr<vorm::IElement>> elements;
+    elements.swap(content.elements);
+    if (document) {
+        if (replace) content.elements = document->ReplaceAllElements(std::move(elements));
+        else document->AddElements(std::move(elements));
+    }
+    RoadModel::RegisterCategoryStyles();
+}
+
+bool RoadModelFile::ReadInto(const QString& path, PreparedRoadModel::Data& out, const RoadModelReadOptions& options,
+                             QString* error) {
+    auto progress = [&](int percent) {
+        if (options.progress) options.progress(percent);
+    };
+    auto cancelled = [&] { return options.cancel && options.cancel->load(); };
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return Fail(error, QStringLiteral("%1: cannot open: %2").arg(path, file.errorString()));
     if (file.size() > kMaxRoadFileBytes)
@@ -46,8 +92,11 @@ bool RoadModelFile::Load(const QString& path, vorm::IDocument* document, QString
         file.close();
         if (bytes.size() > kMaxRoadFileBytes)
             return Fail(error, QStringLiteral("%1: the file is larger than %2 bytes, the most a road file may have").arg(path).arg(kMaxRoadFileBytes));
+        progress(5);
         if (!file::ReadRoadFile(bytes, path, data, why)) return Fail(error, why);
     }  // the text is not kept while the model is built
+    progress(15);
+    if (cancelled()) return Fail(error, QStringLiteral("%1: opening was cancelled").arg(path));
 
     // The alignments file sits beside the road file (or below it); it is only read.
     if (QDir::isAbsolutePath(data.landxml))
@@ -62,21 +111,17 @@ bool RoadModelFile::Load(const QString& path, vorm::IDocument* document, QString
     if (!xml->readFile(landxmlPath)) return Fail(error, xml->errorString());
     if (xml->alignments().empty()) return Fail(error, QStringLiteral("%1: no alignments").arg(landxmlPath));
 
-    file::ModelContent content;
-    if (!file::BuildModel(data, xml->alignments(), path, data.landxml, g_maxDrawPoints, content, why)) return Fail(error, why);
-    // The readers' data is copied into the model: free it before the document takes the elements.
-    std::vector<geo::LoadWarning> xmlWarnings = xml->warnings();
-    xml.reset();
-    data = file::RoadFileData();
+    progress(25);
+    if (cancelled()) return Fail(error, QStringLiteral("%1: opening was cancelled").arg(path));
 
-    IqSys::getSys();  // the database service exists before anyone asks for it
-    IqSys::GetDatabase()->Swap(content.database);
-    AxisAdapterManager::Storage().Swap(content.adapters);
-    ProfileRegistry::Get().Swap(content.profiles);
-    for (auto& element : content.elements) document->AddElement(std::move(element));
-    RoadModel::RegisterCategoryStyles();
-    if (warnings)
-        for (const geo::LoadWarning& w : xmlWarnings) warnings->push_back({w.message, w.file, w.line});
+    file::BuildOptions build;
+    build.maxPoints = g_maxDrawPoints;
+    build.cancel = options.cancel;
+    if (options.progress)
+        build.progress = [&](size_t done, size_t total) { progress(25 + static_cast<int>(70 * done / std::max<size_t>(total, 1))); };
+    if (!file::BuildModel(data, xml->alignments(), path, data.landxml, build, out.content, why)) return Fail(error, why);
+    for (const geo::LoadWarning& w : xml->warnings()) out.warnings.push_back({w.message, w.file, w.line});
+    progress(100);
     if (error) error->clear();
     return true;
 }

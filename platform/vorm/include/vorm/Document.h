@@ -84,12 +84,28 @@ public:
     virtual IElement* GetElement(const ElementId& id) const = 0;
     /// Adds the element and gives it a new id; recorded in the open transaction, if any.
     virtual ElementId AddElement(OwnerPtr<IElement> element) = 0;
+    /// Adds many elements in their order, with one change notice and the index packed once.
+    virtual void AddElements(std::vector<OwnerPtr<IElement>> elements) {
+        for (auto& e : elements) AddElement(std::move(e));
+    }
+    /// Puts `elements` in place of every element (ids start again from 1), forgets undo and redo,
+    /// and hands back the old elements, so the caller chooses when (and on which thread) they go.
+    /// One change notice. A document kind that cannot swaps by deleting and adding.
+    virtual std::vector<OwnerPtr<IElement>> ReplaceAllElements(std::vector<OwnerPtr<IElement>> elements) {
+        for (const ElementId& id : GetElementIds()) DeleteElement(id, 0);
+        ClearUndoHistory();
+        AddElements(std::move(elements));
+        return {};
+    }
     /// Deletes an element; false when it does not exist or is protected.
     virtual bool DeleteElement(const ElementId& id, int flag) = 0;
     virtual size_t GetElementCount() const = 0;
     /// Element ids in the order they were added.
     virtual std::vector<ElementId> GetElementIds() const = 0;
-    /// Elements whose plan bounds meet the box; O(log n) through the spatial index.
+    /// Elements whose plan bounds meet the box; O(log n) through the spatial index. The index
+    /// holds bounds as floats rounded outward, so an element a float's step outside may come too.
+    /// Const reads (this, GetElement, the shapes) may run on several threads at once while
+    /// nothing changes the document.
     virtual void QueryElements(const Box2d& box, std::vector<ElementId>& out) const = 0;
     /// Elements whose plan bounds lie within `maxDistance` of `p`, nearest bounds first, handed to
     /// `visit` with that distance until it returns false. Bounds at equal distance come in no set order.
