@@ -8,6 +8,7 @@
 
 #if __has_include("trel/RoadModelFile.h")
 #include "trel/RoadModelFile.h"
+#include "trel/StakeInput.h"
 #define TRELHOST_ROAD_MODEL 1
 #else
 #define TRELHOST_ROAD_MODEL 0
@@ -43,7 +44,11 @@ public:
     explicit RoadModel(std::unique_ptr<trel::PreparedRoadModel> model) : m_model(std::move(model)) {
         CopyWarnings(m_model->Warnings(), &warnings);
     }
-    void Install(vorm::IDocument* document) override { trel::RoadModelFile::Install(*m_model, document, true); }
+    void Install(vorm::IDocument* document) override {
+        trel::RoadModelFile::Install(*m_model, document, true);
+        // The status line's axis index, from the bounds the read found, before the first move.
+        trel::PrepareStakeOffsetInfo();
+    }
 
 private:
     std::unique_ptr<trel::PreparedRoadModel> m_model;
@@ -115,45 +120,12 @@ bool DocumentLoader::HasRoadModelReader() { return TRELHOST_ROAD_MODEL != 0; }
 bool DocumentLoader::Open(const QString& path, vorm::IDocument* document, QString* error, QString* description,
                           std::vector<LoadWarning>* warnings) {
     if (warnings) warnings->clear();
-#if TRELHOST_ROAD_MODEL
-    std::vector<trel::RoadModelWarning> found;
-#endif
-    if (path.isEmpty()) {
-#if TRELHOST_ROAD_MODEL
-        const QString sample = trel::RoadModelFile::DefaultSamplePath();
-        if (!trel::RoadModelFile::Load(sample, document, error, &found)) return false;
-        CopyWarnings(found, warnings);
-        *description = QStringLiteral("sample road model");
-#else
-        DemoDocument::Build(document);
-        *description = QStringLiteral("sample drawing");
-#endif
-        return true;
-    }
-    const QFileInfo info(path);
-    if (!info.exists()) { *error = QStringLiteral("road model not found: %1").arg(path); return false; }
-    if (info.isDir()) { *error = QStringLiteral("road model is a folder, not a file: %1").arg(path); return false; }
-    QFile probe(path);
-    if (!probe.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("cannot read road model %1: %2").arg(path, probe.errorString());
-        return false;
-    }
-    probe.close();
-#if TRELHOST_ROAD_MODEL
-    QString why;
-    if (!trel::RoadModelFile::Load(path, document, &why, &found)) {
-        // The reader's message usually names the file already; make sure it does.
-        *error = why.contains(info.fileName()) ? why : QStringLiteral("cannot open road model %1: %2").arg(path, why);
-        return false;
-    }
-    *description = info.fileName();
-    CopyWarnings(found, warnings);
+    std::unique_ptr<LoadedModel> model = Read(path, error);
+    if (!model) return false;
+    model->Install(document);
+    *description = model->description;
+    if (warnings) *warnings = model->warnings;
     return true;
-#else
-    (void)document;
-    *error = QStringLiteral("cannot open road model %1: this build has no road-model reader").arg(path);
-    return false;
-#endif
 }
 
 }  // namespace trelhost

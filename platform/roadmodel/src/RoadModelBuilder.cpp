@@ -281,8 +281,13 @@ private:
         return true;
     }
 
-    static void MakeAxis(const AxisDbObject& axis, const geo::Alignment& a, AxisPiece& out) {
-        out.elements.push_back(Generic(Axis_CATEGORY, vorm::NewObject<AxisEntity>(axis.GetGUID()), AxisShape(axis, out.points), a.name));
+    static void MakeAxis(AxisDbObject& axis, const geo::Alignment& a, AxisPiece& out) {
+        auto shape = AxisShape(axis, out.points);
+        if (shape->GetChildCount() > 0) {
+            const vorm::Box2d b = shape->GetChild(0)->GetBounds();  // the axis line
+            axis.SetPlanBounds(b.minX, b.minY, b.maxX, b.maxY);
+        }
+        out.elements.push_back(Generic(Axis_CATEGORY, vorm::NewObject<AxisEntity>(axis.GetGUID()), std::move(shape), a.name));
         const auto& h = a.horizontal;
         for (int i = 0; i <= h.elementCount(); ++i) {
             const double stake = i < h.elementCount() ? h.elementStake(i) : h.endStake();

@@ -35,5 +35,8 @@ public:
 /// word translated); empty without axes or when the axis is farther than `maxDistance`
 /// (negative: any distance).
 QString StakeOffsetInfo(const vorm::Vector3d& point, double maxDistance = -1.0);
+/// Builds what StakeOffsetInfo looks axes up in for the model just opened, so the first cursor
+/// move after opening costs no more than the next.
+void PrepareStakeOffsetInfo();
 
 }  // namespace trel
