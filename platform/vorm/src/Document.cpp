@@ -53,6 +53,8 @@ double BoxDistance(double x, double y, const BBox& b) {
 
 // The first ring of a nearest-first walk, as a part of the farthest distance asked; later rings double.
 constexpr double kFirstRingPart = 1.0 / 16.0;
+// Bounds the first ring holds on average, at the least.
+constexpr double kFirstRingCount = 16.0;
 
 class BasicInformation final : public IElementBasicInformation {
 public:
@@ -265,7 +267,12 @@ public:
                                         std::max(std::fabs(p.Y() - all.min_corner().get<1>()), std::fabs(p.Y() - all.max_corner().get<1>()))) + 1.0;
         maxDistance = std::min(maxDistance, reach);
         double inner = -1.0;
-        double radius = maxDistance * kFirstRingPart;
+        // The first ring holds a few bounds on average over the indexed area: a pick at a close
+        // zoom takes one query, one at the whole drawing starts small and widens.
+        const double area = static_cast<double>(all.max_corner().get<0>() - all.min_corner().get<0>()) *
+                            static_cast<double>(all.max_corner().get<1>() - all.min_corner().get<1>());
+        const double typical = 0.5 * std::sqrt(kFirstRingCount * area / static_cast<double>(m_tree.size()));
+        double radius = std::min(maxDistance, std::max(maxDistance * kFirstRingPart, typical));
         for (;;) {
             hits.clear();
             ring.clear();
