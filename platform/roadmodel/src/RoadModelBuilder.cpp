@@ -34,6 +34,16 @@ OwnerPtr<vorm::IElement> Generic(const vorm::UniIdentity& category, OwnerPtr<vor
     return OwnerPtr<vorm::IElement>(std::move(element));
 }
 
+/// A road part's name: the segment's name, shared, then what the part is.
+OwnerPtr<vorm::IElement> Generic(const vorm::UniIdentity& category, OwnerPtr<vorm::IExternalObject> external,
+                                 OwnerPtr<vorm::IGraphicsElementShape> shape, std::shared_ptr<const std::wstring> prefix,
+                                 const wchar_t* suffix) {
+    auto element = vorm::IGenericElement::Create(category, std::move(external));
+    element->SetElementShape(std::move(shape));
+    element->GetBasicInformation()->SetNameParts(std::move(prefix), suffix);
+    return OwnerPtr<vorm::IElement>(std::move(element));
+}
+
 OwnerPtr<vorm::IGraphicsElementShape> PolygonShape(std::vector<Vector3d> ring) {
     auto shape = vorm::IGraphicsElementShape::Create(0);
     shape->AddChild(vorm::IGraphicsPolygon::Create(std::move(ring)));
@@ -138,6 +148,18 @@ OwnerPtr<vorm::IExternalObject> BandEntity(BandKind kind, const GUID& id) {
     case BandKind::FlushCurb: return vorm::NewObject<TrelEntityFlushCurb>(id);
     default: return vorm::NewObject<TrelEntityXarriageWay>(id);  // carriageways and green bands
     }
+}
+
+// " left fast lane" and the like, made once: band names point at them.
+const wchar_t* BandSuffix(BandKind kind, bool left) {
+    static const std::vector<std::wstring> suffixes = [] {
+        std::vector<std::wstring> all;
+        for (int k = 0; k <= static_cast<int>(BandKind::FlushCurb); ++k)
+            for (const char* side : {"right", "left"})
+                all.push_back(QStringLiteral(" %1 %2").arg(QLatin1String(side), QLatin1String(InfoOf(static_cast<BandKind>(k)).label)).toStdWString());
+        return all;
+    }();
+    return suffixes[2 * static_cast<size_t>(kind) + (left ? 1 : 0)].c_str();
 }
 
 bool IsCurb(BandKind k) { return k == BandKind::VerCurb || k == BandKind::FlushCurb; }
@@ -368,7 +390,7 @@ private:
             seg->SetSide(false, s.right);
             road->AddSegment(seg->GetGUID());
             out.objects.push_back(seg);
-            const QString segName = QStringLiteral("%1 segment %2").arg(roadSpec.name).arg(i + 1);
+            const auto segName = std::make_shared<const std::wstring>(QStringLiteral("%1 segment %2").arg(roadSpec.name).arg(i + 1).toStdWString());
             const double leftWidth = seg->SideWidth(true), rightWidth = seg->SideWidth(false);
             const auto samples = SampleAxis(*axis, from, to, std::max(leftWidth, rightWidth));
             out.record.leftBands.push_back(AddBands(samples, *road, *seg, true, segName, out, parts));
@@ -380,7 +402,7 @@ private:
             auto shape = vorm::IGraphicsElementShape::Create(0);
             shape->AddChild(vorm::IGraphicsCurve3d::Create(OwnerPtr<vorm::ICurve3d>(
                 vorm::IPolyline3d::CreateOffset({{samples, -leftWidth, false}, {samples, rightWidth, true}}, true))));
-            parts.push_back(Generic(SEGMENT_CATEGORY, vorm::NewObject<TrelEntitySection>(seg->GetGUID()), std::move(shape), segName));
+            parts.push_back(Generic(SEGMENT_CATEGORY, vorm::NewObject<TrelEntitySection>(seg->GetGUID()), std::move(shape), segName, nullptr));
             out.record.segments.push_back(seg);
         }
         out.objects.push_back(road);
@@ -394,7 +416,7 @@ private:
     }
 
     static std::vector<GUID> AddBands(const std::shared_ptr<const vorm::OffsetSamples>& samples, const CRBRoadObj& road,
-                                      const CRBRoadSegmentObj& seg, bool left, const QString& segName, RoadPiece& out,
+                                      const CRBRoadSegmentObj& seg, bool left, const std::shared_ptr<const std::wstring>& segName, RoadPiece& out,
                                       std::vector<OwnerPtr<vorm::IElement>>& parts) {
         const auto& layout = seg.Side(left);
         const double sign = left ? -1.0 : 1.0;
@@ -427,8 +449,7 @@ private:
             auto shape = vorm::IGraphicsElementShape::Create(0);
             shape->AddChild(vorm::IGraphicsPolygon::CreateOffset({{samples, sign * inner, false}, {samples, sign * outer, true}}));
             out.points += 2 * samples->Size();
-            parts.push_back(Generic(*info.category, BandEntity(b.kind, ids[i]), std::move(shape),
-                                    QStringLiteral("%1 %2 %3").arg(segName, left ? "left" : "right", info.label)));
+            parts.push_back(Generic(*info.category, BandEntity(b.kind, ids[i]), std::move(shape), segName, BandSuffix(b.kind, left)));
             inner = outer;
         }
         return ids;

@@ -59,13 +59,34 @@ constexpr double kFirstRingCount = 16.0;
 class BasicInformation final : public IElementBasicInformation {
 public:
     explicit BasicInformation(const UniIdentity& c) : m_category(c) {}
+    ~BasicInformation() override { delete m_joined.load(); }
     const UniIdentity& GetCategoryUid() const override { return m_category; }
     void SetCategoryUid(const UniIdentity& c) override { m_category = c; }
-    const std::wstring& GetName() const override { return m_name; }
-    void SetName(const std::wstring& n) override { m_name = n; }
+    const std::wstring& GetName() const override {
+        if (!m_suffix) return m_prefix ? *m_prefix : Empty();
+        if (const std::wstring* joined = m_joined.load(std::memory_order_acquire)) return *joined;
+        // Made once; a thread that loses the race to store it takes the winner's.
+        auto* made = new std::wstring((m_prefix ? *m_prefix : std::wstring()) + m_suffix);
+        const std::wstring* expected = nullptr;
+        if (m_joined.compare_exchange_strong(expected, made, std::memory_order_acq_rel)) return *made;
+        delete made;
+        return *expected;
+    }
+    void SetName(const std::wstring& n) override { SetNameParts(n.empty() ? nullptr : std::make_shared<const std::wstring>(n), nullptr); }
+    void SetNameParts(std::shared_ptr<const std::wstring> prefix, const wchar_t* suffix) override {
+        delete m_joined.exchange(nullptr);
+        m_prefix = std::move(prefix);
+        m_suffix = suffix && *suffix ? suffix : nullptr;
+    }
 private:
+    static const std::wstring& Empty() {
+        static const std::wstring empty;
+        return empty;
+    }
     UniIdentity m_category;
-    std::wstring m_name;
+    std::shared_ptr<const std::wstring> m_prefix;  // the whole name when there is no suffix
+    const wchar_t* m_suffix = nullptr;
+    mutable std::atomic<const std::wstring*> m_joined{nullptr};
 };
 
 /// What every element kind shares.

@@ -21,8 +21,15 @@ public:
     virtual ~IElementBasicInformation() = default;
     virtual const UniIdentity& GetCategoryUid() const = 0;
     virtual void SetCategoryUid(const UniIdentity& category) = 0;
+    /// Valid until the name is set again; any thread may read it while nothing sets it.
     virtual const std::wstring& GetName() const = 0;
     virtual void SetName(const std::wstring& name) = 0;
+    /// The name as a prefix many elements share and a suffix that outlives the element (a
+    /// literal): a large model holds no text per element, and the whole name is made when first
+    /// asked for. A null prefix is empty.
+    virtual void SetNameParts(std::shared_ptr<const std::wstring> prefix, const wchar_t* suffix) {
+        SetName((prefix ? *prefix : std::wstring()) + (suffix ? suffix : L""));
+    }
 };
 
 /// An object outside the platform that a generic element carries (road entities, model lines).
