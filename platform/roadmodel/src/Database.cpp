@@ -1,6 +1,7 @@
 #include "trel/Database.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace trel {
 
@@ -18,11 +19,14 @@ bool IqDatabase::AddObject(std::shared_ptr<RBDbObject> object) {
     if (!object || vorm::GuidUtils::IsNull(object->GetGUID())) return false;
     // One lookup: a large model adds hundreds of thousands of objects.
     if (!m_byId.try_emplace(object->GetGUID(), object).second) return false;
-    // Loaders add runs of one class: the last class's list saves a map lookup per object.
-    const QString name = object->ClassName();
-    if (!m_lastList || name != m_lastClass) {
+    // Loaders add runs of one class: the last class's list saves a map lookup per object, and
+    // the class's name is made only when the class changes.
+    const std::type_info& type = typeid(*object);
+    if (!m_lastList || !m_lastType || *m_lastType != type) {
+        const QString name = object->ClassName();
         m_lastList = &m_byClass[name];
         m_lastClass = name;
+        m_lastType = &type;
     }
     m_lastList->push_back(std::move(object));
     return true;
@@ -43,12 +47,14 @@ void IqDatabase::Clear() {
     m_byId.clear();
     m_byClass.clear();
     m_lastList = nullptr;
+    m_lastType = nullptr;
 }
 
 void IqDatabase::Swap(IqDatabase& other) {
     m_byId.swap(other.m_byId);
     m_byClass.swap(other.m_byClass);
     m_lastList = other.m_lastList = nullptr;
+    m_lastType = other.m_lastType = nullptr;
 }
 
 IqSys* IqSys::getSys() {

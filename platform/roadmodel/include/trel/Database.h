@@ -3,6 +3,7 @@
 #include <QString>
 #include <map>
 #include <memory>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -52,6 +53,7 @@ private:
     std::map<QString, std::vector<std::shared_ptr<RBDbObject>>> m_byClass;
     QString m_lastClass;
     std::vector<std::shared_ptr<RBDbObject>>* m_lastList = nullptr;
+    const std::type_info* m_lastType = nullptr;
 };
 
 /// The road system: services by interface identifier.
