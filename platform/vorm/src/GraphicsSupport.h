@@ -14,7 +14,9 @@ inline double SegmentDistance(const Vector3d& p, const Vector3d& a, const Vector
     if (len2 > 0) t = std::clamp(((p.X() - a.X()) * dx + (p.Y() - a.Y()) * dy) / len2, 0.0, 1.0);
     const Vector3d q = a + (b - a) * t;
     if (nearest) *nearest = q;
-    return std::hypot(p.X() - q.X(), p.Y() - q.Y());
+    // Plan coordinates stay far below where squaring them overflows; hypot's care costs a pick.
+    const double ex = p.X() - q.X(), ey = p.Y() - q.Y();
+    return std::sqrt(ex * ex + ey * ey);
 }
 
 /// Plan distance from `p` to a closed ring whose last point is `last` and whose points
