@@ -100,6 +100,7 @@ if(TARGET TrelHost)
   endif()
   if(TARGET trel_translations)
     install(FILES ${CMAKE_BINARY_DIR}/bin/translations/TrelBaseInteraction_en.qm
+                  ${CMAKE_BINARY_DIR}/bin/translations/TrelHost_zh.qm
             DESTINATION ${CMAKE_INSTALL_DATADIR}/trelhost/translations)
   endif()
 endif()

@@ -1,5 +1,6 @@
 #include "CategoryPanel.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QPainter>
 #include <QPixmap>
@@ -8,6 +9,7 @@
 #include <map>
 #include <vector>
 
+#include "vorm/CategoryNames.h"
 #include "vorm/Document.h"
 #include "vorm/ModelViewWidget.h"
 #include "vorm/Ui.h"
@@ -42,8 +44,10 @@ CategoryPanel::CategoryPanel(vorm::IDocument* document, QWidget* parent) : QTree
         if (m_filling || column != 0) return;
         const int index = item->data(0, Qt::UserRole).toInt();
         if (index < 0 || index >= static_cast<int>(m_listed.size())) return;
-        vorm::CategoryStyles::SetVisible(m_listed[index], item->checkState(0) == Qt::Checked);
+        const bool shown = item->checkState(0) == Qt::Checked;
+        vorm::CategoryStyles::SetVisible(m_listed[index], shown);
         if (vorm::IUiView* view = vorm::UiDocumentViewUtils::GetCurrentUiView()) view->RefreshDisplay(false);
+        emit categoryToggled(QString::fromStdWString(m_listed[index].GetName()), shown);
     });
     if (m_document) {
         // Loading adds elements one by one; rebuild once when it is done.
@@ -69,12 +73,28 @@ int CategoryPanel::PreferredWidth() const {
 }
 
 bool CategoryPanel::SetCategoryShown(const QString& name, bool shown) {
-    for (int i = 0; i < topLevelItemCount(); ++i)
-        if (topLevelItem(i)->text(0) == name) {
+    const QString wanted = name.trimmed();
+    for (int i = 0; i < topLevelItemCount(); ++i) {
+        const int index = topLevelItem(i)->data(0, Qt::UserRole).toInt();
+        const vorm::UniIdentity& c = m_listed[static_cast<size_t>(index)];
+        const bool match = topLevelItem(i)->text(0).compare(wanted, Qt::CaseInsensitive) == 0 ||
+                           QString::fromStdWString(c.GetName()).compare(wanted, Qt::CaseInsensitive) == 0 ||
+                           QString::fromStdWString(vorm::CategoryNames::SourceOf(c)) == wanted;
+        if (match) {
             topLevelItem(i)->setCheckState(0, shown ? Qt::Checked : Qt::Unchecked);
             return true;
         }
+    }
     return false;
+}
+
+void CategoryPanel::changeEvent(QEvent* event) {
+    // Names come from the translator: a language installed later shows at once.
+    if (event->type() == QEvent::LanguageChange) {
+        setHeaderLabels({tr("Category"), tr("Elements")});
+        Rebuild();
+    }
+    QTreeWidget::changeEvent(event);
 }
 
 void CategoryPanel::Rebuild() {
@@ -106,7 +126,7 @@ void CategoryPanel::Rebuild() {
         return vorm::CategoryStyles::Find(a.category).order > vorm::CategoryStyles::Find(b.category).order;
     });
     for (const Entry& e : entries) {
-        const QString name = e.category.GetName().empty() ? tr("(no category)") : QString::fromStdWString(e.category.GetName());
+        const QString name = e.category.GetName().empty() ? tr("(no category)") : QString::fromStdWString(vorm::CategoryNames::Of(e.category));
         auto* item = new QTreeWidgetItem(this, {name, QString::number(e.count)});
         item->setIcon(0, Swatch(vorm::CategoryStyles::Find(e.category)));
         item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);

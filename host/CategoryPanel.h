@@ -19,8 +19,16 @@ public:
     void Rebuild();
     /// A width that shows every category's whole name and its count.
     int PreferredWidth() const;
-    /// Shows or hides a category by name, as its check box does; false when not listed.
+    /// Shows or hides a category, as its check box does; false when not listed. The name may
+    /// be the one shown, the one its module wrote (before translation) or the category's key.
     bool SetCategoryShown(const QString& name, bool shown);
+
+signals:
+    /// A category's check box changed: its key (as `Band_SlowLane`) and whether it now shows.
+    void categoryToggled(const QString& key, bool shown);
+
+protected:
+    void changeEvent(QEvent* event) override;
 
 private:
     vorm::IDocument* m_document;

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "CommandLine.h"
+#include "HistoryText.h"
 #include "MainWindow.h"
 #include "Script.h"
 #include "StatusSink.h"
@@ -20,14 +21,6 @@
 
 namespace trelhost {
 namespace {
-
-QString Describe(const vorm::ActionOutput& output) {
-    QString s = output.FinishStatus == vorm::ActionFinishStatus::Successful ? QObject::tr("finished")
-                                                                             : QObject::tr("cancelled");
-    for (const auto& kv : output.Values)
-        s += QStringLiteral(" %1=%2").arg(QString::fromStdWString(kv.first), QString::fromStdWString(kv.second));
-    return s;
-}
 
 QString Translated(const vorm::ICommand& command, const std::wstring& text) {
     return vorm::TranslatorManager::Get()->Translate(QString::fromStdWString(command.GetTranslationContext()),
@@ -75,6 +68,11 @@ QString CommandCenter::DisplayName(const vorm::ICommand& command) {
     return name.empty() ? QString::fromStdWString(command.GetCommandId()) : Translated(command, name);
 }
 
+QString CommandCenter::ModuleName(const QString& module) {
+    // A module names itself through its translations: its own name in its own context.
+    return vorm::TranslatorManager::Get()->Translate(module, module);
+}
+
 QString CommandCenter::ToolTip(const vorm::ICommand& command) {
     const std::wstring tip = command.GetToolTip();
     const QString id = QString::fromStdWString(command.GetCommandId());
@@ -94,7 +92,7 @@ void CommandCenter::Rebuild() {
         const QString id = QString::fromStdWString(cmd.GetCommandId());
         QMenu*& menu = modules[module];
         if (!menu) {
-            menu = m_menu->addMenu(module.isEmpty() ? tr("Other") : module);
+            menu = m_menu->addMenu(module.isEmpty() ? tr("Other") : ModuleName(module));
             menu->setToolTipsVisible(true);
         }
         QAction* action = menu->addAction(DisplayName(cmd), this, [this, id] { Run(id); });
@@ -225,7 +223,9 @@ bool CommandCenter::Run(const QString& id, const vorm::CommandParameters& params
 }
 
 void CommandCenter::ReportEnd(const QString& id, const vorm::ActionOutput& output) {
-    m_window->AppendHistory(QStringLiteral("%1: %2").arg(id, Describe(output)));
+    vorm::IUiDocument* ui = m_window->View()->GetUiDocument();
+    m_window->AppendHistory(HistoryText::Result(id, vorm::ICommandManager::Get()->FindCommand(id.toStdWString()), output,
+                                                ui ? ui->GetDbDocument() : nullptr));
     if (!m_window->View()->GetActionManager()->IsRunning()) {
         m_window->SetPrompt(QString());
         StatusSink::Show(QString());  // what the road tools said was about the command that ended

@@ -47,6 +47,8 @@ public:
     /// The translated display name (the id when it has none) and tool tip of a command.
     static QString DisplayName(const vorm::ICommand& command);
     static QString ToolTip(const vorm::ICommand& command);
+    /// A module's name as the Commands menu shows it; the module's id when it gives none.
+    static QString ModuleName(const QString& module);
 
 signals:
     void commandEnded(const QString& id, const vorm::ActionOutput& output);

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -46,12 +47,34 @@ QAbstractButton* ButtonOf(QWidget* modal, const QString& textOrName) {
         QString text = b->text();
         text.remove(QLatin1Char('&'));
         if (text == textOrName || b->text() == textOrName || b->objectName() == textOrName) return b;
+        if (DialogAnswerer::StandardButtonName(b) == textOrName) return b;
         if (shown != textOrName && (text == shown || b->text() == shown)) return b;
     }
     return nullptr;
 }
 
 }  // namespace
+
+QString DialogAnswerer::StandardButtonName(const QAbstractButton* button) {
+    const QDialogButtonBox* box = nullptr;
+    for (const QObject* p = button->parent(); p && !box; p = p->parent()) box = qobject_cast<const QDialogButtonBox*>(p);
+    if (!box) return QString();
+    switch (box->standardButton(const_cast<QAbstractButton*>(button))) {
+    case QDialogButtonBox::Ok: return QStringLiteral("OK");
+    case QDialogButtonBox::Cancel: return QStringLiteral("Cancel");
+    case QDialogButtonBox::Yes: return QStringLiteral("Yes");
+    case QDialogButtonBox::No: return QStringLiteral("No");
+    case QDialogButtonBox::Save: return QStringLiteral("Save");
+    case QDialogButtonBox::Open: return QStringLiteral("Open");
+    case QDialogButtonBox::Close: return QStringLiteral("Close");
+    case QDialogButtonBox::Discard: return QStringLiteral("Discard");
+    case QDialogButtonBox::Apply: return QStringLiteral("Apply");
+    case QDialogButtonBox::Retry: return QStringLiteral("Retry");
+    case QDialogButtonBox::Ignore: return QStringLiteral("Ignore");
+    case QDialogButtonBox::Abort: return QStringLiteral("Abort");
+    default: return QString();
+    }
+}
 
 DialogAnswerer::DialogAnswerer(QObject* parent) : QObject(parent), m_timer(new QTimer(this)) {
     // A dialog's exec() runs its own event loop inside the step that opened it; timers
@@ -80,7 +103,7 @@ void DialogAnswerer::Poll() {
     auto* dialog = qobject_cast<QDialog*>(modal);
     if (m_answers.empty()) {
         if (m_onAnswer) m_onAnswer(0, title, ListOf(modal) != nullptr, ItemsOf(modal));
-        Fail(0, tr("dialog \"%1\" opened with no answer given; rejected").arg(title));
+        Fail(0, QStringLiteral("dialog \"%1\" opened with no answer given; rejected").arg(title));
         if (dialog) dialog->reject();
         else modal->close();
         return;
@@ -97,7 +120,7 @@ void DialogAnswerer::Poll() {
             b->click();
             return;
         }
-        Fail(a.line, tr("no button \"%1\" in dialog \"%2\"; rejected").arg(a.button, title));
+        Fail(a.line, QStringLiteral("no button \"%1\" in dialog \"%2\"; rejected").arg(a.button, title));
         if (dialog) dialog->reject();
         else modal->close();
         return;
@@ -124,7 +147,7 @@ void DialogAnswerer::RunSteps(QWidget* modal, const Answer& a) {
     for (size_t i = 0; i < a.steps.size(); ++i) {
         const DialogStep& step = a.steps[i];
         if (!open()) {
-            Fail(a.line, tr("dialog \"%1\" closed before step %2 of its answer").arg(title).arg(i + 1));
+            Fail(a.line, QStringLiteral("dialog \"%1\" closed before step %2 of its answer").arg(title).arg(i + 1));
             return;
         }
         switch (step.kind) {
@@ -134,7 +157,7 @@ void DialogAnswerer::RunSteps(QWidget* modal, const Answer& a) {
             const QList<QListWidgetItem*> found =
                 list ? list->findItems(step.text, Qt::MatchExactly) : QList<QListWidgetItem*>();
             if (found.isEmpty()) {
-                giveUp(tr("no list item \"%1\" in dialog \"%2\"; rejected").arg(step.text, title));
+                giveUp(QStringLiteral("no list item \"%1\" in dialog \"%2\"; rejected").arg(step.text, title));
                 return;
             }
             list->scrollToItem(found.front());
@@ -155,7 +178,7 @@ void DialogAnswerer::RunSteps(QWidget* modal, const Answer& a) {
         case DialogStep::Kind::Button: {
             QAbstractButton* b = ButtonOf(guard, step.text);
             if (!b || !b->isVisible() || !b->isEnabled()) {
-                giveUp(tr("no button \"%1\" to click in dialog \"%2\"; rejected").arg(step.text, title));
+                giveUp(QStringLiteral("no button \"%1\" to click in dialog \"%2\"; rejected").arg(step.text, title));
                 return;
             }
             Click(b, b->rect().center(), false);
@@ -175,7 +198,7 @@ void DialogAnswerer::RunSteps(QWidget* modal, const Answer& a) {
             break;
         }
     }
-    if (open()) giveUp(tr("dialog \"%1\" still open after its answer; rejected").arg(title));
+    if (open()) giveUp(QStringLiteral("dialog \"%1\" still open after its answer; rejected").arg(title));
 }
 
 }  // namespace trelhost

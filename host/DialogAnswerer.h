@@ -9,6 +9,7 @@
 
 #include "Script.h"
 
+class QAbstractButton;
 class QTimer;
 class QWidget;
 
@@ -19,6 +20,10 @@ class DialogAnswerer : public QObject {
 public:
     enum class How { Accept, Reject, Button, Steps };
     explicit DialogAnswerer(QObject* parent = nullptr);
+
+    /// Qt's own button (OK, Cancel, Yes, ...) by its English name, whatever language it shows:
+    /// answers and recordings name it so and serve every language. Empty for other buttons.
+    static QString StandardButtonName(const QAbstractButton* button);
 
     /// Queues an answer given on script line `line`.
     void Add(How how, const QString& buttonText, int line);

@@ -71,7 +71,7 @@ std::unique_ptr<LoadedModel> DocumentLoader::Read(const QString& path, QString* 
             return nullptr;
         }
         auto loaded = std::make_unique<RoadModel>(std::move(model));
-        loaded->description = QStringLiteral("sample road model");
+        loaded->description = QStringLiteral(QT_TRANSLATE_NOOP("trelhost::DocumentLoader", "sample road model"));
         return loaded;
     }
 #else
@@ -79,7 +79,7 @@ std::unique_ptr<LoadedModel> DocumentLoader::Read(const QString& path, QString* 
     (void)progress;
     if (path.isEmpty()) {
         auto loaded = std::make_unique<DemoModel>();
-        loaded->description = QStringLiteral("sample drawing");
+        loaded->description = QStringLiteral(QT_TRANSLATE_NOOP("trelhost::DocumentLoader", "sample drawing"));
         return loaded;
     }
 #endif

@@ -1,6 +1,7 @@
 #include "FileController.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QDir>
 #include <QFileInfo>
@@ -78,7 +79,7 @@ QStringList FileController::RecentFiles() const { return QSettings().value(QLati
 void FileController::SetOpened(const QString& path, const QString& description) {
     m_path = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
     m_description = description;
-    if (!m_path.isEmpty()) Remember(m_path);
+    if (!m_path.isEmpty() && m_remembersFiles) Remember(m_path);
     UpdateTitle();
 }
 
@@ -235,7 +236,7 @@ bool FileController::Finish(const QString& path, std::unique_ptr<LoadedModel> mo
     const std::vector<LoadWarning> warnings = model->warnings;
     Dispose(std::move(model));
     SetOpened(path, description);
-    m_window->AppendHistory(reload ? tr("Reloaded %1").arg(description) : tr("Opened %1").arg(description));
+    m_window->AppendHistory(reload ? tr("Reloaded %1").arg(ShownDescription()) : tr("Opened %1").arg(ShownDescription()));
     if (reload) m_window->Status()->ShowMessage(tr("Reloaded"));
     m_warnings = warnings;
     ReportWarnings(warnings, interactive && m_warningsInBox);
@@ -280,8 +281,13 @@ void FileController::RebuildRecentMenu() {
     m_recentMenu->setEnabled(!recent.isEmpty());
 }
 
+QString FileController::ShownDescription() const {
+    // The sample's description is a text of the host's, in the chosen language.
+    return QCoreApplication::translate("trelhost::DocumentLoader", m_description.toUtf8().constData());
+}
+
 void FileController::UpdateTitle() {
-    const QString name = m_path.isEmpty() ? m_description : QFileInfo(m_path).fileName();
+    const QString name = m_path.isEmpty() ? ShownDescription() : QFileInfo(m_path).fileName();
     m_window->setWindowTitle(name.isEmpty() ? tr("Trel road workbench") : tr("%1 - Trel road workbench").arg(name));
 }
 

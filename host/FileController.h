@@ -54,6 +54,9 @@ public:
     const std::vector<LoadWarning>& LastWarnings() const { return m_warnings; }
     /// A replay prints warnings as lines instead of showing them in a box.
     void SetWarningsInBox(bool inBox) { m_warningsInBox = inBox; }
+    /// Whether opened files go into the recent files kept in the settings; a replay's do not,
+    /// so replays and tests leave the designer's list alone.
+    void SetRemembersFiles(bool remember) { m_remembersFiles = remember; }
 
     /// The road file to open for what the user chose: a road file, or a LandXML file together
     /// with its road file, or a LandXML file alone when exactly one road file beside it names
@@ -81,6 +84,7 @@ private:
     void Remember(const QString& path);
     void RebuildRecentMenu();
     void UpdateTitle();
+    QString ShownDescription() const;
 
     MainWindow* m_window;
     vorm::IDocument* m_document;
@@ -89,6 +93,7 @@ private:
     QString m_description;
     std::vector<LoadWarning> m_warnings;
     bool m_warningsInBox = true;
+    bool m_remembersFiles = true;
     LoadProgress* m_progress = nullptr;
     std::unique_ptr<Job> m_job;
     std::vector<std::unique_ptr<Job>> m_retired;  // cancelled reads still ending

@@ -6,6 +6,7 @@
 
 #include "ElementHitTest.h"
 #include "PropertyPanel.h"
+#include "vorm/CategoryNames.h"
 #include "vorm/Document.h"
 #include "vorm/Highlights.h"
 #include "vorm/ModelViewWidget.h"
@@ -29,7 +30,7 @@ QString IdleSelection::Describe(const vorm::ElementId& id) const {
     const vorm::IElement* e = m_document && id.IsValid() ? m_document->GetElement(id) : nullptr;
     const vorm::IElementBasicInformation* info = e ? e->GetBasicInformation() : nullptr;
     if (!info) return QString();
-    const QString category = QString::fromStdWString(info->GetCategoryUid().GetName());
+    const QString category = QString::fromStdWString(vorm::CategoryNames::OfElement(e));
     const QString name = QString::fromStdWString(info->GetName());
     return name.isEmpty() ? category : QStringLiteral("%1 %2").arg(category, name);
 }

@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include <QAction>
+#include <QChildEvent>
 #include <QApplication>
 #include <QDockWidget>
 #include <QHBoxLayout>
@@ -20,6 +21,7 @@
 #include "FileController.h"
 #include "FormStyler.h"
 #include "IdleSelection.h"
+#include "PanelFocus.h"
 #include "TypeToCommandLine.h"
 #include "PropertyPanel.h"
 #include "StatusLine.h"
@@ -60,6 +62,7 @@ MainWindow::MainWindow(vorm::IUiDocument* uiDocument, QWidget* parent)
     m_files = new FileController(this, doc, m_fileMenu);
     m_forms = new FormStyler(m_view);
     new TypeToCommandLine(m_view, m_commandLine, this);
+    new PanelFocus(m_view, this);
 
     m_view->GetActionManager()->SetPromptListener([this](const std::wstring& p) { SetPrompt(QString::fromStdWString(p)); });
     vorm::DebugMessageMgr::GetDebugMessageMgr()->SetListener([this](const vorm::DebugMessageRecord& r) { OnWarning(r); });
@@ -167,17 +170,36 @@ void MainWindow::BuildDocks() {
     resizeDocks({commandDock}, {m_history->fontMetrics().lineSpacing() * 5 + 40}, Qt::Vertical);
 }
 
+namespace {
+
+// A command's half-made state (its marks, its temporary lines) must not outlive the step it
+// belongs to: the command ends before the document goes back or forth.
+bool StepDocument(vorm::IUiDocument* uiDocument, vorm::ModelViewWidget* view, bool undo) {
+    view->GetActionManager()->CancelRootAction();
+    vorm::IDocument* document = uiDocument ? uiDocument->GetDbDocument() : nullptr;
+    if (!document || !(undo ? document->Undo() : document->Redo())) return false;
+    view->RefreshDisplay(false);
+    return true;
+}
+
+}  // namespace
+
+bool MainWindow::Undo() {
+    emit documentStepping(true);
+    return StepDocument(m_uiDocument, m_view, true);
+}
+
+bool MainWindow::Redo() {
+    emit documentStepping(false);
+    return StepDocument(m_uiDocument, m_view, false);
+}
+
 void MainWindow::BuildMenus() {
     m_fileMenu = menuBar()->addMenu(tr("&File"));
     QMenu* edit = menuBar()->addMenu(tr("&Edit"));
-    auto document = [this] { return m_uiDocument ? m_uiDocument->GetDbDocument() : nullptr; };
-    QAction* undo = edit->addAction(tr("&Undo"), this, [this, document] {
-        if (document() && document()->Undo()) m_view->RefreshDisplay(false);
-    });
+    QAction* undo = edit->addAction(tr("&Undo"), this, &MainWindow::Undo);
     undo->setShortcut(QKeySequence::Undo);
-    QAction* redo = edit->addAction(tr("&Redo"), this, [this, document] {
-        if (document() && document()->Redo()) m_view->RefreshDisplay(false);
-    });
+    QAction* redo = edit->addAction(tr("&Redo"), this, &MainWindow::Redo);
     redo->setShortcut(QKeySequence::Redo);
 
     m_viewMenu = menuBar()->addMenu(tr("&View"));
@@ -241,6 +263,15 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
     if (m_commandDock && oldHeight > 0 && newHeight != oldHeight && isVisible())
         resizeDocks({m_commandDock}, {std::max(dockHeight * newHeight / oldHeight, m_commandDock->minimumSizeHint().height())},
                     Qt::Vertical);
+}
+
+void MainWindow::childEvent(QChildEvent* event) {
+    QMainWindow::childEvent(event);
+    if (event->type() != QEvent::ChildAdded) return;
+    auto* dock = qobject_cast<QDockWidget*>(event->child());
+    if (!dock) return;
+    if (const vorm::ICommand* command = vorm::ICommandManager::Get()->FindCommand(dock->windowTitle().toStdWString()))
+        dock->setWindowTitle(CommandCenter::DisplayName(*command));
 }
 
 void MainWindow::RebuildCommands() { m_commands->Rebuild(); }

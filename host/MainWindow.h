@@ -62,6 +62,11 @@ public:
     /// False when nothing took the text.
     bool Submit(const QString& text);
 
+    /// Edit > Undo and Redo: a running command ends first (cancelled), then the document's last
+    /// step is undone or redone. False when there was nothing to undo or redo.
+    bool Undo();
+    bool Redo();
+
     QString PromptText() const;
     void SetPrompt(const QString& prompt);
     /// Selects the element (highlight and property panel); InvalidID clears the selection.
@@ -81,9 +86,13 @@ signals:
     void commandStarted(const QString& id, const vorm::CommandParameters& params);
     /// Command-line text handed to the running command.
     void inputSubmitted(const QString& text);
+    /// Edit > Undo (true) or Redo (false) is about to act (the recorder writes it down).
+    void documentStepping(bool undo);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    /// A dock a command shows under its id is titled with the command's display name.
+    void childEvent(QChildEvent* event) override;
 
 private:
     void BuildMenus();

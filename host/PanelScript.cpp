@@ -52,19 +52,28 @@ bool ParseOnOff(const QString& text, bool* on) {
     return false;
 }
 
-// Types the text into a spin box or text field as the designer would, then Enter; false
-// (and the old text back) when the editor does not take it.
+// Types the text into a spin box or text field as the designer would, key by key over the
+// old text, then Enter; false (and the old text kept) when the editor does not take it.
 bool TypeInto(QWidget* editor, QLineEdit* line, const QString& text, QString* error) {
     const QString before = line->text();
     line->setText(text);
     auto* spin = qobject_cast<QAbstractSpinBox*>(editor);
     const bool acceptable = spin ? spin->hasAcceptableInput() : line->hasAcceptableInput();
+    line->setText(before);
     if (!acceptable) {
-        line->setText(before);
         *error = QStringLiteral("the row's editor does not take '%1'").arg(text);
         return false;
     }
-    PressReturn(spin ? static_cast<QWidget*>(spin) : line);
+    QWidget* target = spin ? static_cast<QWidget*>(spin) : line;
+    line->selectAll();
+    for (const QChar c : text) {
+        const int key = c.unicode() < 128 ? c.toUpper().unicode() : 0;
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(target, &release);
+    }
+    PressReturn(target);
     return true;
 }
 

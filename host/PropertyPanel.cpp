@@ -1,10 +1,12 @@
 #include "PropertyPanel.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "RoadDescription.h"
+#include "vorm/CategoryNames.h"
 #include "vorm/Document.h"
 
 namespace trelhost {
@@ -22,6 +24,15 @@ PropertyPanel::PropertyPanel(vorm::IDocument* document, QWidget* parent)
     layout->addWidget(m_table);
     connect(m_table, &QTableWidget::itemChanged, this, &PropertyPanel::OnItemChanged);
     Refresh();
+}
+
+void PropertyPanel::changeEvent(QEvent* event) {
+    // Row names and category names come from the translator.
+    if (event->type() == QEvent::LanguageChange) {
+        m_table->setHorizontalHeaderLabels({tr("Property"), tr("Value")});
+        Refresh();
+    }
+    QWidget::changeEvent(event);
 }
 
 void PropertyPanel::SetDocument(vorm::IDocument* document) {
@@ -68,7 +79,7 @@ void PropertyPanel::Refresh() {
     } else {
         const vorm::IElementBasicInformation* info = e->GetBasicInformation();
         AddRow(tr("Id"), QString::number(m_id.AsInt64()));
-        AddRow(tr("Category"), info ? QString::fromStdWString(info->GetCategoryUid().GetName()) : QString());
+        AddRow(tr("Category"), info ? QString::fromStdWString(vorm::CategoryNames::OfElement(e)) : QString());
         // Edits go to whoever handles the panel's events; with no handler the name is read-only.
         AddRow(tr("Name"), info ? QString::fromStdWString(info->GetName()) : QString(), m_handler != nullptr);
         // A road's part says which road, band and stakes it is, not which class shows it.

@@ -32,6 +32,9 @@ public:
     /// The value shown for a property ("Id", "Category", "Name", ...); empty when absent.
     QString ValueOf(const QString& property) const;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void AddRow(const QString& property, const QString& value, bool editable = false);
     void OnItemChanged(QTableWidgetItem* item);

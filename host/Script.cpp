@@ -23,6 +23,8 @@
 //   screenshot FILE                save the window as a PNG
 //   open FILE                      open a road model in place of the open one (File > Open)
 //   reload                         read the open road model again (File > Reload)
+//   undo, redo                     Edit > Undo, Edit > Redo (a running command ends first, cancelled)
+//   category NAME on|off           show or hide a category with its check box in the Categories dock
 //   panel set NAME VALUE           edit the setting panel's row NAME with its own editor: a
 //                                  number, an entry's text, on/off for a check box
 //   panel lock NAME on|off         lock or unlock the row
@@ -206,7 +208,8 @@ const QHash<QString, int>& NamedKeys() {
     return keys;
 }
 
-const char* const kWords = "command, move, click, rclick, key, type, input, dialog, view, zoom, wait, screenshot, open, reload or panel";
+const char* const kWords =
+    "command, move, click, rclick, key, type, input, dialog, view, zoom, wait, screenshot, open, reload, undo, redo, category or panel";
 
 }  // namespace
 
@@ -386,6 +389,15 @@ bool Script::Parse(const QString& text, std::vector<ScriptStep>* steps, std::vec
         } else if (word == QLatin1String("open")) {
             s.kind = ScriptStep::Kind::Open;
             if (!RestOfLine(trimmed, t[0].text, &s.text) || s.text.isEmpty()) { fail(QStringLiteral("expected 'open FILE'")); continue; }
+        } else if (word == QLatin1String("category")) {
+            // The name may have blanks ("Slow lane"), quoted or not; the last word says on or off.
+            s.kind = ScriptStep::Kind::Category;
+            const QString state = t.size() >= 3 ? t.back().text.toLower() : QString();
+            if (state != QLatin1String("on") && state != QLatin1String("off")) { fail(QStringLiteral("expected 'category NAME on|off'")); continue; }
+            QStringList name;
+            for (size_t k = 1; k + 1 < t.size(); ++k) name << t[k].text;
+            s.text = name.join(QLatin1Char(' '));
+            s.params.emplace_back(s.text, state);
         } else if (word == QLatin1String("panel")) {
             s.kind = ScriptStep::Kind::Panel;
             s.text = t.size() >= 2 ? t[1].text.toLower() : QString();
@@ -404,6 +416,9 @@ bool Script::Parse(const QString& text, std::vector<ScriptStep>* steps, std::vec
         } else if (word == QLatin1String("reload")) {
             s.kind = ScriptStep::Kind::Reload;
             if (t.size() != 1) { fail(QStringLiteral("expected 'reload'")); continue; }
+        } else if (word == QLatin1String("undo") || word == QLatin1String("redo")) {
+            s.kind = word == QLatin1String("undo") ? ScriptStep::Kind::Undo : ScriptStep::Kind::Redo;
+            if (t.size() != 1) { fail(QStringLiteral("expected '%1'").arg(word)); continue; }
         } else {
             fail(QStringLiteral("unknown step '%1'; expected %2").arg(t[0].text, QLatin1String(kWords)));
             continue;

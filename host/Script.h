@@ -17,14 +17,15 @@ struct DialogStep {
 };
 
 struct ScriptStep {
-    enum class Kind { Command, Move, Click, RightClick, Key, Type, Input, Dialog, View, ZoomExtents, Wait, Screenshot, Open, Reload, Panel };
+    enum class Kind { Command, Move, Click, RightClick, Key, Type, Input, Dialog, View, ZoomExtents, Wait, Screenshot, Open, Reload, Panel, Undo, Redo,
+                      Category };
     enum class Answer { Accept, Reject, Button, Do };
 
     Kind kind = Kind::Wait;
     int line = 0;
-    /// Command id, typed text, button text, file name, or the panel verb (set, lock, button, close).
+    /// Command id, typed text, button text, file name, category name, or the panel verb (set, lock, button, close).
     QString text;
-    /// Command parameters; for a panel step one pair, the row name and the value.
+    /// Command parameters; for a panel or category step one pair, the name and the value.
     std::vector<std::pair<QString, QString>> params;
     double x = 0, y = 0, scale = 0;
     bool ctrl = false, shift = false;

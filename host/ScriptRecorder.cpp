@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "CategoryPanel.h"
+#include "DialogAnswerer.h"
 #include "FileController.h"
 #include "MainWindow.h"
 #include "PanelScript.h"
@@ -84,17 +86,34 @@ bool ScriptRecorder::Open(const QString& path, const QString& modelDescription, 
     // Models opened in the window (File > Open, Reload, a replay's open line); the file dialog
     // that chose one is no step of the replay.
     connect(m_window->Files(), &FileController::opened, this, [this](bool ok, const QString& path, const QString&) {
-        if (!ok || path.isEmpty()) return;
+        if (path.isEmpty()) return;
         const QString absolute = QFileInfo(path).absoluteFilePath();
+        const QString line = absolute == m_modelPath ? QStringLiteral("reload") : QStringLiteral("open ") + Quoted(absolute);
+        if (!ok) {
+            // A file that failed showed its message box, whose answer is written already: the
+            // open that the answer is for follows it, and the model and view stay.
+            BeginStep(true);
+            Pend(line);
+            return;
+        }
         // Opening shows the whole model: the view it leaves is what the line replays to.
         BeginStep(true, false);
-        Pend(absolute == m_modelPath ? QStringLiteral("reload") : QStringLiteral("open ") + Quoted(absolute));
+        Pend(line);
         m_modelPath = absolute;
         RememberView();
+    });
+    connect(m_window->Categories(), &CategoryPanel::categoryToggled, this, [this](const QString& key, bool shown) {
+        BeginStep(true);
+        Pend(QStringLiteral("category %1 %2").arg(Quoted(key), shown ? QStringLiteral("on") : QStringLiteral("off")));
     });
     connect(m_window, &MainWindow::inputSubmitted, this, [this](const QString& text) {
         BeginStep(true);
         Pend(QStringLiteral("input ") + Quoted(text));
+    });
+    // Edit > Undo and Redo, from the menu or their shortcuts (a shortcut reaches no widget as a key).
+    connect(m_window, &MainWindow::documentStepping, this, [this](bool undo) {
+        BeginStep(true);
+        Pend(undo ? QStringLiteral("undo") : QStringLiteral("redo"));
     });
     return true;
 }
@@ -310,6 +329,8 @@ bool ScriptRecorder::IsKeyTarget(QObject* watched) const {
     // first arrive, not again as they pass to the parents. Modal dialogs are answered by their
     // own lines, and the command line by input lines; the other widgets of the window are not
     // reached by a replay.
+    // Keys in a menu or a drop-down list choose there; no replay line sends them.
+    if (QApplication::activePopupWidget()) return false;
     QWidget* focus = QApplication::focusWidget();
     QWidget* view = m_window->View();
     if (watched != (focus ? focus : view)) return false;
@@ -396,8 +417,8 @@ void ScriptRecorder::WatchDialog(QDialog* dialog) {
         connect(b, &QAbstractButton::pressed, this, [this, dialog, b] {
             DialogRecord* r = RecordOf(dialog);
             if (!r || m_dialogInput == DialogInput::Key) return;
-            QString text = b->text();
-            text.remove(QLatin1Char('&'));
+            QString text = DialogAnswerer::StandardButtonName(b);
+            if (text.isEmpty()) text = b->text().remove(QLatin1Char('&'));
             r->steps << QStringLiteral("button ") + Quoted(text.isEmpty() ? b->objectName() : text);
         });
     }

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <cmath>
 
+#include "CategoryPanel.h"
 #include "CommandCenter.h"
 #include "DialogAnswerer.h"
 #include "FileController.h"
@@ -22,6 +23,9 @@
 #include "vorm/ModelViewWidget.h"
 
 namespace trelhost {
+
+// The replay's own messages belong to its output, read by scripts and tests: they stay in
+// English whatever language the window speaks.
 namespace {
 
 Qt::KeyboardModifiers Mods(bool ctrl, bool shift) {
@@ -43,6 +47,7 @@ QJsonObject Line(const char* type, int line) {
 ScriptRunner::ScriptRunner(MainWindow* window, QObject* parent)
     : QObject(parent), m_window(window), m_dialogs(new DialogAnswerer(this)) {
     window->Files()->SetWarningsInBox(false);
+    window->Files()->SetRemembersFiles(false);
     connect(window, &MainWindow::promptChanged, this, &ScriptRunner::OnPrompt);
     connect(window, &MainWindow::warningReported, this, &ScriptRunner::OnWarning);
     connect(window, &MainWindow::commandEnded, this, &ScriptRunner::OnCommandEnded);
@@ -80,7 +85,7 @@ int ScriptRunner::Run(const std::vector<ScriptStep>& steps) {
         if (m_window->Files()->IsLoading()) m_window->Files()->WaitForLoad();
         Settle();
     }
-    for (int line : m_dialogs->PendingLines()) Fail(line, tr("no dialog opened for this answer"));
+    for (int line : m_dialogs->PendingLines()) Fail(line, QStringLiteral("no dialog opened for this answer"));
     return m_failures;
 }
 
@@ -152,7 +157,7 @@ bool ScriptRunner::SendMouse(int type, int button, double x, double y, bool ctrl
 }
 
 void ScriptRunner::FailFarPoint(const ScriptStep& s) {
-    Fail(s.line, tr("the point %1, %2 lies too far outside the view").arg(s.x).arg(s.y));
+    Fail(s.line, QStringLiteral("the point %1, %2 lies too far outside the view").arg(s.x).arg(s.y));
 }
 
 void ScriptRunner::SendKey(int qtKey, const QString& text, bool ctrl, bool shift) {
@@ -168,7 +173,7 @@ bool ScriptRunner::SaveScreenshot(const QString& file, int line) {
     Settle();
     const QString path = QFileInfo(file).absoluteFilePath();
     if (!m_window->grab().save(path, "PNG")) {
-        Fail(line, tr("cannot write screenshot %1").arg(path));
+        Fail(line, QStringLiteral("cannot write screenshot %1").arg(path));
         return false;
     }
     QJsonObject o = Line("screenshot", line);
@@ -193,8 +198,8 @@ void ScriptRunner::Execute(const ScriptStep& s) {
         vorm::CommandParameters params;
         for (const auto& kv : s.params) params[kv.first.toStdWString()] = vorm::CommandParameterValue(kv.second.toStdWString());
         if (!m_window->RunCommand(s.text, params))
-            Fail(s.line, cmd && cmd->IsEnabled() ? tr("%1 gave nothing to do").arg(s.text)
-                                                 : tr("unknown or disabled command %1").arg(s.text));
+            Fail(s.line, cmd && cmd->IsEnabled() ? QStringLiteral("%1 gave nothing to do").arg(s.text)
+                                                 : QStringLiteral("unknown or disabled command %1").arg(s.text));
         break;
     }
     case K::Move:
@@ -225,7 +230,7 @@ void ScriptRunner::Execute(const ScriptStep& s) {
         }
         break;
     case K::Input:
-        if (!m_window->Submit(s.text)) Fail(s.line, tr("command line input not taken: %1").arg(s.text));
+        if (!m_window->Submit(s.text)) Fail(s.line, QStringLiteral("command line input not taken: %1").arg(s.text));
         break;
     case K::Dialog: {
         if (s.answer == ScriptStep::Answer::Do) {
@@ -256,6 +261,19 @@ void ScriptRunner::Execute(const ScriptStep& s) {
     case K::Panel: {
         QString error;
         if (!PanelScript::Execute(s, &error)) Fail(s.line, error);
+        break;
+    }
+    case K::Category:
+        if (!m_window->Categories()->SetCategoryShown(s.text, s.params.front().second == QLatin1String("on")))
+            Fail(s.line, QStringLiteral("no category %1 in the Categories dock").arg(s.text));
+        break;
+    case K::Undo:
+    case K::Redo: {
+        const bool ok = s.kind == K::Undo ? m_window->Undo() : m_window->Redo();
+        QJsonObject o = Line(s.kind == K::Undo ? "undo" : "redo", s.line);
+        o.insert(QStringLiteral("ok"), ok);
+        o.insert(QStringLiteral("elements"), static_cast<qint64>(m_window->DocumentElementCount()));
+        JsonLines::Write(o);
         break;
     }
     case K::Open:

@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QScreen>
-#include <QTranslator>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTimer>
@@ -16,6 +15,7 @@
 #include "DocumentLoader.h"
 #include "FileController.h"
 #include "JsonLines.h"
+#include "Language.h"
 #include "MainWindow.h"
 #include "Script.h"
 #include "ScriptRecorder.h"
@@ -59,6 +59,9 @@ QJsonArray ToJson(const QStringList& list) {
 int main(int argc, char** argv) {
     ChoosePlatform();
     QApplication app(argc, argv);
+    QString error;
+    // Settings (the recent files) live under the host's own names, not "Unknown Organization".
+    QApplication::setOrganizationName(QStringLiteral("Trel"));
     QApplication::setApplicationName(QStringLiteral("TrelHost"));
     if (QGuiApplication::platformName() == QLatin1String("offscreen")) g_defaultHandler = qInstallMessageHandler(DropOffscreenNotices);
 
@@ -75,6 +78,9 @@ int main(int argc, char** argv) {
     const QCommandLineOption translationOption(
         QStringLiteral("translation"), QStringLiteral("Show the texts through this Qt translation file (.qm)."),
         QStringLiteral("FILE"));
+    const QCommandLineOption languageOption(
+        QStringLiteral("language"), QStringLiteral("Show every text in this language: zh or en (default: from the locale)."),
+        QStringLiteral("LANG"));
     const QCommandLineOption addinsOption(
         QStringLiteral("addins"),
         QStringLiteral("Also load the add-ins in this folder (may be repeated; TREL_ADDINS holds more, separated by ':')."),
@@ -84,6 +90,7 @@ int main(int argc, char** argv) {
         QStringLiteral("FILE"));
     parser.addOption(modelOption);
     parser.addOption(addinsOption);
+    parser.addOption(languageOption);
     parser.addOption(translationOption);
     parser.addOption(scriptOption);
     parser.addOption(screenshotOption);
@@ -104,15 +111,17 @@ int main(int argc, char** argv) {
             return kExitBadInput;
         }
 
-    // Every text goes through Qt's translator under its module's context, so one file switches them all.
-    QTranslator translator;
-    if (parser.isSet(translationOption)) {
-        const QString path = parser.value(translationOption);
-        if (!translator.load(path)) {
-            PrintError(QStringLiteral("cannot read the translation file %1").arg(path));
-            return kExitBadInput;
-        }
-        QCoreApplication::installTranslator(&translator);
+    // One language for every text; a --translation file goes over it.
+    const QString language = trelhost::Language::Choose(parser.value(languageOption));
+    if (language.isEmpty()) {
+        PrintError(QStringLiteral("unknown language %1 (zh or en)").arg(parser.value(languageOption)));
+        return kExitBadInput;
+    }
+    trelhost::Language translations;
+    if (!translations.Install(language, &error)) PrintError(error);
+    if (parser.isSet(translationOption) && !translations.InstallFile(parser.value(translationOption), &error)) {
+        PrintError(error);
+        return kExitBadInput;
     }
 
     // A bad script is rejected whole, before anything runs.
@@ -133,7 +142,7 @@ int main(int argc, char** argv) {
     }
 
     vorm::OwnerPtr<vorm::IDocument> document = vorm::IDocument::Create(L"Road model");
-    QString error, description;
+    QString description;
     std::vector<trelhost::LoadWarning> loadWarnings;
     if (!trelhost::DocumentLoader::Open(parser.value(modelOption), document.get(), &error, &description, &loadWarnings)) {
         PrintError(error);
@@ -142,6 +151,8 @@ int main(int argc, char** argv) {
     vorm::OwnerPtr<vorm::IUiDocument> uiDocument = vorm::IUiDocument::Create(document.get());
 
     auto window = std::make_unique<trelhost::MainWindow>(uiDocument.get());
+    // A replay leaves the designer's settings alone.
+    if (replay) window->Files()->SetRemembersFiles(false);
     window->SetDocumentDescription(description, parser.value(modelOption));
     window->FitToScreen();
     std::unique_ptr<trelhost::ScriptRunner> runner;
@@ -197,6 +208,7 @@ int main(int argc, char** argv) {
             QJsonObject done;
             done.insert(QStringLiteral("type"), QStringLiteral("done"));
             done.insert(QStringLiteral("failures"), runner->Failures());
+            done.insert(QStringLiteral("elements"), static_cast<qint64>(document->GetElementCount()));
             if (!window->RunningCommand().isEmpty()) done.insert(QStringLiteral("running"), window->RunningCommand());
             trelhost::JsonLines::Write(done);
             QCoreApplication::exit(runner->Failures() ? 1 : 0);

@@ -9,6 +9,7 @@
 #include "SettingPanel/ISettingPanel.h"
 #include "trel/AxisAdapter.h"
 #include "trel/Entities.h"
+#include "trel/ModelLine.h"
 #include "trel/RoadUi.h"
 #include "trel/ItemValidateOption.h"
 #include "vorm/ActionManager.h"
@@ -33,6 +34,20 @@ std::wstring Tr(const wchar_t* text) { return vorm::TranslatorManager::Get()->Tr
 
 QString Number(double v) { return QString::number(v, 'g', 12); }
 
+// What the last run ended with, for the next one while the host runs.
+struct Settings {
+    double offset = 3.5;
+    int side = 0;
+    bool ticks = false;
+    int width = 2;
+    bool widthLocked = false;
+};
+
+Settings& Remembered() {
+    static Settings s_settings;
+    return s_settings;
+}
+
 // The axis a picked element shows: an axis entity's GUID names its adapter.
 trel::AxisAdapter* AxisOfElement(vorm::IDocument* document, const vorm::ElementId& id) {
     if (!document) return nullptr;
@@ -45,6 +60,8 @@ trel::AxisAdapter* AxisOfElement(vorm::IDocument* document, const vorm::ElementI
 }  // namespace
 
 const wchar_t* const DemoOffsetLineAction::kDockName = L"Demo.OffsetLine";
+
+void DemoOffsetLineAction::ForgetSettings() { Remembered() = Settings(); }
 
 DemoOffsetLineAction::DemoOffsetLineAction() = default;
 DemoOffsetLineAction::~DemoOffsetLineAction() = default;
@@ -66,27 +83,31 @@ void DemoOffsetLineAction::InitAction(vorm::IUiView* view) {
     vorm::IParameterDisplayManager::Get(GetCurrentDocument())
         ->RegisterParameterDisplay(kSideDisplay, vorm::IParameterDisplayDropdownList::Create({Tr(L"左侧"), Tr(L"右侧")}));
 
+    const Settings& last = Remembered();
     vorm::ParameterAttributes a;
     a.Name = Tr(L"偏移距离");
     a.ValueKind = vorm::PVK_Double;
-    a.DoubleValue = 3.5;
+    a.DoubleValue = last.offset;
     m_pOffset = AddSetting(a, false);
     a = vorm::ParameterAttributes();
     a.Name = Tr(L"方向");
     a.ValueKind = vorm::PVK_Index;
     a.DisplayId = kSideDisplay;
+    a.IntValue = last.side;
     m_pSide = AddSetting(a, false);
     a = vorm::ParameterAttributes();
     a.Name = Tr(L"绘制桩号刻度");
     a.ValueKind = vorm::PVK_Bool;
     a.DisplayId = vorm::ParameterDisplayIds::Checkbox;
+    a.IntValue = last.ticks ? 1 : 0;
     m_pTicks = AddSetting(a, false);
     a = vorm::ParameterAttributes();
     a.Name = Tr(L"线宽");
     a.ValueKind = vorm::PVK_Integer;
-    a.IntValue = 2;
+    a.IntValue = last.width;
     m_pWidth = AddSetting(a, true);
     SetCurParametersKey(0);
+    if (trel::ActionParameter* width = GetParameterById(m_pWidth->GetId(), nullptr, 0)) width->SetLock(last.widthLocked);
 
     m_pSettingPanel = trel::ISettingPanel::DisplayPanel(this, kDockName, false, true);
     if (m_pSettingPanel) m_pSettingPanel->Update(true);
@@ -144,6 +165,8 @@ void DemoOffsetLineAction::OnToolButtonClicked(int button) {
 }
 
 void DemoOffsetLineAction::ActionCancelled() {
+    // Replaced or cancelled from outside: what was set still counts for the next run.
+    if (!m_bEnded) RememberSettings();
     m_bEnded = true;
     ClearPrompt();
     CleanupTempGraphicsShape();
@@ -193,14 +216,15 @@ void DemoOffsetLineAction::GiveKeyboardToView() const {
     if (auto* widget = dynamic_cast<QWidget*>(GetView())) widget->setFocus(Qt::OtherFocusReason);
 }
 
-void DemoOffsetLineAction::Redraw() {
-    CleanupTempGraphicsShape();
-    if (!m_pAxis || m_bEnded) return;
+bool DemoOffsetLineAction::Geometry(std::vector<vorm::Vector3d>& line, std::vector<vorm::Vector3d>& ticks) const {
+    line.clear();
+    ticks.clear();
+    if (!m_pAxis) return false;
     const double offset = m_pOffset->GetValueAsDouble();
     const bool left = m_pSide->GetValueAsInt() == 0;
     const double start = m_pAxis->StartStake();
     const double length = m_pAxis->AxisLength();
-    if (!(length > 0.0) || !std::isfinite(start)) return;
+    if (!(length > 0.0) || !std::isfinite(start)) return false;
     const int samples = std::min(kMaxSamples, std::max(2, static_cast<int>(std::ceil(length / kSampleStep)) + 1));
     // The point beside the axis at a stake (pn[0]) and the unit normal towards that side (pn[1]).
     auto beside = [&](double stake, vorm::Vector3d* pn) {
@@ -214,28 +238,65 @@ void DemoOffsetLineAction::Redraw() {
         pn[1] = vorm::Vector3d(sx, sy, 0.0);
         return true;
     };
-    std::vector<vorm::Vector3d> points;
-    points.reserve(static_cast<size_t>(samples));
+    line.reserve(static_cast<size_t>(samples));
     for (int i = 0; i < samples; ++i) {
         const double stake = start + length * i / (samples - 1);
         vorm::Vector3d pn[2];
-        if (beside(stake, pn)) points.push_back(pn[0]);
+        if (beside(stake, pn)) line.push_back(pn[0]);
     }
-    if (points.size() < 2) return;
+    if (line.size() < 2) {
+        line.clear();
+        return false;
+    }
+    if (m_pTicks->GetValueAsInt() != 0) {
+        int count = 0;
+        for (double along = 0.0; along <= length + 1e-9 && count < kMaxTicks; along += kTickSpacing, ++count) {
+            vorm::Vector3d pn[2];
+            if (!beside(start + along, pn)) continue;
+            ticks.push_back(pn[0]);
+            ticks.emplace_back(pn[0].X() + pn[1].X() * kTickLength, pn[0].Y() + pn[1].Y() * kTickLength, 0.0);
+        }
+    }
+    return true;
+}
+
+void DemoOffsetLineAction::Redraw() {
+    CleanupTempGraphicsShape();
+    if (!m_pAxis || m_bEnded) return;
+    std::vector<vorm::Vector3d> points, ticks;
+    if (!Geometry(points, ticks)) return;
     auto shape = vorm::IGraphicsElementShape::Create(0);
     shape->SetLineWidth(m_pWidth->GetValueAsInt());
     shape->AddChild(vorm::IGraphicsCurve3d::Create(*vorm::IPolyline3d::Create(points)));
-    if (m_pTicks->GetValueAsInt() != 0) {
-        int ticks = 0;
-        for (double along = 0.0; along <= length + 1e-9 && ticks < kMaxTicks; along += kTickSpacing, ++ticks) {
-            vorm::Vector3d pn[2];
-            if (!beside(start + along, pn)) continue;
-            const vorm::Vector3d tip(pn[0].X() + pn[1].X() * kTickLength, pn[0].Y() + pn[1].Y() * kTickLength, 0.0);
-            shape->AddChild(vorm::IGraphicsCurve3d::Create(*vorm::ILine3d::Create(pn[0], tip)));
-        }
-    }
+    for (size_t i = 0; i + 1 < ticks.size(); i += 2)
+        shape->AddChild(vorm::IGraphicsCurve3d::Create(*vorm::ILine3d::Create(ticks[i], ticks[i + 1])));
     DrawTempGraphicsElementShape(std::move(shape));
     UpdateView();
+}
+
+void DemoOffsetLineAction::CreateLine() {
+    vorm::IDocument* document = GetCurrentDocument();
+    std::vector<vorm::Vector3d> points, ticks;
+    if (!document || !Geometry(points, ticks)) return;
+    // The line and its ticks come and go together: one step for Undo.
+    vorm::OwnerPtr<vorm::IUserTransaction> transaction = vorm::IUserTransaction::Create(document, Tr(L"偏移线"), true);
+    if (!transaction) return;
+    int created = 0;
+    if (trel::ModelLine::CreateMultiSegments(document, std::move(points), 0)) ++created;
+    for (size_t i = 0; i + 1 < ticks.size(); i += 2)
+        if (trel::ModelLine::Create(document, ticks[i], ticks[i + 1], 0)) ++created;
+    if (created > 0 && transaction->Commit()) m_created = created;
+}
+
+void DemoOffsetLineAction::RememberSettings() {
+    if (!m_pOffset || !m_pSide || !m_pTicks || !m_pWidth) return;
+    Settings& s = Remembered();
+    s.offset = m_pOffset->GetValueAsDouble();
+    s.side = m_pSide->GetValueAsInt();
+    s.ticks = m_pTicks->GetValueAsInt() != 0;
+    s.width = m_pWidth->GetValueAsInt();
+    const trel::ActionParameter* width = GetParameterById(m_pWidth->GetId(), nullptr, 0);
+    s.widthLocked = width && width->IsLock();
 }
 
 void DemoOffsetLineAction::Finish(vorm::ActionFinishStatus status) {
@@ -243,7 +304,11 @@ void DemoOffsetLineAction::Finish(vorm::ActionFinishStatus status) {
     m_bEnded = true;
     SetFinishStatus(status);
     ClearPrompt();
-    if (status == vorm::ActionFinishStatus::Cancelled) CleanupTempGraphicsShape();
+    RememberSettings();
+    // The accepted line is the document's now, in place of its picture.
+    if (status == vorm::ActionFinishStatus::Successful) CreateLine();
+    CleanupTempGraphicsShape();
+    UpdateView();
     if (m_bPicking) CancelChildAction();
     MarkFinishStatus(status);
 }
@@ -263,6 +328,7 @@ void DemoOffsetLineAction::GetActionOutput(vorm::ActionOutput& output) const {
             for (const auto& p : set->GetParameterGroup(g)->GetParameters())
                 if (p && p->IsLock()) locked << QString::fromStdWString(p->GetName());
     output.Values[L"locked"] = locked.join(QLatin1Char(',')).toStdWString();
+    output.Values[L"created"] = std::to_wstring(m_created);
 }
 
 }  // namespace trel_demo

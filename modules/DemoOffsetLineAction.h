@@ -14,11 +14,14 @@ namespace trel_demo {
 
 /// Picks a road axis and draws a line beside it, from its start to its end, at the offset, side,
 /// tick and width settings of a docked setting panel; every edit redraws the line. Enter or
-/// Space accepts, Escape or closing the dock cancels.
+/// Space accepts and adds the line (and its ticks) to the document, undoably; Escape or closing
+/// the dock cancels. Each run starts with the settings and locks the last one ended with.
 class DemoOffsetLineAction : public trel::ActionWithSetting {
 public:
     /// The dock the panel lives in.
     static const wchar_t* const kDockName;
+    /// Forgets the settings runs pass on, as a new session of the host starts without them.
+    static void ForgetSettings();
 
     DemoOffsetLineAction();
     ~DemoOffsetLineAction() override;
@@ -42,6 +45,11 @@ private:
     vorm::IParameter* AddSetting(const vorm::ParameterAttributes& attributes, bool canLock);
     void StartPick();
     void Redraw();
+    /// The line beside the axis at the settings, and its ticks (pairs of points); false without one.
+    bool Geometry(std::vector<vorm::Vector3d>& line, std::vector<vorm::Vector3d>& ticks) const;
+    /// Adds the line and its ticks to the document in one undoable step.
+    void CreateLine();
+    void RememberSettings();
     void Finish(vorm::ActionFinishStatus status);
     void GiveKeyboardToView() const;
     /// Takes the action's prompt off the status line when it ends.
@@ -61,6 +69,8 @@ private:
     std::wstring m_prompt;
     bool m_bPicking = false;
     bool m_bEnded = false;
+    // Elements the accept added: the line and its ticks.
+    int m_created = 0;
 };
 
 }  // namespace trel_demo

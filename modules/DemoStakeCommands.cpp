@@ -1,6 +1,7 @@
 // Demo.SelectStake, Demo.SelectOffset, Demo.SelectStakes and Demo.SelectEdgeStakes: the stake
 // actions on a picked road or on a known axis or road (axis=, road=), with a receiver that
-// repeats (repeat=N), cancels (cancel=1), stops (stop=road|start) or clears the mark flag (nomark=1).
+// repeats (repeat=N) or cancels (cancel=1), or, for the road-edge stakes, stops (stop=road|start)
+// or clears the mark flag (nomark=1).
 #include "Command/TrelCommandBase.h"
 #include "DemoEdgeStakesAction.h"
 #include "DemoSingleStakeAction.h"
@@ -27,11 +28,14 @@ public:
     // What DemoStakeOptions reads; it checks the combinations itself.
     std::vector<vorm::CommandOption> GetOptions() const override {
         using K = vorm::CommandOption::Kind;
-        std::vector<vorm::CommandOption> options{
-            {L"axis", K::Text}, {L"road", K::Text}, {L"repeat", K::Integer}, {L"cancel", K::Flag}};
+        std::vector<vorm::CommandOption> options{{L"axis", K::Text}, {L"road", K::Text}};
+        // The road-edge stakes have no repeat or cancel answer: their receiver stops or keeps the mark.
         if (m_kind == Kind::EdgeStakes) {
             options.push_back({L"stop", K::Text});
             options.push_back({L"nomark", K::Flag});
+        } else {
+            options.push_back({L"repeat", K::Integer});
+            options.push_back({L"cancel", K::Flag});
         }
         return options;
     }

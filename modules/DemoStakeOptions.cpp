@@ -66,6 +66,12 @@ bool DemoStakeOptions::Read(const vorm::CommandParameters& params, bool edge, st
             return false;
         }
     }
+    bool hasCancel = false;
+    Value(params, L"cancel", &hasCancel);
+    if (edge && (Value(params, L"repeat", &hasRepeat), hasRepeat || hasCancel)) {
+        error = L"repeat= and cancel= are not for the road-edge stakes";
+        return false;
+    }
     const std::wstring repeatText = Value(params, L"repeat", &hasRepeat);
     if (hasRepeat) {
         bool ok = false;

@@ -67,6 +67,31 @@
     <message><source>不是桩号:%1(可输入 K1+200.5 或路线桩号数值)</source><translation>Not a stake: %1 (type K1+200.5 or the axis's own stake as a number)</translation></message>
     <message><source>桩号 %1 的米数应小于 1000</source><translation>The metres of stake %1 must be below 1000</translation></message>
     <message><source>桩号 %1 落在断链跳过的区间内,路线上没有这个桩号</source><translation>Stake %1 falls where a station equation jumps ahead: the axis has no such stake</translation></message>
+    <message><source>桩号 %1 超出路线范围 %2 至 %3</source><translation>Stake %1 lies beyond the axis: %2 to %3</translation></message>
+    <message><source>不能输入 %1</source><translation>Cannot type %1 here</translation></message>
     <message><source>桩号 %1 在断链重叠段出现两次,请输入路线自身的桩号数值</source><translation>Stake %1 occurs twice where a station equation steps back: type the axis's own stake as a number</translation></message>
+    <message><source>第 %1 个(共 %2 个): </source><translation>%1 of %2: </translation></message>
+    <message><source>道路中线</source><translation>Axis</translation></message>
+    <message><source>中线交点</source><translation>Axis intersection point</translation></message>
+    <message><source>道路</source><translation>Road</translation></message>
+    <message><source>道路分段</source><translation>Road segment</translation></message>
+    <message><source>快车道</source><translation>Fast lane</translation></message>
+    <message><source>慢车道</source><translation>Slow lane</translation></message>
+    <message><source>人行道</source><translation>Side walk</translation></message>
+    <message><source>土路肩</source><translation>Soil shoulder</translation></message>
+    <message><source>绿化带</source><translation>Green band</translation></message>
+    <message><source>立缘石</source><translation>Raised curb</translation></message>
+    <message><source>平缘石</source><translation>Flush curb</translation></message>
+    <message><source>板块夹点</source><translation>Band grip point</translation></message>
+    <message><source>交叉口</source><translation>Intersection</translation></message>
+    <message><source>立交鼻端</source><translation>Interchange nose</translation></message>
+    <message><source>立交连接道</source><translation>Interchange connection lane</translation></message>
+    <message><source>立交辅助车道</source><translation>Interchange auxiliary lane</translation></message>
+    <message><source>选中样式</source><translation>Selected element style</translation></message>
+    <message><source>模型线</source><translation>Model line</translation></message>
+    <message><source>导入的 CAD 曲线</source><translation>Imported CAD curve</translation></message>
+    <message><source>分隔带</source><translation>Separator</translation></message>
+    <message><source>非机动车道</source><translation>Cycle path</translation></message>
+    <message><source>TrelBaseInteraction</source><translation>Road interaction</translation></message>
 </context>
 </TS>

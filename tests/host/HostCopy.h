@@ -33,6 +33,10 @@ protected:
         ASSERT_TRUE(QFile::copy(host.absoluteFilePath(), Path(QStringLiteral("TrelHost"))));
         for (const QFileInfo& lib : bin.entryInfoList({QStringLiteral("lib*.so")}, QDir::Files))
             ASSERT_TRUE(QFile::copy(lib.absoluteFilePath(), Path(lib.fileName())));
+        // The translations beside it, as the build and an installation have them.
+        ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("translations")));
+        for (const QFileInfo& qm : QDir(bin.filePath(QStringLiteral("translations"))).entryInfoList({QStringLiteral("*.qm")}, QDir::Files))
+            ASSERT_TRUE(QFile::copy(qm.absoluteFilePath(), Path(QStringLiteral("translations/") + qm.fileName())));
         for (const char* addin : {TREL_TEST_ADDIN, TREL_TEST_DEPENDENT}) {
             const QFileInfo f(QString::fromUtf8(addin));
             ASSERT_TRUE(QFile::copy(f.absoluteFilePath(), Path(f.fileName())));
@@ -54,6 +58,8 @@ protected:
         o.unset << QStringLiteral("TREL_ADDINS");
         // The recent-files list goes to the test's folder, not the user's settings.
         o.env[QStringLiteral("XDG_CONFIG_HOME")] = m_dir.filePath(QStringLiteral("config"));
+        // A Chinese locale, the modules' own language, unless the test says otherwise.
+        o.env[QStringLiteral("LANGUAGE")] = QStringLiteral("zh_CN");
         for (const auto& kv : extraEnv) o.env[kv.first] = kv.second;
         return host_replay::RunHost(Path(QStringLiteral("TrelHost")), args, o);
     }

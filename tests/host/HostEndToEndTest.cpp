@@ -14,6 +14,8 @@
 #include <map>
 #include <vector>
 
+#include <QDirIterator>
+
 #include "HostCopy.h"
 
 namespace {
@@ -179,6 +181,7 @@ TEST_F(HostCopy, BadInputStopsBeforeAnythingRunsAndNamesThePath) {
         {{"--model", Path("missing.json")}, {"road model not found: " + Path("missing.json")}},
         {{"--model", Path("folder")}, {Path("folder"), "folder"}},
         {{"--translation", Path("missing.qm")}, {"cannot read the translation file " + Path("missing.qm")}},
+        {{"--language", "fr"}, {"unknown language fr (zh or en)"}},
         {{"--script", badScript},
          {badScript + ":3: unknown step 'jump'; expected command, move, click",
           badScript + ":5: expected 'move X Y [ctrl] [shift]'", badScript + ":6: unknown key 'Hyper'",
@@ -196,22 +199,49 @@ TEST_F(HostCopy, BadInputStopsBeforeAnythingRunsAndNamesThePath) {
     }
 }
 
-TEST_F(HostCopy, TranslationFileSwitchesThePrompts) {
-    const QString qm = QFileInfo(QStringLiteral(TREL_HOST_EXE)).absoluteDir().filePath(
-        QStringLiteral("translations/TrelBaseInteraction_en.qm"));
+TEST_F(HostCopy, TheLocaleChoosesTheLanguageAndTheOptionsGoOverIt) {
+    const QString qm = Path(QStringLiteral("translations/TrelBaseInteraction_en.qm"));
     if (!QFileInfo::exists(qm)) GTEST_SKIP() << "no translation built (Qt Linguist tools missing)";
     const QString script = WriteFile(QStringLiteral("tr.script"), "command Demo.InputNumber\nkey Escape\n");
-    const HostRun plain = Start({QStringLiteral("--script"), script});
-    if (!plain.Commands().contains(QStringLiteral("Demo.InputNumber"))) GTEST_SKIP() << "demo module not built";
-    const HostRun english = Start({QStringLiteral("--translation"), qm, QStringLiteral("--script"), script});
-    ASSERT_EQ(english.exitCode, 0) << english.err.toStdString();
-    const auto prompts = [](const HostRun& r) {
-        QStringList texts;
-        for (const auto& p : r.OfType(QStringLiteral("prompt"))) texts << p.value(QStringLiteral("text")).toString();
-        return texts;
+    const QString chinese = QStringLiteral("输入数值<回车确认>:"), english = QStringLiteral("Enter a number <Enter to confirm>:");
+    struct Case {
+        const char* locale;  // LANGUAGE
+        QStringList args;
+        QString prompt;
     };
-    EXPECT_TRUE(prompts(plain).contains(QStringLiteral("输入数值<回车确认>:"))) << plain.out.toStdString();
-    EXPECT_TRUE(prompts(english).contains(QStringLiteral("Enter a number <Enter to confirm>:"))) << english.out.toStdString();
+    const std::vector<Case> cases = {
+        {"zh_CN", {}, chinese},
+        {"en_US", {}, english},
+        {"de_DE", {}, english},
+        {"zh_CN", {"--language", "en"}, english},
+        {"en_US", {"--language", "zh"}, chinese},
+        {"zh_CN", {"--translation", qm}, english},  // a translation file goes over the language
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + c.args.join(' ').toStdString());
+        const HostRun r = Start(c.args + QStringList{QStringLiteral("--script"), script},
+                                {{QStringLiteral("LANGUAGE"), QString::fromLatin1(c.locale)}});
+        if (!r.Commands().contains(QStringLiteral("Demo.InputNumber"))) GTEST_SKIP() << "demo module not built";
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        QStringList prompts;
+        for (const auto& p : r.OfType(QStringLiteral("prompt"))) prompts << p.value(QStringLiteral("text")).toString();
+        EXPECT_TRUE(prompts.contains(c.prompt)) << r.out.toStdString();
+        EXPECT_FALSE(r.err.contains(QStringLiteral("translation"))) << r.err.toStdString();
+    }
+}
+
+TEST_F(HostCopy, ReplaysAndScreenshotsLeaveTheDesignersSettingsAlone) {
+    const QString model = QStringLiteral(TREL_SOURCE_DIR "/data/sample/sample.road.json");
+    const QString script = WriteFile(QStringLiteral("s.script"), QByteArray("open ") + model.toUtf8() + "\nreload\n");
+    for (const QStringList& args : {QStringList{QStringLiteral("--model"), model, QStringLiteral("--script"), script},
+                                    QStringList{QStringLiteral("--model"), model, QStringLiteral("--screenshot"), Path(QStringLiteral("s.png"))}}) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const HostRun r = Start(args);
+        ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+        // Start() points the settings at config/ in the test's folder: nothing may appear there.
+        QDirIterator files(Path(QStringLiteral("config")), QDir::Files, QDirIterator::Subdirectories);
+        EXPECT_FALSE(files.hasNext()) << files.next().toStdString();
+    }
 }
 
 // The bundled replays name panel rows, entries and dialog buttons as the module wrote them; shown

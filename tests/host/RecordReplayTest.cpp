@@ -1,6 +1,7 @@
 // TrelHost --record: what a replay does in the window comes out as a script that replays to
 // the same results; moves that change nothing are left out.
 #include <QDir>
+#include <algorithm>
 #include <QRegularExpression>
 
 #include "HostCopy.h"
@@ -116,6 +117,39 @@ TEST_F(RecordReplay, CommandsKeysTextInputDialogsViewsAndOpenedModelsAreRecorded
     const HostRun again = Start({QStringLiteral("--script"), recording});
     EXPECT_EQ(again.exitCode, 0) << again.out.toStdString();
     EXPECT_EQ(Dump(Outcome(again)).toStdString(), Dump(Outcome(r)).toStdString());
+}
+
+TEST_F(RecordReplay, AFailedOpenWithItsAnswerCategoryBoxesUndoAndRedoReplay) {
+    const QString recording = Path(QStringLiteral("session.script"));
+    const HostRun r = Start({QStringLiteral("--script"),
+                             WriteFile(QStringLiteral("test.script"),
+                                       "dialog accept\n"
+                                       "open missing.road.json\n"
+                                       "category Band_SlowLane off\n"
+                                       "category 慢车道 on\n"        // as the module names it
+                                       "category \"Band_FastLane\" off\n"
+                                       "undo\n"
+                                       "redo\n"),
+                             QStringLiteral("--record"), recording});
+    ASSERT_FALSE(r.crashed) << r.err.toStdString();
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString();
+    QStringList steps = Steps(recording);
+    // The view the window opened with comes after the answer, which is written at once.
+    steps.erase(std::remove_if(steps.begin(), steps.end(), [](const QString& l) { return l.startsWith(QLatin1String("view ")); }),
+                steps.end());
+    ASSERT_EQ(steps.size(), 7) << steps.join(QLatin1Char('\n')).toStdString();
+    // The message box's answer, then the open it answers, so the replay runs.
+    EXPECT_TRUE(steps[0].startsWith(QStringLiteral("dialog "))) << steps[0].toStdString();
+    EXPECT_EQ(steps[1], QStringLiteral("open ") + Path(QStringLiteral("missing.road.json")));
+    EXPECT_EQ(steps.mid(2).join(QLatin1Char('\n')).toStdString(),
+              "category Band_SlowLane off\ncategory Band_SlowLane on\ncategory Band_FastLane off\nundo\nredo");
+    const HostRun again = Start({QStringLiteral("--script"), recording});
+    EXPECT_EQ(again.exitCode, 0) << again.out.toStdString();
+    EXPECT_EQ(Dump(Outcome(again)).toStdString(), Dump(Outcome(r)).toStdString());
+    // A category the dock does not list fails its line.
+    const HostRun bad = Replay("category Band_NoSuch off\n");
+    EXPECT_EQ(bad.exitCode, 1);
+    ASSERT_EQ(bad.OfType(QStringLiteral("error")).size(), 1u) << bad.out.toStdString();
 }
 
 TEST_F(RecordReplay, BundledBeyondReplayCyclesWithTabAndReachesTheMouseResultsByKeys) {

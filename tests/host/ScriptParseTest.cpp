@@ -160,4 +160,22 @@ TEST(ScriptParse, PanelLinesNameTheirRowAndValue) {
     }
 }
 
+TEST(ScriptParse, CategoryLinesTakeANameWithBlanksAndOnOrOff) {
+    const std::pair<const char*, const char*> good[] = {
+        {"category Band_SlowLane off", "Band_SlowLane"}, {"category Slow lane ON", "Slow lane"}, {"category \"Slow lane\" on", "Slow lane"}};
+    for (const auto& c : good) {
+        const ScriptStep s = One(c.first);
+        EXPECT_EQ(s.kind, ScriptStep::Kind::Category) << c.first;
+        EXPECT_EQ(s.text, QString::fromUtf8(c.second)) << c.first;
+        ASSERT_EQ(s.params.size(), 1u);
+        EXPECT_EQ(s.params[0].second, QString::fromUtf8(c.first).endsWith(QStringLiteral("off")) ? QStringLiteral("off") : QStringLiteral("on"));
+    }
+    for (const char* line : {"category", "category on", "category Band_SlowLane", "category Band_SlowLane maybe"}) {
+        std::vector<ScriptStep> steps;
+        std::vector<ScriptError> errors;
+        EXPECT_FALSE(Script::Parse(QString::fromUtf8(line), &steps, &errors)) << line;
+        EXPECT_EQ(errors.size(), 1u) << line;
+    }
+}
+
 }  // namespace

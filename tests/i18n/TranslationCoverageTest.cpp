@@ -1,5 +1,6 @@
 // Every Chinese literal passed to the translator (directly, through a one-line wrapper, or
-// marked with QT_TRANSLATE_NOOP for later) has an English entry under "TrelBaseInteraction".
+// marked with QT_TRANSLATE_NOOP for later) has an English entry under "TrelBaseInteraction",
+// and every English text of the host's own has a Chinese entry; each keeps its placeholders.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -35,9 +36,9 @@ QString ReadText(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
-std::vector<QString> SourceFiles() {
+std::vector<QString> SourceFiles(std::initializer_list<const char*> dirs = {"TrelInteraction", "platform", "host", "modules"}) {
     std::vector<QString> files;
-    for (const char* dir : {"TrelInteraction", "platform", "host", "modules"}) {
+    for (const char* dir : dirs) {
         QDirIterator it(QDir(kSource).filePath(QLatin1String(dir)), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
                         QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) files.push_back(it.next());
@@ -48,7 +49,7 @@ std::vector<QString> SourceFiles() {
 /// Functions that hand their one parameter to the translator, as `TrText(const wchar_t* text)`.
 QSet<QString> Wrappers(const std::vector<QString>& files) {
     static const QRegularExpression wrapper(
-        QStringLiteral(R"((\w+)\s*\(\s*(?:const\s+)?[\w:<>]+\s*[*&]?\s*(\w+)\s*\)\s*(?:const\s*)?\{[^{}]*?Translate\s*\([^;]*\b\2\b)"));
+        QStringLiteral(R"((\w+)\s*\(\s*(?:const\s+)?[\w:<>]+\s*[*&]?\s*(\w+)\s*\)\s*(?:const\s*)?\{[^{}]*?[Tt]ranslate\s*\([^;]*\b\2\b)"));
     QSet<QString> names;
     for (const QString& file : files) {
         auto it = wrapper.globalMatch(ReadText(file));
@@ -59,7 +60,8 @@ QSet<QString> Wrappers(const std::vector<QString>& files) {
 
 /// The string literals of a C++ source that sit inside the arguments of a translator call.
 /// Comments are skipped; adjacent literals are joined; the common escapes are decoded.
-std::vector<Literal> TranslatedLiterals(const QString& file, const QSet<QString>& translators) {
+std::vector<Literal> TranslatedLiterals(const QString& file, const QSet<QString>& translators,
+                                       bool (*wanted)(const QString&) = HasChinese) {
     const QString s = ReadText(file);
     std::vector<Literal> out;
     std::vector<bool> calls;  // per open parenthesis: is it a translator's?
@@ -68,7 +70,7 @@ std::vector<Literal> TranslatedLiterals(const QString& file, const QSet<QString>
     Literal pending;
     bool havePending = false;
     auto flush = [&] {
-        if (havePending && HasChinese(pending.text)) out.push_back(pending);
+        if (havePending && wanted(pending.text)) out.push_back(pending);
         havePending = false;
     };
     auto inTranslator = [&] {
@@ -143,8 +145,9 @@ std::vector<Literal> TranslatedLiterals(const QString& file, const QSet<QString>
     return out;
 }
 
-/// Source text -> translation of the context's messages in a .ts file.
-std::map<QString, QString> Entries(const QString& path) {
+/// Source text -> translation of the context's messages in a .ts file (every context's when
+/// `context` is empty; a plural's translation is its first form).
+std::map<QString, QString> Entries(const QString& path, const QString& wantedContext = kContext) {
     std::map<QString, QString> entries;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return entries;
@@ -154,22 +157,42 @@ std::map<QString, QString> Entries(const QString& path) {
         if (xml.readNext() != QXmlStreamReader::StartElement) continue;
         if (xml.name() == QLatin1String("name")) context = xml.readElementText();
         else if (xml.name() == QLatin1String("source")) source = xml.readElementText();
-        else if (xml.name() == QLatin1String("translation") && context == kContext) {
+        else if (xml.name() == QLatin1String("translation") && (wantedContext.isEmpty() || context == wantedContext)) {
+            const QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
             // lrelease drops a repeated entry with a warning, and the two may disagree.
-            EXPECT_EQ(entries.count(source), 0u) << path.toStdString() << ": \"" << source.toStdString() << "\" is listed twice";
-            entries[source] = xml.readElementText();
+            if (!wantedContext.isEmpty())
+                EXPECT_EQ(entries.count(source), 0u) << path.toStdString() << ": \"" << source.toStdString() << "\" is listed twice";
+            else if (entries.count(source) && entries[source] != text)
+                continue;  // the same English text may read differently in two classes; the first is checked
+            entries[source] = text;
         }
     }
     EXPECT_FALSE(xml.hasError()) << path.toStdString() << ": " << xml.errorString().toStdString();
     return entries;
 }
 
-TEST(TranslationCoverage, EveryChineseTextGivenToTheTranslatorHasAnEnglishEntry) {
-    const std::vector<QString> files = SourceFiles();
-    ASSERT_FALSE(files.empty());
+/// The placeholders of a text (%1, %2, %n), sorted: a translation must fill the same ones.
+QStringList Placeholders(const QString& text) {
+    static const QRegularExpression placeholder(QStringLiteral("%(\\d+|n)"));
+    QStringList found;
+    auto it = placeholder.globalMatch(text);
+    while (it.hasNext()) found << it.next().captured(0);
+    found.sort();
+    found.removeDuplicates();
+    return found;
+}
+
+QSet<QString> Translators(const std::vector<QString>& files) {
     QSet<QString> translators = Wrappers(files);
     for (const char* name : {"Translate", "translate", "tr", "QT_TRANSLATE_NOOP", "QT_TRANSLATE_NOOP3", "QT_TR_NOOP"})
         translators.insert(QLatin1String(name));
+    return translators;
+}
+
+TEST(TranslationCoverage, EveryChineseTextGivenToTheTranslatorHasAnEnglishEntry) {
+    const std::vector<QString> files = SourceFiles();
+    ASSERT_FALSE(files.empty());
+    const QSet<QString> translators = Translators(files);
     const auto entries = Entries(QDir(kSource).filePath(QStringLiteral("data/i18n/TrelBaseInteraction_en.ts")));
     ASSERT_FALSE(entries.empty());
 
@@ -184,10 +207,45 @@ TEST(TranslationCoverage, EveryChineseTextGivenToTheTranslatorHasAnEnglishEntry)
             } else if (it->second.trimmed().isEmpty() || HasChinese(it->second)) {
                 ADD_FAILURE() << l.file.toStdString() << ":" << l.line << ": the entry for \"" << l.text.toStdString()
                               << "\" is not English: \"" << it->second.toStdString() << "\"";
+            } else if (Placeholders(it->second) != Placeholders(l.text)) {
+                ADD_FAILURE() << l.file.toStdString() << ":" << l.line << ": the entry for \"" << l.text.toStdString()
+                              << "\" fills other placeholders: \"" << it->second.toStdString() << "\"";
             }
         }
     // The scan must find the texts it guards (the form title, the demo prompts, ...).
     EXPECT_GT(checked, 10);
+}
+
+/// An English text of the host's own: letters, no Chinese, and not a translation context.
+bool IsHostText(const QString& s) {
+    static const QRegularExpression context(QStringLiteral("^(trelhost::\\w+|QObject|TrelBaseInteraction)$"));
+    return !HasChinese(s) && s.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))) && !context.match(s).hasMatch();
+}
+
+TEST(TranslationCoverage, EveryTextOfTheHostsOwnHasAChineseEntry) {
+    const std::vector<QString> files = SourceFiles({"host"});
+    ASSERT_FALSE(files.empty());
+    const QSet<QString> translators = Translators(files);
+    const auto entries = Entries(QDir(kSource).filePath(QStringLiteral("data/i18n/TrelHost_zh.ts")), QString());
+    ASSERT_FALSE(entries.empty());
+    int checked = 0;
+    for (const QString& file : files)
+        for (const Literal& l : TranslatedLiterals(file, translators, IsHostText)) {
+            ++checked;
+            auto it = entries.find(l.text);
+            if (it == entries.end()) {
+                ADD_FAILURE() << l.file.toStdString() << ":" << l.line << ": no Chinese entry for \"" << l.text.toStdString()
+                              << "\" in data/i18n/TrelHost_zh.ts";
+            } else if (!HasChinese(it->second)) {
+                ADD_FAILURE() << l.file.toStdString() << ":" << l.line << ": the entry for \"" << l.text.toStdString()
+                              << "\" is not Chinese: \"" << it->second.toStdString() << "\"";
+            } else if (Placeholders(it->second) != Placeholders(l.text)) {
+                ADD_FAILURE() << l.file.toStdString() << ":" << l.line << ": the entry for \"" << l.text.toStdString()
+                              << "\" fills other placeholders: \"" << it->second.toStdString() << "\"";
+            }
+        }
+    // Menus, docks, Properties, the history's words: the scan must see them.
+    EXPECT_GT(checked, 60);
 }
 
 TEST(TranslationCoverage, TheScanSeesWrappersMarksAndJoinedLiteralsButNotComments) {

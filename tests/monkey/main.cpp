@@ -24,6 +24,7 @@
 
 #include "AddinLoader.h"
 #include "DocumentLoader.h"
+#include "FileController.h"
 #include "MainWindow.h"
 #include "Monkey.h"
 #include "vorm/Command.h"
@@ -92,6 +93,8 @@ int RunSeed(int argc, char** argv, const trel_monkey::Options& options) {
     vorm::OwnerPtr<vorm::IUiDocument> uiDocument = vorm::IUiDocument::Create(document.get());
     auto window = std::make_unique<trelhost::MainWindow>(uiDocument.get());
     window->resize(1280, 800);
+    // Whatever the monkey opens stays out of the designer's recent files.
+    window->Files()->SetRemembersFiles(false);
     trelhost::AddinLoader addins;
     addins.LoadFolder(QCoreApplication::applicationDirPath());
     window->RebuildCommands();

@@ -3,6 +3,7 @@
 #include "Action/ActionPickRoadElement.h"
 #include "SampleFixture.h"
 #include "trel/Categories.h"
+#include "vorm/CategoryNames.h"
 #include "vorm/PickCycle.h"
 
 namespace picking_test {
@@ -44,11 +45,12 @@ TEST_F(RoadPickCycle, TabThenClickTakesTheNextPartInASingleAndAMultiplePick) {
         const vorm::ElementId next = Pre();
         ASSERT_TRUE(next.IsValid());
         EXPECT_NE(next, curb);
-        // "2 of N: <category>, <name>" of the part now shown.
+        // "2 of N: <category>, <name>" of the part now shown, the category by its designer name.
         const vorm::IElement* e = Doc()->GetElement(next);
-        EXPECT_EQ(status.substr(0, 5), L"2 of ");
-        EXPECT_NE(status.find(e->GetBasicInformation()->GetCategoryUid().GetName() + L", " + e->GetBasicInformation()->GetName()),
-                  std::wstring::npos) << std::string(status.begin(), status.end());
+        EXPECT_EQ(status.substr(0, 4), L"第 2 ");
+        EXPECT_NE(status.find(vorm::CategoryNames::OfElement(e) + L", " + e->GetBasicInformation()->GetName()), std::wstring::npos)
+            << QString::fromStdWString(status).toStdString();
+        EXPECT_EQ(status.find(e->GetBasicInformation()->GetCategoryUid().GetName()), std::wstring::npos);
         ClickAt(spot, single ? trel_test::None : trel_test::Ctrl);
         if (!single) Key(Qt::Key_Space);
         EXPECT_FALSE(Manager()->IsRunning());

@@ -86,11 +86,11 @@ TEST_F(PickCycleTest, TabStepsByDistanceWrapsShiftTabGoesBackAndTheClickTakesThe
         std::wstring text;
     };
     const Step steps[] = {
-        {Qt::Key_Tab, None, y3, L"2 of 3: Band_SideWalk, line at 3"},
-        {Qt::Key_Tab, None, y5, L"3 of 3: Band_SideWalk, line at 5"},
-        {Qt::Key_Tab, None, y1, L"1 of 3: Band_SideWalk, line at 1"},
-        {Qt::Key_Tab, Shift, y5, L"3 of 3: Band_SideWalk, line at 5"},   // Shift+Tab as scripts send it
-        {Qt::Key_Backtab, Shift, y3, L"2 of 3: Band_SideWalk, line at 3"},  // and as keyboards do
+        {Qt::Key_Tab, None, y3, L"第 2 个(共 3 个): Band_SideWalk, line at 3"},
+        {Qt::Key_Tab, None, y5, L"第 3 个(共 3 个): Band_SideWalk, line at 5"},
+        {Qt::Key_Tab, None, y1, L"第 1 个(共 3 个): Band_SideWalk, line at 1"},
+        {Qt::Key_Tab, Shift, y5, L"第 3 个(共 3 个): Band_SideWalk, line at 5"},   // Shift+Tab as scripts send it
+        {Qt::Key_Backtab, Shift, y3, L"第 2 个(共 3 个): Band_SideWalk, line at 3"},  // and as keyboards do
     };
     for (const Step& s : steps) {
         Key(s.key, s.mods);
@@ -118,13 +118,13 @@ TEST_F(PickCycleTest, LeavingTheSpotResetsTheCycleToTheNearest) {
     Move(0, 0);
     EXPECT_EQ(Pre(), lines[1]);
     Key(Qt::Key_Tab);
-    EXPECT_EQ(status.back(), L"2 of 3: Band_SideWalk, line at 3") << "the cycle began again from the nearest";
+    EXPECT_EQ(status.back(), L"第 2 个(共 3 个): Band_SideWalk, line at 3") << "the cycle began again from the nearest";
     // Near the far line the cycle holds only that line.
     Move(0, 29);
     EXPECT_EQ(Pre(), far);
     Key(Qt::Key_Tab);
     EXPECT_EQ(Pre(), far);
-    EXPECT_EQ(status.back(), L"1 of 1: Band_SideWalk");
+    EXPECT_EQ(status.back(), L"第 1 个(共 1 个): Band_SideWalk");
     Click(0, 29);
     ASSERT_EQ(picked.size(), 1u);
     EXPECT_EQ(picked[0]->GetElementId(), far);
@@ -135,7 +135,7 @@ TEST_F(PickCycleTest, TabPassesOverWhatTheFilterRefusesAndDoesNothingOverEmptySp
     Move(0, 0);
     Key(Qt::Key_Tab);
     EXPECT_EQ(Pre(), lines[0]);
-    EXPECT_EQ(status.back(), L"2 of 2: Band_SideWalk, line at 5");
+    EXPECT_EQ(status.back(), L"第 2 个(共 2 个): Band_SideWalk, line at 5");
     Move(0, -100);
     Key(Qt::Key_Tab);
     EXPECT_TRUE(PreHighlights().empty());

@@ -209,6 +209,48 @@ TEST_F(StakeInputTest, TypedKilometreStakesGoThroughTheEquationsAndBadOnesSayWhy
     EXPECT_NEAR(data.m_dValue, 510, 1e-9);
 }
 
+// Numbers are read whole, exponent and all; a key the field cannot take is refused on the prompt
+// line (the text stays as it was) instead of being dropped without a word.
+TEST_F(StakeInputTest, NumbersAreReadWholeAndRefusedKeysSaySo) {
+    auto keys = [this](const char* text) {
+        for (const char* c = text; *c; ++c) {
+            if (*c >= '0' && *c <= '9') Key(Qt::Key_0 + (*c - '0'));
+            else if (*c >= 'a' && *c <= 'z') Key(Qt::Key_A + (*c - 'a'));
+            else Key(*c == '.' ? Qt::Key_Period : *c == '-' ? Qt::Key_Minus : *c == '+' ? Qt::Key_Plus : Qt::Key_Comma);
+        }
+    };
+    struct Case {
+        const char* typed;
+        double value;
+    } cases[] = {{"1.5e2", 150.0}, {"2e-3", 0.002}, {"1e300", 1e300}, {"-4.5e+1", -45.0}};
+    for (bool number : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(number ? "number input " : "stake input ") + c.typed);
+            rootEnds.clear();
+            data = StakeInputExchangeData();
+            Record* root = Start(number);
+            Move(1, 1);
+            keys(c.typed);
+            ASSERT_FALSE(root->calls.empty());
+            EXPECT_EQ(root->calls.back().kind, 0);
+            EXPECT_DOUBLE_EQ(root->calls.back().value, c.value);
+            // Refused: a letter, a comma, a second point, a sign inside, a second exponent.
+            const size_t calls = root->calls.size();
+            for (const char* refused : {"q", ",", ".", "-", "e"}) {
+                keys(refused);
+                const std::wstring shown = refused[0] == 'q' ? L"Q" : refused[0] == 'e' ? L"E" : QString::fromLatin1(refused).toStdWString();
+                EXPECT_EQ(Prompt(), L"不能输入 " + shown) << refused;
+                EXPECT_TRUE(rootEnds.empty());
+            }
+            EXPECT_EQ(root->calls.size(), calls) << "the refused keys left the text as it was";
+            Key(Qt::Key_Return);
+            ASSERT_EQ(rootEnds.size(), 1u);
+            EXPECT_EQ(data.m_nInputType, 0);
+            EXPECT_DOUBLE_EQ(data.m_dValue, c.value);
+        }
+    }
+}
+
 // Space on an empty stake field is the keyboard's click, not a blank.
 TEST_F(StakeInputTest, SpaceOnAnEmptyFieldClicksAtTheCursor) {
     Start();

@@ -9,6 +9,7 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QApplication>
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -18,6 +19,7 @@
 #include "trel/AxisAdapter.h"
 #include "trel/Categories.h"
 #include "trel/Entities.h"
+#include "trel/ModelLine.h"
 #include "trel/RoadUi.h"
 #include "vorm/Panels.h"
 
@@ -27,6 +29,8 @@ class OffsetLineTest : public picking_test::SampleFixture {
 protected:
     void SetUp() override {
         SampleFixture::SetUp();
+        // Each test starts as the first run in a fresh host.
+        trel_demo::DemoOffsetLineAction::ForgetSettings();
         StartRoot(vorm::OwnerPtr<vorm::IAction>(new trel_demo::DemoOffsetLineAction));
         m_panel = dynamic_cast<trel::SettingPanel*>(trel::ISettingPanel::GetSettingPalette(trel_demo::DemoOffsetLineAction::kDockName));
         ASSERT_NE(m_panel, nullptr);
@@ -74,6 +78,42 @@ protected:
         return (dir.X() * (q.Y() - p.Y()) - dir.Y() * (q.X() - p.X())) / n;
     }
 
+    /// Elements added since `before`, in one undo step: the line beside the axis at `offset`
+    /// (positive to the left) from its start to its end, and `ticks` ticks; Undo takes them all
+    /// away and Redo brings them back.
+    void ExpectAcceptedLine(const std::vector<vorm::ElementId>& before, int undoBefore, double offset, int ticks) {
+        std::vector<vorm::ElementId> added;
+        for (const vorm::ElementId& id : Doc()->GetElementIds())
+            if (std::find(before.begin(), before.end(), id) == before.end()) added.push_back(id);
+        ASSERT_EQ(added.size(), static_cast<size_t>(1 + ticks));
+        EXPECT_EQ(Doc()->GetUndoCount(), undoBefore + 1);
+        int lines = 0, straight = 0;
+        for (const vorm::ElementId& id : added) {
+            const auto* element = dynamic_cast<const vorm::IGenericElement*>(Doc()->GetElement(id));
+            ASSERT_NE(element, nullptr);
+            EXPECT_EQ(element->GetBasicInformation()->GetCategoryUid(), vorm::BuiltInCategoryUniIdentities::BICU_MODEL_LINE);
+            if (const auto* line = dynamic_cast<const trel::IMultiSegments*>(element->GetExternalObject())) {
+                ++lines;
+                vorm::Vector3d p, dir;
+                const auto signedOffset = [&](double stake, const vorm::Vector3d& q) {
+                    m_axis->GetPointAtStake(stake, p, dir, false);
+                    return (dir.X() * (q.Y() - p.Y()) - dir.Y() * (q.X() - p.X())) / std::hypot(dir.X(), dir.Y());
+                };
+                const vorm::IPolyline3d* geometry = line->GetGeometry();
+                EXPECT_NEAR(signedOffset(m_axis->StartStake(), geometry->GetStartPoint()), offset, 1e-6);
+                EXPECT_NEAR(signedOffset(m_axis->StartStake() + m_axis->AxisLength(), geometry->GetEndPoint()), offset, 1e-6);
+            } else if (dynamic_cast<const trel::IModelLine*>(element->GetExternalObject())) {
+                ++straight;
+            }
+        }
+        EXPECT_EQ(lines, 1);
+        EXPECT_EQ(straight, ticks);
+        ASSERT_TRUE(Doc()->Undo());
+        EXPECT_EQ(Doc()->GetElementIds(), before);
+        ASSERT_TRUE(Doc()->Redo());
+        EXPECT_EQ(Doc()->GetElementIds().size(), before.size() + added.size());
+    }
+
     trel::SettingPanel* m_panel = nullptr;
     trel::AxisAdapter* m_axis = nullptr;
 };
@@ -108,18 +148,65 @@ TEST_F(OffsetLineTest, EveryEditRedrawsTheLineAndEnterEndsWithTheSettings) {
     Pump();
     QTest::mouseClick(m_panel->GetRowLockButton(m_panel->FindRow(QStringLiteral("线宽"))), Qt::LeftButton);
 
+    const std::vector<vorm::ElementId> before = Doc()->GetElementIds();
+    const int undoBefore = Doc()->GetUndoCount();
     Key(Qt::Key_Return);
     ASSERT_EQ(rootEnds.size(), 1u);
     EXPECT_EQ(rootEnds[0].status, vorm::ActionFinishStatus::Successful);
     const std::map<std::wstring, std::wstring> expected = {
         {L"axis", m_axis->GetName()}, {L"offset", L"6.25"}, {L"side", L"right"}, {L"ticks", L"true"},
         {L"width", L"5"},             {L"locked", L"线宽"}, {L"cancelled", L"false"},
+        {L"created", std::to_wstring(1 + expectedTicks)},
     };
     EXPECT_EQ(rootEnds[0].values, expected);
+    EXPECT_EQ(TempGraphicsCount(), 0u);
+    ExpectAcceptedLine(before, undoBefore, -6.25, expectedTicks);
     // The status line no longer asks for Enter once nothing waits for it.
     EXPECT_EQ(trel::LastStatusInfo(), QString());
     Pump();
     EXPECT_EQ(trel::ISettingPanel::GetSettingPalette(trel_demo::DemoOffsetLineAction::kDockName), nullptr);
+}
+
+// The next run starts with what the last one ended with, accepted or not, locks included; a
+// cancelled run adds nothing to the document.
+TEST_F(OffsetLineTest, TheNextRunStartsWithTheLastSettingsAndLocks) {
+    PickFirstAxis();
+    TypeInto("偏移距离", QStringLiteral("7.5"));
+    QTest::keyClick(qobject_cast<QComboBox*>(EditorOf("方向")), Qt::Key_Down);
+    QTest::keyClick(qobject_cast<QCheckBox*>(EditorOf("绘制桩号刻度")), Qt::Key_Space);
+    TypeInto("线宽", QStringLiteral("4"));
+    Pump();
+    QTest::mouseClick(m_panel->GetRowLockButton(m_panel->FindRow(QStringLiteral("线宽"))), Qt::LeftButton);
+    const size_t elements = Doc()->GetElementIds().size();
+    Key(Qt::Key_Escape);
+    ASSERT_EQ(rootEnds.size(), 1u);
+    EXPECT_EQ(rootEnds[0].values.at(L"created"), L"0");
+    EXPECT_EQ(Doc()->GetElementIds().size(), elements);
+    Pump();
+
+    for (int run = 0; run < 2; ++run) {
+        StartRoot(vorm::OwnerPtr<vorm::IAction>(new trel_demo::DemoOffsetLineAction));
+        Pump();
+        m_panel = dynamic_cast<trel::SettingPanel*>(trel::ISettingPanel::GetSettingPalette(trel_demo::DemoOffsetLineAction::kDockName));
+        ASSERT_NE(m_panel, nullptr);
+        std::map<QString, trel::PropertyRowInfo> rows;
+        for (const auto& r : m_panel->GetRows()) rows[r.name] = r;
+        EXPECT_EQ(rows[QStringLiteral("偏移距离")].displayText, QStringLiteral("7.5")) << run;
+        EXPECT_EQ(rows[QStringLiteral("方向")].displayText, QStringLiteral("右侧")) << run;
+        EXPECT_EQ(rows[QStringLiteral("绘制桩号刻度")].displayText, QStringLiteral("true")) << run;
+        EXPECT_EQ(rows[QStringLiteral("线宽")].displayText, QStringLiteral("4")) << run;
+        EXPECT_TRUE(rows[QStringLiteral("线宽")].locked) << run;
+        EXPECT_TRUE(m_panel->GetRowLockButton(m_panel->FindRow(QStringLiteral("线宽")))->isChecked()) << run;
+        // Replaced by the next command: what it started with carries on.
+        if (run == 0) continue;
+        PickFirstAxis();
+        Key(Qt::Key_Space);
+        ASSERT_EQ(rootEnds.size(), 3u);
+        EXPECT_EQ(rootEnds[1].status, vorm::ActionFinishStatus::Cancelled);
+        EXPECT_EQ(rootEnds[2].values.at(L"offset"), L"7.5");
+        EXPECT_EQ(rootEnds[2].values.at(L"locked"), L"线宽");
+        EXPECT_NE(rootEnds[2].values.at(L"created"), L"0");
+    }
 }
 
 TEST_F(OffsetLineTest, EnterBeforeAPickWaitsAndEscapeCancels) {

@@ -1,5 +1,6 @@
 // Action parameters, their groups and keyed sets, and the interaction's key rules.
 #include <QIcon>
+#include <QPixmap>
 #include <stdexcept>
 
 #include "SettingPanel/ActionParameterDrag.h"
@@ -70,6 +71,25 @@ TEST_F(ParameterSetTest, ButtonOptionsOfPlainAndDragParameters) {
     EXPECT_EQ(asBase.CreateButtonOption(), 1);
     EXPECT_EQ(asBase.CreateButtonOption(), 1);
     EXPECT_EQ(asBase.GetButtonOptions()->GetCount(), 1);
+}
+
+// The option keeps its own icons: one icon given for two buttons, or one the caller still
+// holds, is the caller's and goes only once.
+TEST(ItemButtonOption, CopiesTheIconsItIsGiven) {
+    QPixmap pixmap(8, 8);
+    pixmap.fill(Qt::red);
+    const QIcon shared(pixmap);
+    const QIcon* icons[] = {&shared, nullptr, &shared};
+    {
+        trel::ItemButtonOption option(3, icons);
+        ASSERT_NE(option.GetIcon(0), nullptr);
+        ASSERT_NE(option.GetIcon(2), nullptr);
+        EXPECT_EQ(option.GetIcon(1), nullptr);
+        EXPECT_EQ(option.GetIcon(0)->cacheKey(), shared.cacheKey());
+        EXPECT_EQ(option.GetIcon(2)->cacheKey(), shared.cacheKey());
+        EXPECT_EQ(option.GetIcon(3), nullptr);
+    }
+    EXPECT_FALSE(shared.isNull());
 }
 
 TEST_F(ParameterSetTest, CreateParameterKeepsWhatItWasGiven) {
@@ -226,6 +246,10 @@ TEST(UniqueKey, SumsTruncatedTermsOfRisingPowers) {
     const Case cases[] = {
         {{}, 10, 0}, {{3}, 10, 3}, {{3}, 0.5, 3}, {{1, 2, 3}, 10, 321}, {{2, 5}, 100, 502}, {{1, 1}, 0.5, 1},
         {{-1, 2}, 10, 19}, {{1, 3}, 0.5, 2},
+        // Terms past 2^32 count with their residue modulo 2^32, however large (9e18 and up
+        // included), and the sum wraps.
+        {{1, 1}, 1e10, 1410065409}, {{0, 1}, 1e19, -1981284352}, {{5, -2}, 1e19, -332398587},
+        {{7, 3}, 9.5e18, 581042183}, {{1, 1, 1}, 3e9, -1789633023}, {{2147483647, 2147483647}, 2, 2147483645},
     };
     for (const Case& c : cases) EXPECT_EQ(trel::ActionParametersInteraction::GetUniqueKey(c.values, c.base), c.key);
 }

@@ -41,7 +41,37 @@ TEST(SettingsScript, BundledReplayShowsThePanelAndEndsWithItsSettings) {
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0].value(QStringLiteral("status")).toString(), QStringLiteral("finished"));
     EXPECT_EQ(ValuesJson(results[0]),
-              QString::fromUtf8(R"({"axis":"Main Avenue","cancelled":"false","locked":"线宽","offset":"6.5","side":"right","ticks":"true","width":"3"})"));
+              QString::fromUtf8(R"({"axis":"Main Avenue","cancelled":"false","created":"45","locked":"线宽","offset":"6.5","side":"right","ticks":"true","width":"3"})"));
+}
+
+// The panel from the keyboard alone: Ctrl+Tab from the view, Tab from row to row, Escape and
+// Enter reaching the command, and each run starting with the last one's settings.
+TEST(SettingsScript, BundledKeyboardReplayReachesThePanelAndCarriesTheSettingsOn) {
+    const HostRun r = ReplayScript(QStringLiteral(TREL_SOURCE_DIR "/data/panel.script"));
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(r.OfType("error").empty());
+    const auto results = r.OfType("result");
+    ASSERT_EQ(results.size(), 3u);
+    const QString carried = QStringLiteral(R"("locked":"","offset":"5.5","side":"right","ticks":"true","width":"2"})");
+    EXPECT_EQ(ValuesJson(results[0]), QStringLiteral(R"({"axis":"Main Avenue","cancelled":"false","created":"45",)") + carried);
+    // Escape in the last editor, nothing typed there, reached the command.
+    EXPECT_EQ(ValuesJson(results[1]), QStringLiteral(R"({"axis":"Main Avenue","cancelled":"true","created":"0",)") + carried);
+    // The 9 typed and dropped with Escape changed nothing; Enter accepted.
+    EXPECT_EQ(ValuesJson(results[2]), QStringLiteral(R"({"axis":"Main Avenue","cancelled":"false","created":"45",)") + carried);
+    // Two accepted lines of 45 elements each, the last taken back by Undo.
+    const auto start = r.OfType("start"), done = r.OfType("done");
+    ASSERT_EQ(start.size(), 1u);
+    ASSERT_EQ(done.size(), 1u);
+    EXPECT_EQ(done[0].value(QStringLiteral("elements")).toInt() - start[0].value(QStringLiteral("elements")).toInt(), 45);
+    const auto panels = r.OfType("panel");
+    ASSERT_EQ(panels.size(), 3u);
+    const char* shown[] = {"5.5", "右侧", "true", "2"};
+    for (size_t run = 1; run < 3; ++run) {
+        const QJsonArray rows = panels[run].value(QStringLiteral("rows")).toArray();
+        ASSERT_EQ(rows.size(), 4);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(rows[i].toObject().value(QStringLiteral("value")).toString(), QString::fromUtf8(shown[i])) << run << " " << i;
+    }
 }
 
 TEST(SettingsScript, PanelLinesThatCannotBeDoneFailAndChangeNothing) {
@@ -78,7 +108,7 @@ panel set 线宽 5
     // The first run went on after every failed line and kept its settings but the good one.
     EXPECT_EQ(results[0].value(QStringLiteral("status")).toString(), QStringLiteral("finished"));
     EXPECT_EQ(ValuesJson(results[0]),
-              QString::fromUtf8(R"({"axis":"Main Avenue","cancelled":"false","locked":"","offset":"3.5","side":"left","ticks":"false","width":"4"})"));
+              QString::fromUtf8(R"({"axis":"Main Avenue","cancelled":"false","created":"1","locked":"","offset":"3.5","side":"left","ticks":"false","width":"4"})"));
     // Closing the dock cancels.
     EXPECT_EQ(results[1].value(QStringLiteral("line")).toInt(), 16);
     EXPECT_EQ(results[1].value(QStringLiteral("status")).toString(), QStringLiteral("cancelled"));

@@ -318,11 +318,26 @@ TEST_F(RoadEdgeStakeTest, PointOnEdgeUsesTheNearestSegmentAndItsExtension) {
             EXPECT_LT(onLine(r, a, b), 1e-9);
             const vorm::Vector3d planDir = vorm::Vector3d(b.X() - a.X(), b.Y() - a.Y(), 0).Normalized();
             EXPECT_NEAR(direction.Distance(planDir), 0.0, 1e-12);
-            EXPECT_NEAR((c.q - r).Dot((b - a).Normalized()), 0.0, 1e-9) << "the foot of the perpendicular";
+            EXPECT_NEAR((c.q - r).Vec2().Dot(planDir.Vec2()), 0.0, 1e-9) << "the foot of the perpendicular in plan";
+            EXPECT_LT((r - a).Cross(b - a).Length() / (b - a).Length(), 1e-9) << "at the edge's own elevation";
         }
         vorm::Vector3d direction;
         const vorm::Vector3d beyond = probe.GetPointOnEdge(cases[2].q, true, direction);
         EXPECT_NEAR((beyond - last).Vec2().Length(), 20.0, 0.5) << "on the extension, not at the end vertex";
+
+        // Main Avenue climbs at 150: a cursor point at elevation 0 beside it finds the edge point
+        // square to it in plan (in three dimensions the foot would slide along the grade).
+        vorm::Vector3d q = Beside(Axis(L"Main Avenue"), 150.0, left ? -14.0 : 14.0);
+        q.SetZ(0.0);
+        const vorm::Vector3d r = probe.GetPointOnEdge(q, true, direction);
+        EXPECT_NEAR((q - r).Vec2().Dot(direction.Vec2()), 0.0, 1e-9);
+        double offEdge = 1e300;
+        for (size_t i = 0; i + 1 < n; ++i) {
+            const vorm::Vector3d a = edge[i].Point(), b = edge[i + 1].Point();
+            if ((b - a).Vec2().Length() > 1e-9) offEdge = std::min(offEdge, (r - a).Cross(b - a).Length() / (b - a).Length());
+        }
+        EXPECT_LT(offEdge, 1e-9) << "at the edge's own elevation";
+        EXPECT_GT(std::fabs(r.Z()), 1.0) << "the sample's edge is raised there";
     }
     // A road without segments has no edge: the position comes back, the direction untouched.
     trel::CRBRoadObj bare(vorm::GuidUtils::Create(), Axis(L"Main Avenue")->GetGUID(), QStringLiteral("Bare"));
@@ -358,9 +373,9 @@ TEST_F(RoadEdgeStakeTest, CoincidingEdgeVerticesAreSkipped) {
     EXPECT_LT(r.Distance(q), 0.5);
 }
 
-// The mark: 200 long from the edge point, across the edge to the chosen side, made and removed
-// in undoable transactions.
-TEST_F(RoadEdgeStakeTest, StartMarkPointsToTheSideAndIsUndoable) {
+// The mark: 200 long from the edge point, across the edge to the chosen side; made and removed
+// outside the undo history, so Undo never brings it back.
+TEST_F(RoadEdgeStakeTest, StartMarkPointsToTheSideAndLeavesNothingForUndo) {
     trel::CRBRoadObj* road = Road(L"Main Avenue West");
     trel::AxisDbObject* axis = Axis(L"Main Avenue");
     for (bool left : {true, false}) {
@@ -374,7 +389,7 @@ TEST_F(RoadEdgeStakeTest, StartMarkPointsToTheSideAndIsUndoable) {
         const vorm::Vector3d e = probe.CreatStartPointLabel(View(), q, q);
         EXPECT_EQ(e, expectedPoint);
         ASSERT_TRUE(probe.Label().IsValid());
-        EXPECT_EQ(Doc()->GetUndoCount(), undo + 1);
+        EXPECT_EQ(Doc()->GetUndoCount(), undo);
         const auto* element = dynamic_cast<const vorm::IGenericElement*>(Doc()->GetElement(probe.Label()));
         ASSERT_TRUE(element);
         const auto* line = dynamic_cast<const trel::IModelLine*>(element->GetExternalObject());
@@ -389,9 +404,10 @@ TEST_F(RoadEdgeStakeTest, StartMarkPointsToTheSideAndIsUndoable) {
         probe.ClearStartPointLabel(View());
         EXPECT_FALSE(probe.Label().IsValid());
         EXPECT_EQ(Doc()->GetElement(id), nullptr);
-        EXPECT_EQ(Doc()->GetUndoCount(), undo + 2);
-        ASSERT_TRUE(Doc()->Undo());
-        EXPECT_NE(Doc()->GetElement(id), nullptr) << "the removal is undone";
+        EXPECT_EQ(Doc()->GetUndoCount(), undo);
+        EXPECT_EQ(Doc()->GetRedoCount(), 0);
+        EXPECT_FALSE(Doc()->Undo());
+        EXPECT_EQ(Doc()->GetElement(id), nullptr) << "no removal to undo";
     }
 }
 
@@ -408,7 +424,35 @@ TEST_F(RoadEdgeStakeTest, MarkOfTheStartLastsUntilTheEndIsHandled) {
     ClickAt(Beside(axis, 140.0, -3.0));
     ASSERT_EQ(rootEnds.size(), 1u);
     EXPECT_EQ(Doc()->GetElement(heard.markId), nullptr);
-    EXPECT_EQ(Doc()->GetUndoCount(), undo + 2);
+    EXPECT_EQ(Doc()->GetUndoCount(), undo);
+}
+
+// The document's own steps undone and redone while the mark stands: the mark neither goes with
+// them nor stays behind once the action is done.
+TEST_F(RoadEdgeStakeTest, UndoAndRedoWhileTheMarkStandsLeaveNoStrayMark) {
+    trel::AxisDbObject* axis = Axis(L"Main Avenue");
+    {
+        vorm::OwnerPtr<vorm::IUserTransaction> t = vorm::IUserTransaction::Create(Doc(), L"line", true);
+        ASSERT_TRUE(trel::ModelLine::Create(Doc(), vorm::Vector3d(0, -50, 0), vorm::Vector3d(10, -50, 0), 0));
+        ASSERT_TRUE(t->Commit());
+    }
+    const size_t elements = Doc()->GetElementCount();
+    heard.markAtStart = true;
+    Start(Road(L"Main Avenue West"));
+    ClickAt(Beside(axis, 80.0, -3.0));
+    ASSERT_TRUE(heard.markId.IsValid());
+    EXPECT_EQ(Doc()->GetUndoCount(), 1) << "only the line is a step";
+    ASSERT_TRUE(Doc()->Undo());
+    EXPECT_NE(Doc()->GetElement(heard.markId), nullptr) << "Undo takes the line, not the mark";
+    EXPECT_EQ(Doc()->GetElementCount(), elements);
+    ASSERT_TRUE(Doc()->Redo());
+    EXPECT_EQ(Doc()->GetElementCount(), elements + 1);
+    ClickAt(Beside(axis, 140.0, -3.0));
+    ASSERT_EQ(rootEnds.size(), 1u);
+    EXPECT_EQ(Doc()->GetElement(heard.markId), nullptr);
+    EXPECT_EQ(Doc()->GetElementCount(), elements - 0) << "the line stays, the mark is gone";
+    EXPECT_EQ(Doc()->GetUndoCount(), 1);
+    EXPECT_EQ(Doc()->GetRedoCount(), 0);
 }
 
 // The temporary dimension at the start point runs across the axis for the length of the start stake.
@@ -439,8 +483,7 @@ TEST_F(RoadEdgeStakeTest, DimensionAtTheStartPoint) {
 }
 
 // A mark placed at the start stays only while its action runs: cancelled with its chain from
-// outside (the next command, or the caller), the action takes it away in a step of its own, so
-// undoing both steps gives the document back as it was.
+// outside (the next command, or the caller), the action takes it away, leaving nothing to undo.
 TEST_F(RoadEdgeStakeTest, ChainCancelledFromOutsideTakesTheMarkAlong) {
     struct Caller : vorm::ActionBase {
         Caller(trel::CRBRoadObj* road, Heard* heard) : m_road(road), m_heard(heard) {}
@@ -478,11 +521,9 @@ TEST_F(RoadEdgeStakeTest, ChainCancelledFromOutsideTakesTheMarkAlong) {
         Pump();
         EXPECT_EQ(Doc()->GetElement(heard.markId), nullptr);
         EXPECT_EQ(Doc()->GetElementCount(), elements);
-        EXPECT_EQ(Doc()->GetUndoCount(), undo + 2) << "made and removed, each committed";
-        ASSERT_TRUE(Doc()->Undo());
-        EXPECT_NE(Doc()->GetElement(heard.markId), nullptr);
-        ASSERT_TRUE(Doc()->Undo());
-        EXPECT_EQ(Doc()->GetElementCount(), elements);
+        EXPECT_EQ(Doc()->GetUndoCount(), undo) << "the mark is no step of the document's";
+        EXPECT_FALSE(Doc()->Undo());
+        EXPECT_EQ(Doc()->GetElement(heard.markId), nullptr);
         Manager()->CancelRootAction();
         Pump();
     }

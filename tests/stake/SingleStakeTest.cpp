@@ -101,15 +101,13 @@ TEST_F(SingleStakeTest, CursorStakeIsTheRoadModelsProjectionAndAClickConfirmsIt)
     }
 }
 
-// A typed stake is shown and drawn clamped to the axis, and stored as typed: on the axis's own
-// scale, like a clicked stake, also on an axis that starts at 1000.
-TEST_F(SingleStakeTest, TypedStakeIsClampedForDisplayAndStoredAsTyped) {
+// A typed stake is shown, drawn and stored as typed: on the axis's own scale, like a clicked
+// stake, also on an axis that starts at 1000.
+TEST_F(SingleStakeTest, TypedStakeIsShownAndStoredAsTyped) {
     struct Case {
         const wchar_t* axis;
         const char* typed;
-        double shown;
-    } cases[] = {{L"Main Avenue", "250", 250.0},  {L"Main Avenue", "900", 860.0}, {L"Main Avenue", "-20", 0.0},
-                 {L"Ring Road", "1200.5", 1200.5}, {L"Ring Road", "900", 1000.0},  {L"Ring Road", "1700", 1670.0}};
+    } cases[] = {{L"Main Avenue", "250"}, {L"Main Avenue", "860"}, {L"Ring Road", "1200.5"}, {L"Ring Road", "1000"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(QString::fromWCharArray(c.axis).toStdString() + " " + c.typed);
         rootEnds.clear();
@@ -119,14 +117,13 @@ TEST_F(SingleStakeTest, TypedStakeIsClampedForDisplayAndStoredAsTyped) {
         Start(axis);
         MoveAt(Beside(axis, axis->StartStake() + 40.0, 5.0));
         TypeDigits(QString::fromLatin1(c.typed));
-        const double shown = std::min(c.shown, axis->StartStake() + axis->AxisLength());
-        EXPECT_EQ(Prompt(), L"桩号:" + StakeText(axis, shown));
+        const double typed = QString::fromLatin1(c.typed).toDouble();
+        EXPECT_EQ(Prompt(), L"桩号:" + StakeText(axis, typed));
         vorm::Vector3d at, dir;
-        ASSERT_TRUE(axis->GetPointAtStake(shown, at, dir, false));
+        ASSERT_TRUE(axis->GetPointAtStake(typed, at, dir, false));
         EXPECT_NEAR(TempLine(Action()).from.Distance(at), 0.0, 1e-9);
         Key(Qt::Key_Return);
         ASSERT_EQ(heard.stakes.size(), 1u);
-        const double typed = QString::fromLatin1(c.typed).toDouble();
         EXPECT_DOUBLE_EQ(heard.stakes[0].stake, typed);
         EXPECT_DOUBLE_EQ(record.m_dStartStake, typed);
         ASSERT_EQ(rootEnds.size(), 1u);
@@ -156,18 +153,24 @@ TEST_F(SingleStakeTest, OffsetSignSideAndStakeComeFromWhereItWasGiven) {
         EXPECT_EQ(heard.stakes[0].left, offset < 0);
         EXPECT_NEAR(record.m_dStartStake, 300.0, 1e-6);
     }
-    // Typed: the sign as typed, the stake and side of the cursor where Enter was pressed.
-    rootEnds.clear();
-    heard = Heard();
-    Start(axis, true);
-    MoveAt(Beside(axis, 150.0, 4.0));
-    TypeDigits(QStringLiteral("-2.5"));
-    EXPECT_TRUE(Action()->GetTempGraphics().empty()) << "a typed offset draws nothing";
-    Key(Qt::Key_Return);
-    ASSERT_EQ(heard.stakes.size(), 1u);
-    EXPECT_DOUBLE_EQ(heard.stakes[0].offset, -2.5);
-    EXPECT_NEAR(heard.stakes[0].stake, 150.0, 1e-6);
-    EXPECT_FALSE(heard.stakes[0].left);
+    // Typed: the sign as typed says the side, whatever side the cursor is on; the stake is the
+    // cursor's where Enter was pressed, and the line shows the typed offset there.
+    for (double typed : {-2.5, 2.5}) {
+        SCOPED_TRACE(typed);
+        rootEnds.clear();
+        heard = Heard();
+        Start(axis, true);
+        MoveAt(Beside(axis, 150.0, 4.0));
+        TypeDigits(QString::number(typed));
+        const Line line = TempLine(Action());
+        EXPECT_NEAR((line.from - Beside(axis, 150.0, 0.0)).Vec2().Length(), 0.0, 1e-6);
+        EXPECT_NEAR((line.to - Beside(axis, 150.0, typed)).Vec2().Length(), 0.0, 1e-6);
+        Key(Qt::Key_Return);
+        ASSERT_EQ(heard.stakes.size(), 1u);
+        EXPECT_DOUBLE_EQ(heard.stakes[0].offset, typed);
+        EXPECT_NEAR(heard.stakes[0].stake, 150.0, 1e-6);
+        EXPECT_EQ(heard.stakes[0].left, typed < 0);
+    }
 }
 
 // On the axis itself the cross product is zero: that counts as right, so the offset is +0, not -0.

@@ -41,6 +41,8 @@ void StakeFixture::TypeDigits(const QString& text) {
     for (QChar c : text) {
         if (c == QLatin1Char('.')) Key(Qt::Key_Period);
         else if (c == QLatin1Char('-')) Key(Qt::Key_Minus);
+        else if (c == QLatin1Char('+')) Key(Qt::Key_Plus);
+        else if (c.isLetter()) Key(Qt::Key_A + (c.toUpper().unicode() - 'A'));
         else Key(Qt::Key_0 + (c.unicode() - '0'));
     }
 }

@@ -34,7 +34,8 @@ protected:
     /// The running root action.
     vorm::ActionBase* Action() const { return Manager()->GetRootAction(); }
 
-    /// Types digits, a point or a minus sign into the running input.
+    /// Types a number or a stake into the running input, key by key: digits, point, signs, an
+    /// exponent's e, a kilometre stake's K and '+'.
     void TypeDigits(const QString& text);
     /// The action's single temporary line; fails the test when it has none or several.
     static Line TempLine(const vorm::ActionBase* action);

@@ -90,6 +90,62 @@ TEST(StakeScript, TheBundledReplayChoosesStakesRangesOffsetsAndEdges) {
     EXPECT_EQ(r.OfType("dialog")[0].value(QStringLiteral("title")).toString(), QStringLiteral("提示"));
 }
 
+// Typed stakes in the host: typed before the cursor moves, beyond the axis, with an exponent, an
+// offset's own sign; and Undo after each stake command, and while one runs, leaves the document's
+// element count as it was (the start mark is no step of its).
+TEST(StakeScript, TypedStakesAndUndoLeaveTheDocumentAsItWas) {
+    const HostRun r = ReplayScript(QStringLiteral(TREL_SOURCE_DIR "/data/typed-stakes.script"));
+    EXPECT_EQ(r.exitCode, 0) << r.out.toStdString();
+    EXPECT_TRUE(r.OfType("error").empty()) << r.out.toStdString();
+    const std::vector<QJsonObject> start = r.OfType("start");
+    ASSERT_EQ(start.size(), 1u);
+    const int elements = start[0].value(QStringLiteral("elements")).toInt();
+    ASSERT_GT(elements, 0);
+
+    const std::vector<QJsonObject> results = r.OfType("result");
+    ASSERT_EQ(results.size(), 6u) << r.out.toStdString();
+    // The offset typed right after the pick at 1150: that stake, left, as typed.
+    ExpectNumber(results[0], "stake", 1150.0);
+    EXPECT_EQ(Value(results[0], "side"), QStringLiteral("left"));
+    ExpectNumber(results[0], "offset", -3.25);
+    // K5+000 refused, then 1.5e2 read whole.
+    ExpectNumber(results[1], "stake", 150.0);
+    ExpectNumber(results[2], "start", 1100.0);
+    ExpectNumber(results[2], "end", 1300.0);
+    // 4 typed with the cursor left of Main Avenue: right, 4.
+    ExpectNumber(results[3], "offset", 4.0);
+    EXPECT_EQ(Value(results[3], "side"), QStringLiteral("right"));
+    EXPECT_EQ(results[4].value(QStringLiteral("status")).toString(), QStringLiteral("finished"));
+    EXPECT_FALSE(Value(results[4], "mark").isEmpty()) << "the edge command marked its start";
+    EXPECT_EQ(results[5].value(QStringLiteral("status")).toString(), QStringLiteral("cancelled"))
+        << "Edit > Undo ended the running command first";
+
+    // Beyond the axis the prompt line gives its range; Enter waited (the command went on).
+    bool refused = false, refusedBelow = false;
+    for (const QJsonObject& p : r.OfType("prompt")) {
+        const QString text = p.value(QStringLiteral("text")).toString();
+        if (LineOf(p) == 17 && text == QStringLiteral("桩号 K5+000 超出路线范围 K0+000.000 至 K0+880.000")) refused = true;
+        if (LineOf(p) == 31 && text == QStringLiteral("桩号 900 超出路线范围 K1+000.000 至 K1+680.000")) refusedBelow = true;
+    }
+    EXPECT_TRUE(refused) << r.out.toStdString();
+    EXPECT_TRUE(refusedBelow) << r.out.toStdString();
+
+    // Nothing to undo or redo after any stake command, and no element more or less.
+    const std::vector<QJsonObject> undos = r.OfType("undo"), redos = r.OfType("redo");
+    ASSERT_EQ(undos.size(), 6u);
+    ASSERT_EQ(redos.size(), 1u);
+    for (const QJsonObject& u : undos) {
+        SCOPED_TRACE(LineOf(u));
+        EXPECT_FALSE(u.value(QStringLiteral("ok")).toBool());
+        EXPECT_EQ(u.value(QStringLiteral("elements")).toInt(), elements);
+    }
+    EXPECT_FALSE(redos[0].value(QStringLiteral("ok")).toBool());
+    const std::vector<QJsonObject> done = r.OfType("done");
+    ASSERT_EQ(done.size(), 1u);
+    EXPECT_EQ(done[0].value(QStringLiteral("elements")).toInt(), elements);
+    EXPECT_FALSE(done[0].contains(QStringLiteral("running")));
+}
+
 // Unknown names and values that do not fit are refused before anything starts, with a warning.
 TEST(StakeScript, BadParametersFailTheirLines) {
     QTemporaryDir dir;
@@ -102,7 +158,9 @@ TEST(StakeScript, BadParametersFailTheirLines) {
             "command Demo.SelectOffset repeat=-1\n"
             "command Demo.SelectEdgeStakes stop=later\n"
             "command Demo.SelectStake cancel=yes\n"   // 5: refused by its kind, as on the command line
-            "command Demo.SelectStake side=left\n");  // 6: an option it does not take
+            "command Demo.SelectStake side=left\n"    // 6: an option it does not take
+            "command Demo.SelectEdgeStakes repeat=1\n"  // 7, 8: options its receiver does not honour
+            "command Demo.SelectEdgeStakes cancel=1\n");
     f.close();
     const HostRun r = ReplayScript(path);
     EXPECT_EQ(r.exitCode, 1) << r.out.toStdString();
@@ -119,10 +177,12 @@ TEST(StakeScript, BadParametersFailTheirLines) {
         failed.push_back(e.value(QStringLiteral("line")).toInt());
         errors << e.value(QStringLiteral("message")).toString();
     }
-    EXPECT_EQ(failed, (std::vector<int>{1, 2, 3, 4, 5, 6})) << r.out.toStdString();
+    EXPECT_EQ(failed, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8})) << r.out.toStdString();
     EXPECT_TRUE(errors.value(0).contains(QStringLiteral("gave nothing to do"))) << errors.value(0).toStdString();
     EXPECT_TRUE(errors.value(4).contains(QStringLiteral("cancel"))) << errors.value(4).toStdString();
     EXPECT_TRUE(errors.value(5).contains(QStringLiteral("side"))) << errors.value(5).toStdString();
+    EXPECT_TRUE(errors.value(6).contains(QStringLiteral("repeat"))) << errors.value(6).toStdString();
+    EXPECT_TRUE(errors.value(7).contains(QStringLiteral("cancel"))) << errors.value(7).toStdString();
 }
 
 }  // namespace

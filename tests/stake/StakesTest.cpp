@@ -101,12 +101,12 @@ TEST_F(StakesTest, TypedStakesAreStoredAsTyped) {
     TypeDigits(QStringLiteral("1120"));
     EXPECT_EQ(Prompt(), L"起始桩号:" + StakeText(axis, 1120.0));
     Key(Qt::Key_Return);
-    TypeDigits(QStringLiteral("120"));
-    EXPECT_EQ(Prompt(), EndPrompt(axis, 1000.0, 120.0)) << "shown at the axis start";
+    TypeDigits(QStringLiteral("1050"));
+    EXPECT_EQ(Prompt(), EndPrompt(axis, 1050.0, 70.0));
     Key(Qt::Key_Return);
     ASSERT_EQ(rootEnds.size(), 1u);
     EXPECT_DOUBLE_EQ(record.m_dStartStake, 1120.0);
-    EXPECT_DOUBLE_EQ(record.m_dEndStake, 120.0);
+    EXPECT_DOUBLE_EQ(record.m_dEndStake, 1050.0) << "kept before the start, as chosen";
 }
 
 TEST_F(StakesTest, RepeatOnTheEndKeepsTheStartAndCancelLeavesTheRecord) {

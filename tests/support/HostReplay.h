@@ -41,8 +41,11 @@ inline int LineOf(const QJsonObject& o) { return o.value(QStringLiteral("line"))
 
 #ifdef TREL_HOST_EXE
 /// The built host on a script; a crash fails the test, with what the host wrote to stderr.
+/// The texts are the modules' own (Chinese) unless `extra` names a language.
 inline HostRun ReplayScript(const QString& script, const QStringList& extra = {}) {
-    HostRun r = RunHost(QStringLiteral(TREL_HOST_EXE), QStringList{QStringLiteral("--script"), script} + extra);
+    QStringList args{QStringLiteral("--script"), script};
+    if (!extra.contains(QStringLiteral("--language"))) args << QStringLiteral("--language") << QStringLiteral("zh");
+    HostRun r = RunHost(QStringLiteral(TREL_HOST_EXE), args + extra);
     EXPECT_FALSE(r.crashed) << r.err.toStdString();
     return r;
 }

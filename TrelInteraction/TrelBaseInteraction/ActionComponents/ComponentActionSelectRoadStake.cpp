@@ -33,6 +33,10 @@ constexpr double kRangeTolerance = 1e-9;
 // Consecutive edge vertices closer than this in plan are one vertex: they give no direction.
 constexpr double kSameVertex = 1e-9;
 
+// The start-point mark is a picture of the choice being made, not an edit: its creation and its
+// removal stay out of the undo history, so Undo never brings a stray mark back.
+constexpr bool kMarkUndoable = false;
+
 }  // namespace
 
 ComponentActionSelectRoadStake::ComponentActionSelectRoadStake(std::shared_ptr<kest::ICommandTracking> tracking,
@@ -73,14 +77,17 @@ void ComponentActionSelectRoadStake::SelectRoadEdge(vorm::IUiView* view) {
     InputStartStake(view);
 }
 
-void ComponentActionSelectRoadStake::InputStartStake(vorm::IUiView*) {
+void ComponentActionSelectRoadStake::InputStartStake(vorm::IUiView* view) {
     m_eStatus = InputStart;
+    if (m_pAxisAdapter)
+        m_focus.Begin(DocumentOf(view), m_pRoad ? m_pRoad->GetGUID() : GUID{}, m_pAxisAdapter->GetAxisGUID());
     SetPromptMessage(detail::TrStakeText(L"指定起始桩号"));
     m_stakeInput.m_nInputType = -1;
     m_stakeInput.m_wstrPrompt = m_wstrStartPrompt;
     if (m_pAxisAdapter) {
-        m_stakeInput.m_dMin = 0.0;
-        m_stakeInput.m_dMax = m_pAxisAdapter->AxisLength();
+        // On the axis's own scale, which starts at its start stake.
+        m_stakeInput.m_dMin = m_pAxisAdapter->StartStake();
+        m_stakeInput.m_dMax = m_pAxisAdapter->StartStake() + m_pAxisAdapter->AxisLength();
         m_stakeInput.m_pAxisAdapter = m_pAxisAdapter;
     }
     StartChildAction(IStakeInputAction::Create(&m_stakeInput, [this](vorm::IUiView* v, const vorm::Vector3d& a,
@@ -119,6 +126,11 @@ double ComponentActionSelectRoadStake::OnPointUpdate(vorm::IUiView* view, const 
         SetPromptMessage(detail::TrStakeText(L"起始桩号:") + text);
     else
         SetPromptMessage(detail::EndStakePrompt(text, std::fabs(m_dStartStake - stake)));
+    // A stake typed before the view saw the cursor: no line to draw and no side to judge yet.
+    if (m_stakeInput.m_nInputType == 0 && !m_stakeInput.m_bPositionKnown) {
+        if (view) view->RefreshDisplay(false);
+        return stake;
+    }
     vorm::Vector3d lift;
     if (m_pDesignProfile) {
         double elevation = 0.0;
@@ -158,7 +170,7 @@ void ComponentActionSelectRoadStake::ClearStartPointLabel(vorm::IUiView* view) {
     vorm::IDocument* document = DocumentOf(view);
     if (!document) return;
     vorm::OwnerPtr<vorm::IUserTransaction> transaction =
-        vorm::IUserTransaction::Create(document, detail::TrStakeText(L"创建实体标注"), true);
+        vorm::IUserTransaction::Create(document, detail::TrStakeText(L"创建实体标注"), kMarkUndoable);
     document->DeleteElement(m_labelId, 0);
     if (transaction) transaction->Commit();
     m_labelId = vorm::ElementId::InvalidID;
@@ -255,9 +267,9 @@ void ComponentActionSelectRoadStake::OnChildActionFinished(vorm::IUiView* view, 
 }
 
 void ComponentActionSelectRoadStake::ActionCancelled() {
-    // The mark belongs to a choice that is not going to be made; its removal is a step of its own
-    // on the undo stack, as at the end of a step.
+    // The mark belongs to a choice that is not going to be made.
     ClearStartPointLabel(GetView());
+    m_focus.End();
     TrelActionBase::ActionCancelled();
 }
 
@@ -268,6 +280,7 @@ void ComponentActionSelectRoadStake::EndHandling(vorm::IUiView* view, const vorm
     UpdateView();
     if (m_bMark)
         MarkFinishStatus(m_bSuccess ? vorm::ActionFinishStatus::Successful : vorm::ActionFinishStatus::Cancelled);
+    if (!GetChildAction()) m_focus.End();
 }
 
 bool ComponentActionSelectRoadStake::OnSelectRoad(vorm::IUiView*, trel::CRBRoadObj*, bool&) { return true; }
@@ -294,10 +307,12 @@ vorm::Vector3d ComponentActionSelectRoadStake::GetPointOnEdge(const vorm::Vector
         if (points.empty() || (p - points.back()).Vec2().Length() > kSameVertex) points.push_back(p);
     }
     if (points.size() < 2) return position;
+    // In plan: the position's elevation (often 0, the cursor's) says nothing about where along a
+    // graded edge it lies; the point found takes the edge's own elevation there.
     size_t nearest = 0;
-    double best = points[0].Distance(position);
+    double best = (points[0] - position).Vec2().Length();
     for (size_t i = 1; i < points.size(); ++i) {
-        const double d = points[i].Distance(position);
+        const double d = (points[i] - position).Vec2().Length();
         if (d < best) {
             best = d;
             nearest = i;
@@ -308,8 +323,9 @@ vorm::Vector3d ComponentActionSelectRoadStake::GetPointOnEdge(const vorm::Vector
     const vorm::Vector3d b = nearest == n - 1 ? points[n - 1] : points[nearest + 1];
     direction = vorm::Vector3d(b.X() - a.X(), b.Y() - a.Y(), 0.0);
     direction.Normalize();
-    const vorm::Vector3d u = (b - a).Normalized();
-    return a + u * ((position - a).Dot(u) / u.Dot(u));
+    const vorm::Vector2d ab = (b - a).Vec2();
+    const double t = (position - a).Vec2().Dot(ab) / ab.Dot(ab);
+    return a + (b - a) * t;
 }
 
 vorm::Vector3d ComponentActionSelectRoadStake::CreatStartPointLabel(vorm::IUiView* view, vorm::Vector3d,
@@ -321,7 +337,7 @@ vorm::Vector3d ComponentActionSelectRoadStake::CreatStartPointLabel(vorm::IUiVie
     vorm::Vector3d normal = vorm::Vector3d::UnitZ.Cross(direction);
     if (!m_bLeftSide) normal = -normal;
     vorm::OwnerPtr<vorm::IUserTransaction> transaction =
-        vorm::IUserTransaction::Create(document, detail::TrStakeText(L"创建实体标注"), true);
+        vorm::IUserTransaction::Create(document, detail::TrStakeText(L"创建实体标注"), kMarkUndoable);
     IModelLine* line = ModelLine::Create(document, edgePoint, edgePoint + normal * 200.0, 0);
     if (line && line->GetOwnerElement()) m_labelId = line->GetOwnerElement()->GetElementId();
     if (transaction) transaction->Commit();

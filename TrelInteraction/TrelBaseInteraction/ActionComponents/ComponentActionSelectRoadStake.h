@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Action/TrelActionBase.h"
+#include "ActionComponents/StakeFocus.h"
 #include "TrelBaseInteractionExport.h"
 #include "trel/StakeInput.h"
 #include "vorm/Graphics.h"
@@ -38,7 +39,7 @@ public:
     void JudgeSlopeOnWhichSide(const vorm::Vector3d& point, const vorm::Vector3d& v);
     /// Finds the axis's design profile.
     void GetCProfileData();
-    /// Deletes the start-point mark, in an undoable transaction.
+    /// Deletes the start-point mark, outside the undo history as it was made.
     void ClearStartPointLabel(vorm::IUiView* view);
 
     trel::CRBRoadObj* CurRoad() const { return m_pRoad; }
@@ -47,11 +48,13 @@ public:
     double InputEndStake() const { return m_dEndStake; }
     void SetStaus(EStatus status) { m_eStatus = status; }
 
-    /// The point of the road's edge on the current side next to `position`; the edge direction
-    /// there goes to `direction` (untouched when the edge has no segment). The bool is not used.
+    /// The point of the road's edge on the current side next to `position` in plan, at the edge's
+    /// own elevation; the edge direction there goes to `direction` (untouched when the edge has no
+    /// segment). The bool is not used.
     vorm::Vector3d GetPointOnEdge(const vorm::Vector3d& position, bool, vorm::Vector3d& direction);
     /// Marks the start point with a 200-long model line from the edge point next to the second
-    /// position, across the edge to the current side; returns that edge point. No edge direction: no mark.
+    /// position, across the edge to the current side; returns that edge point. No edge direction: no
+    /// mark. The mark stays out of the undo history.
     vorm::Vector3d CreatStartPointLabel(vorm::IUiView* view, vorm::Vector3d, vorm::Vector3d position);
     /// A temporary linear dimension at the start point, across the axis, as long as the start stake.
     vorm::OwnerPtr<vorm::ITemporaryDimensionContext> DrawTempGraphAtStartPt(vorm::IUiView* view);
@@ -91,6 +94,8 @@ private:
     /// The stake a finished input gave: the typed value as typed, or the stake at the clicked position.
     bool InputStake(double& stake) const;
     void EndHandling(vorm::IUiView* view, const vorm::ElementId& labelBefore);
+    /// The road worked on, highlighted, and the status line on its axis while stakes are chosen.
+    detail::StakeFocus m_focus;
 };
 
 }  // namespace trel

@@ -63,8 +63,9 @@ vorm::Vector3d AxisFootOf(const AxisDbObject* axis, const vorm::Vector3d& point,
 }
 
 void AimStakeInput(StakeInputExchangeData& input, const AxisDbObject* axis) {
-    input.m_dMin = 0.0;
-    input.m_dMax = axis->AxisLength();
+    // On the axis's own scale, which starts at its start stake.
+    input.m_dMin = axis->StartStake();
+    input.m_dMax = axis->StartStake() + axis->AxisLength();
     input.m_pAxisAdapter = AdapterOfAxis(axis);
 }
 
@@ -75,6 +76,7 @@ double StakeUnderInput(const AxisDbObject* axis, const StakeInputExchangeData& i
         const double start = axis->StartStake();
         stake = std::min(std::max(input.m_dValue, start), start + axis->AxisLength());
         point = AxisPointAtStake(axis, stake);
+        if (input.m_bPositionKnown) leftSide = axis->IsLeftOfAxis(cursor);
     } else {
         point = AxisFootOf(axis, cursor, leftSide, stake);
     }
@@ -87,7 +89,10 @@ std::wstring DisplayedStake(const AxisDbObject* axis, double stake) {
 }
 
 double ConfirmedInputStake(const AxisDbObject* axis, const StakeInputExchangeData& input, bool& leftSide) {
-    if (input.m_nInputType == 0) return input.m_dValue;
+    if (input.m_nInputType == 0) {
+        if (input.m_bPositionKnown) leftSide = axis->IsLeftOfAxis(input.m_ptPosition);
+        return input.m_dValue;
+    }
     double stake = 0.0;
     AxisFootOf(axis, input.m_ptPosition, leftSide, stake);
     return stake;

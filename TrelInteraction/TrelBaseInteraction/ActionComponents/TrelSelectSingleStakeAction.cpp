@@ -6,6 +6,7 @@
 
 #include "ActionComponents/ActionPickRoadCombine.h"
 #include "ActionComponents/RoadDatabaseAccess.h"
+#include "ActionComponents/RoadPickSteps.h"
 #include "ActionComponents/StakeActionSupport.h"
 #include "trel/AxisAdapter.h"
 #include "trel/AxisDbObject.h"
@@ -37,8 +38,9 @@ void TrelSelectSingleStakeAction::SelectAxis(vorm::IUiView*) {
     StartChildAction(vorm::OwnerPtr<vorm::IAction>(new ActionPickRoadCombine(&m_data)));
 }
 
-void TrelSelectSingleStakeAction::SelectStartStake(vorm::IUiView*) {
+void TrelSelectSingleStakeAction::SelectStartStake(vorm::IUiView* view) {
     m_nState = 2;
+    if (m_pCurrentAxis) m_focus.Begin(detail::DocumentOfView(view), m_data.m_RoadId, m_pCurrentAxis->GetGUID());
     const std::wstring prompt = detail::TrStakeText((m_bOffsetMode ? m_wstrOffsetPrompt : m_wstrStakePrompt).c_str());
     SetPromptMessage(prompt);
     if (m_bOffsetMode) {
@@ -70,12 +72,22 @@ double TrelSelectSingleStakeAction::OnPointUpdate(vorm::IUiView* view, const vor
         vorm::Vector3d point;
         stake = detail::StakeUnderInput(m_pCurrentAxis, m_stakeInput, first, m_bLeftSide, point);
         SetPromptMessage(detail::TrStakeText(L"桩号:") + detail::DisplayedStake(m_pCurrentAxis, stake));
-        DrawTempGraphicsElementShape(detail::TempLine(point, first));
+        // A stake typed before the view saw the cursor has no line to draw yet.
+        if (m_stakeInput.m_bPositionKnown) DrawTempGraphicsElementShape(detail::TempLine(point, first));
         if (view) view->RefreshDisplay(false);
         return stake;
     }
     if (m_offsetInput.m_nInputType == 0) {
+        // A typed offset is taken as typed; its sign says the side (negative to the left).
         m_dOffset = m_offsetInput.m_dValue;
+        m_bLeftSide = m_dOffset < 0.0;
+        if (m_offsetInput.m_bPositionKnown) {
+            // Its line at the cursor's stake, across the axis as far as the offset says.
+            const vorm::Vector3d point = GetAxisEdgePointByPoint(m_pCurrentAxis, first, m_bLeftSide, stake, direction);
+            m_bLeftSide = m_dOffset < 0.0;
+            const vorm::Vector3d left = vorm::Vector3d::UnitZ.Cross(m_pCurrentAxis->GetDirAtPoint(point)).Normalized();
+            DrawTempGraphicsElementShape(detail::TempLine(point, point - left * m_dOffset));
+        }
         UpdateView();
         return m_dOffset;
     }
@@ -112,9 +124,14 @@ double TrelSelectSingleStakeAction::ConfirmedStake() {
     vorm::Vector3d direction;
     double stake = 0.0;
     if (m_bOffsetMode) {
-        // The stake and side of an offset are those of the point where it was given.
-        GetAxisEdgePointByPoint(m_pCurrentAxis, m_offsetInput.m_ptPosition, m_bLeftSide, stake, direction);
+        // The stake of an offset is that of the point where it was given; with none seen, unset.
+        if (m_offsetInput.m_bPositionKnown)
+            GetAxisEdgePointByPoint(m_pCurrentAxis, m_offsetInput.m_ptPosition, m_bLeftSide, stake, direction);
+        else
+            stake = SPickRoadExchangeData().m_dStartStake;
         if (m_offsetInput.m_nInputType == 0) m_dOffset = m_offsetInput.m_dValue;
+        // The side is the offset's: negative to the left, as everywhere.
+        m_bLeftSide = m_dOffset < 0.0;
         return stake;
     }
     return detail::ConfirmedInputStake(m_pCurrentAxis, m_stakeInput, m_bLeftSide);
@@ -145,6 +162,7 @@ void TrelSelectSingleStakeAction::OnChildActionFinished(vorm::IUiView* view, con
     CleanupTempGraphicsShape();
     UpdateView();
     MarkFinishStatus(status);
+    if (!GetChildAction()) m_focus.End();
 }
 
 void TrelSelectSingleStakeAction::OnSelectStartStake(trel::AxisDbObject*, bool, double, bool&, bool&) {}

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "ActionComponents/SPickRoadExchangeData.h"
+#include "ActionComponents/StakeFocus.h"
 #include "TrelBaseInteractionExport.h"
 #include "kest/IDoubleInputAction.h"
 #include "kest/KestActionBase.h"
@@ -59,6 +60,8 @@ private:
     void Cancel(vorm::ActionFinishStatus& status, bool tellCaller);
     /// The stake (and side) the finished input gave, on the axis's own scale.
     double ConfirmedStake();
+    /// The road worked on, highlighted, and the status line on its axis while stakes are chosen.
+    detail::StakeFocus m_focus;
 };
 
 }  // namespace trel

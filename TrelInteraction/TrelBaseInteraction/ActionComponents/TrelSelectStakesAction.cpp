@@ -6,6 +6,7 @@
 
 #include "ActionComponents/ActionPickRoadCombine.h"
 #include "ActionComponents/RoadDatabaseAccess.h"
+#include "ActionComponents/RoadPickSteps.h"
 #include "ActionComponents/StakeActionSupport.h"
 #include "trel/AxisAdapter.h"
 #include "trel/AxisDbObject.h"
@@ -43,6 +44,7 @@ void TrelSelectStakesAction::SelectStartStake(vorm::IUiView*) {
         vorm::ActionFinishStatus status;
         Cancel(status, true);
         MarkFinishStatus(status);
+        m_focus.End();
     }
 }
 
@@ -50,6 +52,7 @@ void TrelSelectStakesAction::SelectEndStake(vorm::IUiView*) { EnterStakeStep(3, 
 
 bool TrelSelectStakesAction::EnterStakeStep(int state, const std::wstring& prompt, bool needAdapter) {
     m_nState = state;
+    if (m_pCurrentAxis && state == 2) m_focus.Begin(detail::DocumentOfView(GetView()), m_data.m_RoadId, m_pCurrentAxis->GetGUID());
     const std::wstring shown = detail::TrStakeText(prompt.c_str());
     SetPromptMessage(shown);
     m_stakeInput.m_nInputType = -1;
@@ -80,7 +83,8 @@ double TrelSelectStakesAction::OnPointUpdate(vorm::IUiView* view, const vorm::Ve
         SetPromptMessage(detail::TrStakeText(L"起始桩号:") + text);
     else
         SetPromptMessage(detail::EndStakePrompt(text, std::fabs(m_data.m_dStartStake - stake)));
-    DrawTempGraphicsElementShape(detail::TempLine(point, first));
+    // A stake typed before the view saw the cursor has no line to draw yet.
+    if (m_stakeInput.m_bPositionKnown) DrawTempGraphicsElementShape(detail::TempLine(point, first));
     if (view) view->RefreshDisplay(false);
     return stake;
 }
@@ -137,6 +141,7 @@ void TrelSelectStakesAction::OnChildActionFinished(vorm::IUiView*, const vorm::A
     CleanupTempGraphicsShape();
     UpdateView();
     MarkFinishStatus(status);
+    if (!GetChildAction()) m_focus.End();
 }
 
 void TrelSelectStakesAction::OnSelectStartStake(trel::AxisDbObject*, bool, double, bool&, bool&) {}

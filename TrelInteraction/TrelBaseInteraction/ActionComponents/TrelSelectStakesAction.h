@@ -2,6 +2,7 @@
 #include <string>
 
 #include "ActionComponents/SPickRoadExchangeData.h"
+#include "ActionComponents/StakeFocus.h"
 #include "TrelBaseInteractionExport.h"
 #include "kest/KestActionBase.h"
 #include "trel/StakeInput.h"
@@ -60,6 +61,8 @@ private:
     void Cancel(vorm::ActionFinishStatus& status, bool tellCaller);
     /// The stake the finished input gave, on the axis's own scale; a click also sets the side.
     double ConfirmedStake();
+    /// The road worked on, highlighted, and the status line on its axis while stakes are chosen.
+    detail::StakeFocus m_focus;
 };
 
 }  // namespace trel

@@ -33,10 +33,10 @@ ItemButtonOption* ActionParameter::GetButtonOptions() { return m_pButtonOption.g
 const ItemButtonOption* ActionParameter::GetButtonOptions() const { return m_pButtonOption.get(); }
 
 void ActionParameter::MakeMouseButtonOption() {
-    auto* icon = new QIcon;
-    icon->addPixmap(QPixmap(QStringLiteral(":/images/images/icons/mouse.png")), QIcon::Normal, QIcon::Off);
-    const QIcon* icons[] = {icon};
-    // The option owns the icon from here on.
+    QIcon icon;
+    icon.addPixmap(QPixmap(QStringLiteral(":/images/images/icons/mouse.png")), QIcon::Normal, QIcon::Off);
+    const QIcon* icons[] = {&icon};
+    // The option keeps its own copy.
     SetButtonOption(new ItemButtonOption(1, icons, nullptr));
 }
 

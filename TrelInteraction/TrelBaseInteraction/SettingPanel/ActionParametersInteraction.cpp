@@ -78,15 +78,22 @@ ActionParameter* ActionParametersInteraction::GetParameterByUid(const vorm::UniI
 }
 
 int ActionParametersInteraction::GetUniqueKey(const std::vector<int>& values, double base) {
+    constexpr double kModulus = 4294967296.0;  // 2^32
     double factor = 1.0;
-    // Summed wide and kept in 32 bits, as a key of the map is.
-    std::int64_t sum = 0;
+    // Every term is taken modulo 2^32 (exact in floating point) and summed in unsigned 32-bit
+    // arithmetic, so no term is lost however large and the sum wraps instead of overflowing.
+    std::uint32_t sum = 0;
     for (int v : values) {
         const double term = std::trunc(static_cast<double>(v) * factor);
-        if (std::isfinite(term) && std::fabs(term) < 9.0e18) sum += static_cast<std::int64_t>(term);
+        // An infinite term (the factor overflowed) has no residue to add.
+        if (std::isfinite(term)) {
+            double reduced = std::fmod(term, kModulus);
+            if (reduced < 0.0) reduced += kModulus;  // exact: both are whole numbers below 2^53
+            sum += static_cast<std::uint32_t>(reduced);
+        }
         factor *= base;
     }
-    return static_cast<int>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(sum)));
+    return static_cast<int>(sum);
 }
 
 void ActionParametersInteraction::OnPropertyValueChanged(int propertyId, const QVariant& value) {

@@ -47,7 +47,8 @@ public:
     int AddParameter(ActionParameter* parameter, const std::wstring& groupName, int key);
     int AddParameter(vorm::IParameter* parameter, const std::wstring& groupName, int key);
     int AddParameterGroup(std::unique_ptr<ActionParameterGroup>& group, int key);
-    /// Sum of value × base^position, each term truncated toward zero.
+    /// Sum of value × base^position, each term truncated toward zero and taken modulo 2^32; the
+    /// sum wraps modulo 2^32.
     static int GetUniqueKey(const std::vector<int>& values, double base);
 
 protected:

@@ -45,7 +45,13 @@ QPushButton* SettingPanel::GetToolButton() { return QSettingWidget::GetToolButto
 PanelButtonOption* SettingPanel::GetPanelButtonOption() { return m_pAction ? m_pAction->GetPanelButtonOption() : nullptr; }
 ToolButtonOption* SettingPanel::GetToolButtonOption() { return m_pAction ? m_pAction->GetToolButtonOption() : nullptr; }
 void SettingPanel::SetAction(IActionParametersInteraction* action) { m_pAction = action; }
-void SettingPanel::OnDisplay(vorm::IDock* dock) { m_pDock = dock; }
+void SettingPanel::OnDisplay(vorm::IDock* dock) {
+    m_pDock = dock;
+    // Whether the dock is the manager's or this panel's to destroy; without a manager to ask,
+    // it may be the manager's.
+    vorm::IDockManager* docks = DockManager();
+    m_bDockListed = dock && (!docks || docks->GetDock(dock->GetName()) == dock);
+}
 
 bool SettingPanel::Update(bool reset) {
     ActionParameters* set = m_pAction ? m_pAction->GetActionParameters() : nullptr;
@@ -119,10 +125,20 @@ bool SettingPanel::ClosePanel() {
     if (!m_pDock) return false;
     vorm::IDock* dock = m_pDock;
     m_pDock = nullptr;
+    const bool listedWhenShown = m_bDockListed;
+    m_bDockListed = false;
     const std::wstring name = dock->GetName();
+    vorm::IDockManager* docks = DockManager();
     vorm::OwnerPtr<vorm::IDock> owned;
-    if (vorm::IDockManager* docks = DockManager()) {
-        if (docks->GetDock(name) == dock) owned = docks->RemoveDock(name);
+    if (docks && docks->GetDock(name) == dock) {
+        owned = docks->RemoveDock(name);
+    } else if (listedWhenShown) {
+        // A dock the manager listed is destroyed only once the manager has given it up; with no
+        // manager to ask (or the dock taken out by someone else) it stays where it is, hidden,
+        // with this panel in it for the next display under its name.
+        m_pAction = nullptr;
+        dock->Hide();
+        return true;
     }
     close();
     // The panel leaves its dock before the dock goes, and goes itself once the current event

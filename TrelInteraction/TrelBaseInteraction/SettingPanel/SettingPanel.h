@@ -46,6 +46,8 @@ protected:
 private:
     IActionParametersInteraction* m_pAction = nullptr;
     vorm::IDock* m_pDock = nullptr;
+    // The dock manager listed the dock when it was given.
+    bool m_bDockListed = false;
 };
 
 }  // namespace trel

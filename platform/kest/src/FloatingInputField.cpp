@@ -52,25 +52,52 @@ void FloatingInputField::Hide() {
     if (m_label) m_label->hide();
 }
 
-bool FloatingInputField::HandleKey(int key) {
-    wchar_t c = 0;
-    if (key >= vorm::VK_0 && key <= vorm::VK_9) c = static_cast<wchar_t>(L'0' + key - vorm::VK_0);
-    else if (key >= vorm::VK_Numpad0 && key <= vorm::VK_Numpad9) c = static_cast<wchar_t>(L'0' + key - vorm::VK_Numpad0);
-    else if (key == vorm::VK_OemPeriod || key == vorm::VK_Decimal) c = L'.';
-    else if (key == vorm::VK_OemMinus || key == vorm::VK_Subtract) c = L'-';
+FloatingInputField::KeyEdit FloatingInputField::HandleKey(int key) {
     if (key == vorm::VK_Backspace) {
-        if (m_text.empty()) return false;
+        if (m_text.empty()) return KeyEdit::NotText;
         m_text.pop_back();
-    } else if (c) {
-        // A sign only leads; one decimal point at most.
-        if (c == L'-' && !m_text.empty()) return true;
-        if (c == L'.' && m_text.find(L'.') != std::wstring::npos) return true;
-        m_text += c;
-    } else {
-        return false;
+        Refresh();
+        return KeyEdit::Edited;
     }
+    const wchar_t c = KeyChar(key);
+    const bool isDigit = c >= L'0' && c <= L'9';
+    const size_t e = m_text.find_first_of(L"eE");
+    const wchar_t last = m_text.empty() ? 0 : m_text.back();
+    const bool afterDigit = (last >= L'0' && last <= L'9') || last == L'.';
+    if (isDigit) {
+    } else if (c == L'.') {
+        // One point, in the mantissa only.
+        if (m_text.find(L'.') != std::wstring::npos || e != std::wstring::npos) return KeyEdit::Refused;
+    } else if (c == L'-') {
+        // A sign leads the number or its exponent.
+        if (!m_text.empty() && e != m_text.size() - 1) return KeyEdit::Refused;
+    } else if (c == L'+') {
+        // Only the exponent's sign here; elsewhere it is for whoever reads other notations.
+        if (m_text.empty() || e != m_text.size() - 1) return KeyEdit::NotText;
+    } else if (c == L'E') {
+        if (e != std::wstring::npos || !afterDigit) return KeyEdit::Refused;
+    } else {
+        return KeyEdit::NotText;
+    }
+    m_text += c == L'E' ? L'e' : c;
     Refresh();
-    return true;
+    return KeyEdit::Edited;
+}
+
+wchar_t FloatingInputField::KeyChar(int key) {
+    if (key >= vorm::VK_0 && key <= vorm::VK_9) return static_cast<wchar_t>(L'0' + key - vorm::VK_0);
+    if (key >= vorm::VK_Numpad0 && key <= vorm::VK_Numpad9) return static_cast<wchar_t>(L'0' + key - vorm::VK_Numpad0);
+    if (key >= vorm::VK_A && key <= vorm::VK_Z) return static_cast<wchar_t>(L'A' + key - vorm::VK_A);
+    switch (key) {
+    case vorm::VK_OemPeriod:
+    case vorm::VK_Decimal: return L'.';
+    case vorm::VK_OemMinus:
+    case vorm::VK_Subtract: return L'-';
+    case vorm::VK_OemPlus:
+    case vorm::VK_Add: return L'+';
+    case vorm::VK_OemComma: return L',';
+    default: return 0;
+    }
 }
 
 void FloatingInputField::SetText(const std::wstring& text) { m_text = text; Refresh(); }

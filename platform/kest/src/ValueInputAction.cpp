@@ -1,6 +1,10 @@
 #include "kest/ValueInputAction.h"
 
+#include <QString>
+
 #include "vorm/ActionManager.h"
+#include "vorm/Services.h"
+#include "vorm/Ui.h"
 
 namespace kest {
 
@@ -16,16 +20,23 @@ void ValueInputAction::InitAction(vorm::IUiView* view) {
     }
     m_data->m_nInputType = -1;
     m_data->m_bCancelled = false;
+    // Where the cursor already is: a value typed before the next move belongs there, not at the origin.
+    vorm::ActionManager* manager = view ? view->GetActionManager() : nullptr;
+    m_cursorKnown = manager && manager->GetLastCursor(m_cursor);
+    m_data->m_bPositionKnown = m_cursorKnown;
     SetCursorType(vorm::CT_CrossHair);
     // An input without a caption leaves the caller's prompt as it is.
     if (!m_data->m_wstrPrompt.empty()) SetPromptMessage(m_data->m_wstrPrompt);
     if (m_data->m_bShowInputField) m_field.Show(view, m_data->m_wstrPrompt);
+    if (m_cursorKnown) m_field.MoveTo(view, m_cursor);
 }
 
 void ValueInputAction::ActionCancelled() { m_field.Hide(); }
 
 bool ValueInputAction::OnMovePoint(vorm::IUiView* view, const vorm::Vector3d& pos) {
     m_cursor = pos;
+    m_cursorKnown = true;
+    if (m_data) m_data->m_bPositionKnown = true;
     m_field.MoveTo(view, pos);
     if (m_callback) m_callback(view, pos, pos);
     return true;
@@ -34,8 +45,9 @@ bool ValueInputAction::OnMovePoint(vorm::IUiView* view, const vorm::Vector3d& po
 bool ValueInputAction::OnLButtonDown(vorm::IUiView* view, const vorm::Vector3d& pos) {
     if (!m_data) return false;
     m_data->m_nInputType = 1;
-    m_data->m_ptPosition = pos;
-    m_data->m_ptSecondPosition = pos;
+    m_cursor = pos;
+    m_cursorKnown = true;
+    GivePosition();
     if (m_callback) m_data->m_dValue = m_callback(view, pos, pos);
     Finish(vorm::ActionFinishStatus::Successful);
     return true;
@@ -62,14 +74,24 @@ bool ValueInputAction::OnKeyDown(vorm::IUiView* view, int key) {
         m_data->m_nInputType = 0;
         m_data->m_dValue = v;
         // Where the value was given: callers that need a place for a typed value (a side) read it.
-        m_data->m_ptPosition = m_cursor;
-        m_data->m_ptSecondPosition = m_cursor;
+        GivePosition();
         Finish(vorm::ActionFinishStatus::Successful);
         return true;
     }
-    if (!m_field.HandleKey(key)) {
+    const FloatingInputField::KeyEdit edit = m_field.HandleKey(key);
+    if (edit == FloatingInputField::KeyEdit::Refused) {
+        Refuse(key);
+        return true;
+    }
+    if (edit == FloatingInputField::KeyEdit::NotText) {
         const wchar_t c = ExtraTypedChar(key, m_field.GetText());
-        if (!c) return false;
+        if (!c) {
+            // Keys that type nothing (Space, arrows, F-keys) and shortcuts go on; a character the
+            // field cannot take is refused rather than lost without a word.
+            if (!FloatingInputField::KeyChar(key) || vorm::KeyboardState::Get().ctrl) return false;
+            Refuse(key);
+            return true;
+        }
         m_field.SetText(m_field.GetText() + c);
     }
     TypedTextChanged(view);
@@ -86,8 +108,7 @@ bool ValueInputAction::OnReceiveViewInputData(vorm::IUiView* view, const vorm::A
     }
     m_field.SetText(input.Text);
     TypedTextChanged(view);
-    m_data->m_ptPosition = m_cursor;
-    m_data->m_ptSecondPosition = m_cursor;
+    GivePosition();
     Finish(vorm::ActionFinishStatus::Successful);
     return true;
 }
@@ -114,6 +135,7 @@ void ValueInputAction::TypedTextChanged(vorm::IUiView* view) {
         m_whyShown = false;
         if (!m_data->m_wstrPrompt.empty()) SetPromptMessage(m_data->m_wstrPrompt);
     }
+    m_data->m_bPositionKnown = m_cursorKnown;
     if (m_callback) m_callback(view, m_cursor, m_cursor);
     // After the callback, which sets its own prompt from the record.
     if (!read) ShowWhyNoValue(false);
@@ -125,6 +147,20 @@ void ValueInputAction::ShowWhyNoValue(bool confirming) {
     if (why.empty()) return;
     SetPromptMessage(why);
     m_whyShown = true;
+}
+
+void ValueInputAction::Refuse(int key) {
+    const QString c(QChar(FloatingInputField::KeyChar(key)));
+    const QString text = vorm::TranslatorManager::Get()->Translate(QStringLiteral("TrelBaseInteraction"), QStringLiteral("不能输入 %1"));
+    SetPromptMessage(text.arg(c).toStdWString());
+    m_whyShown = true;
+}
+
+void ValueInputAction::GivePosition() {
+    m_data->m_bPositionKnown = m_cursorKnown;
+    if (!m_cursorKnown) return;
+    m_data->m_ptPosition = m_cursor;
+    m_data->m_ptSecondPosition = m_cursor;
 }
 
 void ValueInputAction::Finish(vorm::ActionFinishStatus status) {

@@ -5,7 +5,10 @@ namespace trel {
 ItemButtonOption::ItemButtonOption(int count, const QIcon* const* icons, const QString* captions) {
     for (int i = 0; i < count; ++i) {
         Button b;
-        if (icons) b.icon.reset(icons[i]);
+        if (icons && icons[i]) {
+            b.icon = *icons[i];
+            b.hasIcon = true;
+        }
         if (captions) b.caption = captions[i];
         m_buttons.push_back(std::move(b));
     }
@@ -17,7 +20,7 @@ const ItemButtonOption::Button* ItemButtonOption::At(int index) const {
     return index >= 0 && index < GetCount() ? &m_buttons[static_cast<size_t>(index)] : nullptr;
 }
 
-const QIcon* ItemButtonOption::GetIcon(int index) const { const Button* b = At(index); return b ? b->icon.get() : nullptr; }
+const QIcon* ItemButtonOption::GetIcon(int index) const { const Button* b = At(index); return b && b->hasIcon ? &b->icon : nullptr; }
 QString ItemButtonOption::GetCaption(int index) const { const Button* b = At(index); return b ? b->caption : QString(); }
 QString ItemButtonOption::GetStyleSheet(int index) const { const Button* b = At(index); return b ? b->styleSheet : QString(); }
 bool ItemButtonOption::IsVisible(int index) const { const Button* b = At(index); return b && b->visible; }

@@ -13,6 +13,7 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QToolButton>
+#include <QTreeView>
 #include <climits>
 #include <cmath>
 
@@ -33,6 +34,59 @@ QLineEdit* LineOf(QWidget* editor) {
     return editor->findChild<QLineEdit*>();
 }
 
+// Whether the designer changed what an editor holds since the row's value was put into it or
+// last committed: typed into it, or stepped a spin box. Only such a change is an edit.
+const char* const kEditedProperty = "trelEdited";
+bool IsEdited(const QWidget* editor) { return editor->property(kEditedProperty).toBool(); }
+void SetEdited(QWidget* editor, bool edited) { editor->setProperty(kEditedProperty, edited); }
+
+QString ExactText(int v) { return QString::number(v); }
+QString ExactText(double v) { return QLocale::c().toString(v, 'g', 15); }
+
+// A spin box that shows the row's own value while the designer has not changed it, even where
+// the box itself cannot hold it (more decimals than it takes, outside its range).
+template <class Spin, class T>
+class RowSpinBox final : public Spin {
+public:
+    explicit RowSpinBox(QWidget* parent) : Spin(parent) {
+        PlainNumbers(this);
+        this->setKeyboardTracking(false);
+        QObject::connect(this->lineEdit(), &QLineEdit::textEdited, this, [this] { SetEdited(this, true); });
+    }
+    void SetRowValue(T value) {
+        m_row = value;
+        SetEdited(this, false);
+        this->setValue(value);
+        // setValue leaves the text alone when the bounded value did not change.
+        this->lineEdit()->setText(this->textFromValue(this->value()));
+    }
+
+protected:
+    void stepBy(int steps) override {
+        SetEdited(this, true);
+        Spin::stepBy(steps);
+    }
+    QString textFromValue(T value) const override {
+        if (!IsEdited(this) && value == this->value() && value != m_row) return ExactText(m_row);
+        return Spin::textFromValue(value);
+    }
+
+private:
+    T m_row{};
+};
+
+using RowIntSpinBox = RowSpinBox<QSpinBox, int>;
+using RowDoubleSpinBox = RowSpinBox<QDoubleSpinBox, double>;
+
+// The editor a widget belongs to: itself, or the editor box around a row's text field.
+QWidget* EditorOf(QObject* object) {
+    for (auto* w = qobject_cast<QWidget*>(object); w; w = w->parentWidget()) {
+        if (w->property(kIndexProperty).isValid()) return w;
+        if (w->isWindow()) break;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 PropertyDelegate::PropertyDelegate(QPropertyWidget* widget) : QStyledItemDelegate(widget), m_widget(widget) {
@@ -41,24 +95,82 @@ PropertyDelegate::PropertyDelegate(QPropertyWidget* widget) : QStyledItemDelegat
     });
 }
 
+void PropertyDelegate::GiveKeyboardBack(QWidget* editor, QKeyEvent* forward) {
+    QPointer<QWidget> target = m_returnFocus;
+    if (!target) {
+        editor->clearFocus();
+        return;
+    }
+    target->setFocus(Qt::OtherFocusReason);
+    // Once only: a key that came from another panel's editor is not sent back there.
+    static bool s_forwarding = false;
+    if (forward && !s_forwarding) {
+        // The key goes on where the keyboard came from, as if it had been pressed there.
+        QKeyEvent again(forward->type(), forward->key(), forward->modifiers(), forward->text(), forward->isAutoRepeat(),
+                        static_cast<ushort>(forward->count()));
+        s_forwarding = true;
+        QApplication::sendEvent(target, &again);
+        s_forwarding = false;
+    }
+}
+
 bool PropertyDelegate::eventFilter(QObject* object, QEvent* event) {
-    auto* editor = qobject_cast<QWidget*>(object);
-    if (editor && event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-        const QPersistentModelIndex index = editor->property(kIndexProperty).value<QPersistentModelIndex>();
-        if (index.isValid()) {
-            // Back to the row's value first, so that leaving the editor commits nothing.
-            setEditorData(editor, index);
-            if (m_returnFocus) m_returnFocus->setFocus(Qt::OtherFocusReason);
-            else editor->clearFocus();
+    QWidget* editor = EditorOf(object);
+    if (!editor) return false;
+    const QPersistentModelIndex index = editor->property(kIndexProperty).value<QPersistentModelIndex>();
+    if (event->type() == QEvent::Wheel && !editor->hasFocus() && !editor->isAncestorOf(QApplication::focusWidget())) {
+        // The wheel edits only the editor that has the keyboard; over any other it scrolls the tree.
+        QApplication::sendEvent(m_widget->GetTreeView()->viewport(), event);
+        return true;
+    }
+    if (event->type() == QEvent::KeyPress && index.isValid()) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool edited = IsEdited(editor);
+        const bool ctrl = key->modifiers() & Qt::ControlModifier;
+        switch (key->key()) {
+        case Qt::Key_Escape:
+            if (edited) {
+                // Back to the row's value first, so that leaving the editor commits nothing.
+                setEditorData(editor, index);
+                GiveKeyboardBack(editor, nullptr);
+            } else {
+                // Nothing typed to drop: Escape is for the work in progress, as in the view.
+                GiveKeyboardBack(editor, key);
+            }
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            // Typed text is the editor's to take (its own signals commit it); otherwise Enter
+            // reaches where the keyboard came from. The base would queue a commit and close
+            // with the bare editor pointer, which outlives an editor removed by a rebuild meanwhile.
+            if (edited) return false;
+            GiveKeyboardBack(editor, key);
+            return true;
+        case Qt::Key_Space:
+            // A number box takes no blanks: Space, like Enter, is for the work in progress.
+            if (edited || !qobject_cast<QAbstractSpinBox*>(editor)) break;
+            GiveKeyboardBack(editor, key);
+            return true;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab: {
+            if (ctrl) return false;  // moves on past the panel, as elsewhere
+            const int row = index.data(RowRole).toInt();
+            const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
+            // The commit may rebuild the rows, or close the widget: the next editor is looked up afresh.
+            const QPointer<QPropertyWidget> widget = m_widget;
+            if (edited) {
+                if (auto* spin = qobject_cast<QAbstractSpinBox*>(editor)) spin->interpretText();
+                emit commitData(editor);
+            }
+            if (widget) widget->FocusNextEditor(row, forward);
             return true;
         }
+        default:
+            break;
+        }
     }
-    if (editor && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        // Editors report Enter through their own signals. The base would queue a commit and close
-        // with the bare editor pointer, which outlives an editor removed by a rebuild meanwhile.
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) return false;
-    }
+    // The base knows only the editors themselves, not the fields inside an editor box.
+    if (object != editor) return false;
     return QStyledItemDelegate::eventFilter(object, event);
 }
 
@@ -69,9 +181,7 @@ QWidget* PropertyDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
     QWidget* editor = nullptr;
     auto* self = const_cast<PropertyDelegate*>(this);
     if (type == QMetaType::Int) {
-        auto* spin = new QSpinBox(parent);
-        PlainNumbers(spin);
-        spin->setKeyboardTracking(false);
+        auto* spin = new RowIntSpinBox(parent);
         if (hasRange) spin->setRange(static_cast<int>(std::ceil(range[0].toDouble())), static_cast<int>(std::floor(range[1].toDouble())));
         else spin->setRange(INT_MIN, INT_MAX);
         connect(spin, &QAbstractSpinBox::editingFinished, self, [self, spin] { emit self->commitData(spin); });
@@ -80,9 +190,7 @@ QWidget* PropertyDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
         connect(spin, QOverload<int>::of(&QSpinBox::valueChanged), self, [self, spin] { emit self->commitData(spin); });
         editor = spin;
     } else if (type == QMetaType::Double) {
-        auto* spin = new QDoubleSpinBox(parent);
-        PlainNumbers(spin);
-        spin->setKeyboardTracking(false);
+        auto* spin = new RowDoubleSpinBox(parent);
         spin->setDecimals(hasRange ? range[2].toInt() : 3);
         if (hasRange) spin->setRange(range[0].toDouble(), range[1].toDouble());
         else spin->setRange(-kDoubleLimit, kDoubleLimit);
@@ -131,7 +239,15 @@ QWidget* PropertyDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
             editor = box;
         }
         connect(line, &QLineEdit::editingFinished, self, [self, editor] { emit self->commitData(editor); });
+        connect(line, &QLineEdit::textEdited, editor, [editor] { SetEdited(editor, true); });
+        if (line != editor) {
+            // Keys and the wheel reach the field inside the box, not the box.
+            editor->setFocusProxy(line);
+            line->installEventFilter(self);
+        }
     }
+    // The wheel does not take the keyboard: only a click or Tab gives an editor the keyboard.
+    editor->setFocusPolicy(Qt::StrongFocus);
     editor->setEnabled(!index.data(DisabledRole).toBool());
     editor->setProperty(kIndexProperty, QVariant::fromValue(QPersistentModelIndex(index)));
     return editor;
@@ -140,8 +256,9 @@ QWidget* PropertyDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
 void PropertyDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
     const QVariant v = index.data(Qt::EditRole);
     const QSignalBlocker block(editor);
-    if (auto* spin = qobject_cast<QSpinBox*>(editor)) spin->setValue(v.toInt());
-    else if (auto* dspin = qobject_cast<QDoubleSpinBox*>(editor)) dspin->setValue(v.toDouble());
+    SetEdited(editor, false);
+    if (auto* spin = dynamic_cast<RowIntSpinBox*>(editor)) spin->SetRowValue(v.toInt());
+    else if (auto* dspin = dynamic_cast<RowDoubleSpinBox*>(editor)) dspin->SetRowValue(v.toDouble());
     else if (auto* combo = qobject_cast<QComboBox*>(editor)) combo->setCurrentIndex(v.toInt() < combo->count() ? v.toInt() : -1);
     else if (auto* check = qobject_cast<QCheckBox*>(editor)) check->setChecked(v.toBool());
     else if (QLineEdit* line = LineOf(editor)) {
@@ -151,6 +268,16 @@ void PropertyDelegate::setEditorData(QWidget* editor, const QModelIndex& index) 
 }
 
 void PropertyDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
+    // Leaving an editor the designer did not change is no edit: the row keeps its own value,
+    // which the editor may not be able to hold.
+    const bool typed = qobject_cast<QAbstractSpinBox*>(editor) || LineOf(editor);
+    if (typed && !IsEdited(editor)) return;
+    // Without keyboard tracking a spin box reads what was typed only when it is left, which may
+    // come after this commit (leaving the editor commits first): read it now.
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(editor)) {
+        const QSignalBlocker block(spin);
+        spin->interpretText();
+    }
     QVariant v;
     if (auto* spin = qobject_cast<QSpinBox*>(editor)) v = spin->value();
     else if (auto* dspin = qobject_cast<QDoubleSpinBox*>(editor)) v = dspin->value();
@@ -160,7 +287,18 @@ void PropertyDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, 
         if (!line->hasAcceptableInput()) return;
         v = line->text();
     }
-    if (v.isValid()) model->setData(index, v, Qt::EditRole);
+    if (!v.isValid()) return;
+    // What is committed is the row's value from here on; the model's report may rebuild the rows
+    // and remove this editor (it goes later), so the mark is cleared first.
+    SetEdited(editor, false);
+    if (auto* spin = dynamic_cast<RowIntSpinBox*>(editor)) {
+        const QSignalBlocker block(spin);
+        spin->SetRowValue(v.toInt());
+    } else if (auto* dspin = dynamic_cast<RowDoubleSpinBox*>(editor)) {
+        const QSignalBlocker block(dspin);
+        dspin->SetRowValue(v.toDouble());
+    }
+    model->setData(index, v, Qt::EditRole);
 }
 
 void PropertyDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex&) const {

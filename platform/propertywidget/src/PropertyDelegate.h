@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QStyledItemDelegate>
 
+class QKeyEvent;
+
 namespace trel {
 
 class QPropertyWidget;
@@ -30,10 +32,16 @@ public:
     static constexpr int kRowHeight = 22;
 
 protected:
-    /// Escape in an editor drops what was typed there and gives the keyboard back to where it came from.
+    /// Escape in an editor drops what was typed there and gives the keyboard back to where it
+    /// came from; with nothing typed, Escape and Enter (and Space in a number box) go on there.
+    /// Tab and Shift+Tab commit and move to the next or previous row's editor. The wheel edits
+    /// only the editor that has the keyboard.
     bool eventFilter(QObject* object, QEvent* event) override;
 
 private:
+    /// Gives the keyboard back to where it came from, and sends `forward` (if any) on there.
+    void GiveKeyboardBack(QWidget* editor, QKeyEvent* forward);
+
     QPropertyWidget* m_widget;
     // The widget outside the tree that had the keyboard before an editor took it.
     QPointer<QWidget> m_returnFocus;

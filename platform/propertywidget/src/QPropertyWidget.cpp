@@ -1,5 +1,6 @@
 #include "trel/QPropertyWidget.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -334,6 +335,29 @@ int QPropertyWidget::FindRow(const QString& name) const {
 QWidget* QPropertyWidget::GetRowEditor(int row) const {
     if (row < 0 || row >= GetRowCount()) return nullptr;
     return m_tree->indexWidget(m_rows[static_cast<size_t>(row)]->valueIndex);
+}
+
+bool QPropertyWidget::FocusRowEditor(int row) {
+    QWidget* editor = GetRowEditor(row);
+    if (!editor || !editor->isEnabled() || editor->focusPolicy() == Qt::NoFocus) return false;
+    m_tree->scrollTo(m_rows[static_cast<size_t>(row)]->valueIndex);
+    // A floating dock is a window of its own: it becomes the active one, as a click would make it.
+    if (editor->window() != QApplication::activeWindow()) editor->activateWindow();
+    editor->setFocus(Qt::TabFocusReason);
+    return true;
+}
+
+bool QPropertyWidget::FocusNextEditor(int row, bool forward) {
+    const int count = GetRowCount();
+    for (int step = 1; step <= count; ++step) {
+        const int candidate = ((row + (forward ? step : -step)) % count + count) % count;
+        if (FocusRowEditor(candidate)) return true;
+    }
+    return false;
+}
+
+bool QPropertyWidget::FocusFirstEditor(bool last) {
+    return FocusNextEditor(last ? 0 : GetRowCount() - 1, !last);
 }
 
 QAbstractButton* QPropertyWidget::GetRowLockButton(int row) const {

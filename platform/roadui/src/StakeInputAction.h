@@ -7,7 +7,8 @@ namespace trel {
 class AxisDbObject;
 
 /// The stake input: the number input's way of working on a stake record. Typed stakes are read
-/// here, in one place, so other stake notations can be added to this reader alone.
+/// here, in one place, so other stake notations can be added to this reader alone. A typed stake
+/// beyond the axis is refused, with the axis's range on the prompt line.
 class StakeInputAction : public kest::ValueInputAction {
 public:
     StakeInputAction(StakeInputExchangeData* data, StakePointCallback callback);
@@ -20,6 +21,8 @@ protected:
 
 private:
     const AxisDbObject* Axis() const;
+    /// Whether the stake lies on the axis, on its own scale (true without an axis).
+    bool OnAxis(double stake) const;
     StakeInputExchangeData* m_stakeData;
 };
 

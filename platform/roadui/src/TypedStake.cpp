@@ -36,7 +36,10 @@ bool TypedStake::ReadStation(const std::wstring& text, double& station, bool* me
 
 bool TypedStake::IsBeginning(const std::wstring& text) {
     static const QRegularExpression start(QStringLiteral(R"(^\s*[+-]?\s*[Kk]?\s*\d*\s*(\+\s*\d*(\.\d*)?)?\s*$)"));
-    return start.match(QString::fromStdWString(text)).hasMatch();
+    // A plain number on its way to its exponent: "1.5e", "2e-".
+    static const QRegularExpression number(QStringLiteral(R"(^\s*[+-]?\d*\.?\d*([eE][+-]?\d*)?\s*$)"));
+    const QString t = QString::fromStdWString(text);
+    return start.match(t).hasMatch() || number.match(t).hasMatch();
 }
 
 TypedStake::Result TypedStake::Read(const std::wstring& text, const AxisDbObject* axis, double& stake) {
@@ -53,6 +56,12 @@ TypedStake::Result TypedStake::Read(const std::wstring& text, const AxisDbObject
     if (stakes.size() > 1) return Result::InOverlap;
     stake = stakes.front();
     return Result::Stake;
+}
+
+std::wstring TypedStake::WhyOffAxis(const std::wstring& text, const std::wstring& first, const std::wstring& last) {
+    return Tr("桩号 %1 超出路线范围 %2 至 %3")
+        .arg(QString::fromStdWString(text).trimmed(), QString::fromStdWString(first), QString::fromStdWString(last))
+        .toStdWString();
 }
 
 std::wstring TypedStake::Why(Result result, const std::wstring& text) {

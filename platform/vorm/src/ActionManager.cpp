@@ -245,21 +245,27 @@ void ActionManager::Settle() {
 }
 
 bool ActionManager::MouseMove(const Vector3d& p, bool c, bool s) {
+    SeeCursor(p);
     return Dispatch(Route::Mouse, c, s, [&](ActionBase* a) { return a->OnMovePoint(m_view, p); });
 }
 bool ActionManager::LButtonDown(const Vector3d& p, bool c, bool s) {
+    SeeCursor(p);
     return Dispatch(Route::Mouse, c, s, [&](ActionBase* a) { return a->OnLButtonDown(m_view, p); });
 }
 bool ActionManager::LButtonUp(const Vector3d& p, bool c, bool s) {
+    SeeCursor(p);
     return Dispatch(Route::Mouse, c, s, [&](ActionBase* a) { return a->OnLButtonUp(m_view, p); });
 }
 bool ActionManager::LButtonDoubleClick(const Vector3d& p, bool c, bool s) {
+    SeeCursor(p);
     return Dispatch(Route::Mouse, c, s, [&](ActionBase* a) { return a->OnLButtonDoubleClick(m_view, p); });
 }
 bool ActionManager::RButtonDown(const Vector3d& p, bool c, bool s) {
+    SeeCursor(p);
     return Dispatch(Route::Mouse, c, s, [&](ActionBase* a) { return a->OnRButtonDown(m_view, p); });
 }
 bool ActionManager::RButtonUp(const Vector3d& p, bool c, bool s) {
+    SeeCursor(p);
     return Dispatch(Route::Mouse, c, s, [&](ActionBase* a) { return a->OnRButtonUp(m_view, p); });
 }
 bool ActionManager::KeyDown(int key, bool c, bool s) {

@@ -202,6 +202,8 @@ int ModelViewWidget::ToVirtualKey(int key, const QString& text) {
     if (text == QLatin1String("-")) return VK_OemMinus;
     if (text == QLatin1String(".")) return VK_OemPeriod;
     if (text == QLatin1String("+")) return VK_OemPlus;
+    // Reaches a number input, which says it takes no comma rather than losing it.
+    if (key == Qt::Key_Comma) return VK_OemComma;
     return -1;
 }
 

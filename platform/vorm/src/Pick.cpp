@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "vorm/ActionManager.h"
+#include "vorm/CategoryNames.h"
 #include "vorm/Document.h"
 #include "vorm/Highlights.h"
 #include "vorm/ModelViewWidget.h"
@@ -222,7 +223,7 @@ std::wstring Describe(const IDocument* doc, const ElementId& id) {
     const IElement* e = doc ? doc->GetElement(id) : nullptr;
     const IElementBasicInformation* info = e ? e->GetBasicInformation() : nullptr;
     if (!info) return std::wstring();
-    std::wstring text = info->GetCategoryUid().GetName();
+    std::wstring text = CategoryNames::OfElement(e);
     if (!info->GetName().empty()) text += (text.empty() ? L"" : L" ") + info->GetName();
     return text;
 }

@@ -1,6 +1,10 @@
 #include "vorm/PickCycle.h"
 
+#include <QString>
+
+#include "vorm/CategoryNames.h"
 #include "vorm/Document.h"
+#include "vorm/Services.h"
 
 namespace vorm {
 namespace {
@@ -55,10 +59,15 @@ const IGraphicsNodeReference* PickCycle::Current() const {
 std::wstring PickCycle::Describe(const IDocument* document) const {
     const IGraphicsNodeReference* node = Current();
     if (!node) return std::wstring();
-    std::wstring text = std::to_wstring(m_index + 1) + L" of " + std::to_wstring(Count()) + L": ";
+    // "2 of 3: " in the chosen language, by substitution: a translation cannot change the formatting.
+    std::wstring text = TranslatorManager::Get()
+                            ->Translate(QStringLiteral("TrelBaseInteraction"), QStringLiteral("第 %1 个(共 %2 个): "))
+                            .arg(m_index + 1)
+                            .arg(Count())
+                            .toStdWString();
     const IElement* element = document ? document->GetElement(node->GetElementId()) : nullptr;
     if (!element) return text + std::to_wstring(node->GetElementId().AsInt64());
-    const std::wstring& category = element->GetBasicInformation()->GetCategoryUid().GetName();
+    const std::wstring category = CategoryNames::OfElement(element);
     const std::wstring& name = element->GetBasicInformation()->GetName();
     text += category;
     if (!category.empty() && !name.empty()) text += L", ";

@@ -18,8 +18,15 @@ public:
     void Show(vorm::IUiView* view, const std::wstring& prompt);
     void MoveTo(vorm::IUiView* view, const vorm::Vector3d& world);
     void Hide();
-    /// Takes a key; true when it edited the text (digits, sign, point, Backspace).
-    bool HandleKey(int key);
+    enum class KeyEdit {
+        Edited,   ///< the text changed (a digit, sign, point, exponent, Backspace)
+        Refused,  ///< a number's character that cannot go here (a second point, a sign inside)
+        NotText,  ///< not a number's key (or Backspace on an empty text)
+    };
+    /// Takes a key as a number is typed: digits, one point, a leading sign, an exponent ("1.5e-3").
+    KeyEdit HandleKey(int key);
+    /// The character a key types, for saying which key was refused; 0 for keys that type none.
+    static wchar_t KeyChar(int key);
     const std::wstring& GetText() const { return m_text; }
     void SetText(const std::wstring& text);
     /// The typed number; false when the text is empty or not a number.

@@ -18,13 +18,17 @@ struct DoubleInputExchangeData {
     int m_nInputType = -1;
     double m_dValue = 0.0;
     vorm::Vector3d m_ptPosition;
+    /// Whether the positions are a point the user gave: a click, or the cursor where a value was
+    /// typed. False while no cursor was seen in the view: then there is no place to draw or judge from.
+    bool m_bPositionKnown = false;
     bool m_bShowInputField = true;
     bool m_bRelative = false;
     vorm::Vector3d m_ptSecondPosition;
 };
 
 /// Called with (view, cursor position, second position) on every cursor move and every change of the
-/// typed text; returns the current value. The second position is where a snapped point would go;
+/// typed text; returns the current value. The cursor is the view's last known one from the start,
+/// also before this input saw a move; the record's m_bPositionKnown says whether there is one. The second position is where a snapped point would go;
 /// there is no snapping in this platform, so both are the cursor's world point.
 using PointCallback = std::function<double(vorm::IUiView*, const vorm::Vector3d&, const vorm::Vector3d&)>;
 

@@ -9,7 +9,9 @@ namespace kest {
 /// confirms) or a clicked position; Escape or a right click cancels. The callback hears of
 /// every cursor move and of every change of the typed text: while the text reads as a number
 /// the record holds input kind 0 and that value, otherwise input kind -1. A line sent from the
-/// command line is taken as typed and confirmed at once.
+/// command line is taken as typed and confirmed at once. The input starts at the view's last known
+/// cursor point, so a value typed before the first move is placed where the cursor is. A key the
+/// field cannot take is refused on the prompt line.
 class ValueInputAction : public KestActionBase {
 public:
     ValueInputAction(DoubleInputExchangeData* data, PointCallback callback);
@@ -38,6 +40,10 @@ private:
     void TypedTextChanged(vorm::IUiView* view);
     /// Puts why the typed text is no value on the prompt line, if there is something to say.
     void ShowWhyNoValue(bool confirming);
+    /// Says on the prompt line that the key cannot be typed here.
+    void Refuse(int key);
+    /// Hands the cursor to the record as the place of what is given.
+    void GivePosition();
     void Finish(vorm::ActionFinishStatus status);
     void Cancel();
 
@@ -45,6 +51,7 @@ private:
     PointCallback m_callback;
     FloatingInputField m_field;
     vorm::Vector3d m_cursor;
+    bool m_cursorKnown = false;
     bool m_whyShown = false;
 };
 

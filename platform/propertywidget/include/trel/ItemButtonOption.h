@@ -2,22 +2,22 @@
 /// The buttons shown at the end of a property row: an icon and an optional caption each.
 #include <QIcon>
 #include <QString>
-#include <memory>
 #include <vector>
 
 namespace trel {
 
 class ItemButtonOption {
 public:
-    /// `icons` holds `count` icon pointers (null entries allowed); the option takes ownership of
-    /// the icons themselves, not of the array. `captions` (null for none) holds `count` texts.
+    /// `icons` holds `count` icon pointers (null entries allowed, and one icon may stand several
+    /// times); the option keeps copies, the caller keeps its icons. `captions` (null for none)
+    /// holds `count` texts.
     ItemButtonOption(int count, const QIcon* const* icons, const QString* captions = nullptr);
     virtual ~ItemButtonOption();
     ItemButtonOption(const ItemButtonOption&) = delete;
     ItemButtonOption& operator=(const ItemButtonOption&) = delete;
 
     int GetCount() const { return static_cast<int>(m_buttons.size()); }
-    /// Null icon pointer and empty texts for an index out of range.
+    /// Null for an index out of range and for a button given no icon.
     const QIcon* GetIcon(int index) const;
     QString GetCaption(int index) const;
     QString GetStyleSheet(int index) const;
@@ -29,7 +29,8 @@ public:
 
 private:
     struct Button {
-        std::unique_ptr<const QIcon> icon;
+        QIcon icon;
+        bool hasIcon = false;
         QString caption;
         QString styleSheet;
         bool visible = true;

@@ -76,6 +76,9 @@ public:
     /// Null for rows that cannot be locked.
     QAbstractButton* GetRowLockButton(int row) const;
     QAbstractButton* GetRowItemButton(int row, int index) const;
+    /// Gives the keyboard to the first row editor that takes it (the last with `last`), showing
+    /// its row; false when no row's editor does.
+    bool FocusFirstEditor(bool last = false);
     /// Number of group rows.
     int GetGroupCount() const { return static_cast<int>(m_groups.size()); }
     QTreeView* GetTreeView() const { return m_tree; }
@@ -121,6 +124,10 @@ private:
     void ScheduleRowsChanged();
     void FitColumns();
     void EditorButtonClicked(int row);
+    /// The keyboard to the next row editor after `row` that takes it (before it, backwards),
+    /// round past the ends; false when none does.
+    bool FocusNextEditor(int row, bool forward);
+    bool FocusRowEditor(int row);
     static QString DisplayText(const Row& row);
 
     QVBoxLayout* m_layout;

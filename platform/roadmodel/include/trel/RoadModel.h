@@ -9,8 +9,10 @@ class RoadModel {
 public:
     /// Empties the database, the axis adapters and the profiles (tests start from here).
     static void Reset();
-    /// Registers how road-model categories are drawn; called by every load, safe to repeat.
+    /// Registers how road-model categories are drawn and named; called by every load, safe to repeat.
     static void RegisterCategoryStyles();
+    /// The designer's names of the categories (and of the band kinds shown under another's).
+    static void RegisterCategoryNames();
 };
 
 }  // namespace trel

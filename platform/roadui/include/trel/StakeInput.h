@@ -5,6 +5,7 @@
 #include <string>
 
 #include "kest/IDoubleInputAction.h"
+#include "vorm/Guid.h"
 #include "vorm/Action.h"
 
 namespace trel {
@@ -38,5 +39,11 @@ QString StakeOffsetInfo(const vorm::Vector3d& point, double maxDistance = -1.0);
 /// Builds what StakeOffsetInfo looks axes up in for the model just opened, so the first cursor
 /// move after opening costs no more than the next.
 void PrepareStakeOffsetInfo();
+
+/// While stakes are chosen on an axis, the status line's readout follows that axis, at any
+/// distance, instead of the nearest one. A null GUID goes back to the nearest axis.
+void SetStakeOffsetAxis(const GUID& axisId);
+/// The axis the readout follows; the null GUID when it follows the nearest.
+GUID StakeOffsetAxis();
 
 }  // namespace trel

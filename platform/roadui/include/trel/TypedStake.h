@@ -27,6 +27,9 @@ public:
     static Result Read(const std::wstring& text, const AxisDbObject* axis, double& stake);
     /// Why a text gave no stake, for the prompt line (translated); empty for Result::Stake.
     static std::wstring Why(Result result, const std::wstring& text);
+    /// Why a typed stake is refused though it reads: it lies beyond the axis, whose first and last
+    /// displayed stakes are given (translated).
+    static std::wstring WhyOffAxis(const std::wstring& text, const std::wstring& first, const std::wstring& last);
 };
 
 }  // namespace trel

@@ -36,6 +36,7 @@ enum VirtualKey : int {
     VK_Decimal = 110,
     VK_F1 = 112,
     VK_OemPlus = 187,
+    VK_OemComma = 188,
     VK_OemMinus = 189,
     VK_OemPeriod = 190,
 };
@@ -82,6 +83,12 @@ public:
     bool ViewInput(const ActionViewInput& input);
     bool Command(const std::wstring& id, const CommandParameters& params);
 
+    /// The world point of the last mouse event the view dispatched; false before the first one.
+    bool GetLastCursor(Vector3d& point) const {
+        if (m_cursorKnown) point = m_cursor;
+        return m_cursorKnown;
+    }
+
     /// The prompt last set by any action of the chain.
     const std::wstring& GetPromptMessage() const { return m_prompt; }
     void SetPromptListener(std::function<void(const std::wstring&)> listener) { m_promptListener = std::move(listener); }
@@ -110,7 +117,15 @@ private:
     /// Destroys the chains, each innermost first.
     static void DestroyAll(std::vector<OwnerPtr<ActionBase>>& chains);
 
+    /// Records where the pointer is, for inputs that start between two moves.
+    void SeeCursor(const Vector3d& pos) {
+        m_cursor = pos;
+        m_cursorKnown = true;
+    }
+
     IUiView* m_view;
+    Vector3d m_cursor;
+    bool m_cursorKnown = false;
     OwnerPtr<ActionBase> m_root;
     EndCallback m_onEnd;
     std::wstring m_prompt;
