@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <mutex>
+#include <thread>
 
 #include <QHash>
 
@@ -350,12 +351,18 @@ private:
             }
             m_points += piece.points;
             if (!WithinPointCap(m_data.roads[i].path)) return false;
-            for (auto& object : piece.objects) m_out.database.AddObject(std::move(object));
+        }
+        // The database and the element list are apart: filled side by side, each in file order.
+        std::thread objects([&] {
+            for (RoadPiece& piece : pieces)
+                for (auto& object : piece.objects) m_out.database.AddObject(std::move(object));
+        });
+        for (RoadPiece& piece : pieces) {
             Append(piece.elements);
             m_roadByName.insert(piece.record.name, m_roads.size());
             m_roads.push_back(std::move(piece.record));
-            piece = RoadPiece();
         }
+        objects.join();
         return true;
     }
 
