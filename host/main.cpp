@@ -17,6 +17,7 @@
 #include "JsonLines.h"
 #include "Language.h"
 #include "MainWindow.h"
+#include "ViewHistory.h"
 #include "Script.h"
 #include "ScriptRecorder.h"
 #include "ScriptRunner.h"
@@ -179,10 +180,13 @@ int main(int argc, char** argv) {
         window->AppendHistory(w);
     }
     window->RebuildCommands();
+    window->SetLoadedAddins(addins.Addins());
     window->show();
     window->View()->setFocus();
     QCoreApplication::processEvents();
     window->View()->ZoomExtents();
+    // Zoom Previous walks back to the model's first view, not to the window's default.
+    window->Views()->Clear();
 
     int exitCode = 0;
     if (replay) {

@@ -4,6 +4,7 @@
 #include <QString>
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "RoadFileReader.h"
@@ -12,6 +13,7 @@
 #include "trel/Database.h"
 #include "trel/Profiles.h"
 #include "vorm/Document.h"
+#include "vorm/Overview.h"
 
 namespace trel::file {
 
@@ -20,6 +22,7 @@ struct ModelContent {
     AxisAdapterManager adapters;
     ProfileRegistry profiles;
     std::vector<vorm::OwnerPtr<vorm::IElement>> elements;
+    std::shared_ptr<vorm::Overview> overview = std::make_shared<vorm::Overview>();  // roads and axes, by index into elements
 };
 
 /// Drawn points a model may hold in all unless the caller says otherwise. The points are made

@@ -1,21 +1,14 @@
 #include "trel/RoadModelFile.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <algorithm>
 #include <memory>
 
-#include "RoadFileReader.h"
+#include "ModelFiles.h"
 #include "RoadModelBuilder.h"
-#include "roadmodel/geometry/LandXmlReader.h"
 #include "trel/RoadModel.h"
 
 namespace trel {
 namespace {
-
-// A road file describes a network; one of 10^5 generated roads is under 300 MB.
-constexpr qint64 kMaxRoadFileBytes = 512 * 1024 * 1024;
 
 size_t g_maxDrawPoints = file::kDefaultMaxDrawPoints;
 
@@ -68,8 +61,19 @@ void RoadModelFile::Install(PreparedRoadModel& model, vorm::IDocument* document,
     std::vector<vorm::OwnerPtr<vorm::IElement>> elements;
     elements.swap(content.elements);
     if (document) {
-        if (replace) content.elements = document->ReplaceAllElements(std::move(elements));
-        else document->AddElements(std::move(elements));
+        // The coarse picture names elements by their ids in the document.
+        std::vector<vorm::ElementId> ids;
+        if (replace) {
+            content.elements = document->ReplaceAllElements(std::move(elements));
+            ids = document->GetElementIds();
+        } else {
+            ids = document->AddElements(std::move(elements));
+        }
+        if (content.overview) {
+            content.overview->Bind(ids);
+            content.overview->Pack();
+            document->SetOverview(std::move(content.overview));
+        }
     }
     RoadModel::RegisterCategoryStyles();
 }
@@ -79,48 +83,19 @@ bool RoadModelFile::ReadInto(const QString& path, PreparedRoadModel::Data& out, 
     auto progress = [&](int percent) {
         if (options.progress) options.progress(percent);
     };
-    auto cancelled = [&] { return options.cancel && options.cancel->load(); };
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return Fail(error, QStringLiteral("%1: cannot open: %2").arg(path, file.errorString()));
-    if (file.size() > kMaxRoadFileBytes)
-        return Fail(error, QStringLiteral("%1: the file is larger than %2 bytes, the most a road file may have").arg(path).arg(kMaxRoadFileBytes));
-    file::RoadFileData data;
     QString why;
-    {
-        // A plain file is read at its size; a device tells none, and what it gives counts.
-        QByteArray bytes = file.isSequential() || file.size() <= 0 ? file.read(kMaxRoadFileBytes + 1) : file.readAll();
-        file.close();
-        if (bytes.size() > kMaxRoadFileBytes)
-            return Fail(error, QStringLiteral("%1: the file is larger than %2 bytes, the most a road file may have").arg(path).arg(kMaxRoadFileBytes));
-        progress(5);
-        if (!file::ReadRoadFile(bytes, path, data, why)) return Fail(error, why);
-    }  // the text is not kept while the model is built
-    progress(15);
-    if (cancelled()) return Fail(error, QStringLiteral("%1: opening was cancelled").arg(path));
-
-    // The alignments file sits beside the road file (or below it); it is only read.
-    if (QDir::isAbsolutePath(data.landxml))
-        return Fail(error, QStringLiteral("%1: landxml: \"%2\" must be relative to the road file").arg(path, data.landxml));
-    const QString cleaned = QDir::cleanPath(data.landxml);
-    if (cleaned == QLatin1String("..") || cleaned.startsWith(QLatin1String("../")))
-        return Fail(error, QStringLiteral("%1: landxml: \"%2\" must lie beside or below the road file").arg(path, data.landxml));
-    const QString landxmlPath = QDir(QFileInfo(path).absolutePath()).filePath(data.landxml);
-    if (!QFileInfo(landxmlPath).isFile())
-        return Fail(error, QStringLiteral("%1: landxml: \"%2\" is no file").arg(path, data.landxml));
-    auto xml = std::make_unique<geo::LandXmlReader>();
-    if (!xml->readFile(landxmlPath)) return Fail(error, xml->errorString());
-    if (xml->alignments().empty()) return Fail(error, QStringLiteral("%1: no alignments").arg(landxmlPath));
-
-    progress(25);
-    if (cancelled()) return Fail(error, QStringLiteral("%1: opening was cancelled").arg(path));
-
     file::BuildOptions build;
     build.maxPoints = g_maxDrawPoints;
     build.cancel = options.cancel;
     if (options.progress)
         build.progress = [&](size_t done, size_t total) { progress(25 + static_cast<int>(70 * done / std::max<size_t>(total, 1))); };
-    if (!file::BuildModel(data, xml->alignments(), path, data.landxml, build, out.content, why)) return Fail(error, why);
-    for (const geo::LoadWarning& w : xml->warnings()) out.warnings.push_back({w.message, w.file, w.line});
+    {
+        file::ModelFiles files;
+        if (!file::ReadModelFiles(path, files, why, options.cancel)) return Fail(error, why);
+        progress(25);
+        if (!file::BuildModel(files.road, files.alignments, path, files.road.landxml, build, out.content, why)) return Fail(error, why);
+        for (const geo::LoadWarning& w : files.warnings) out.warnings.push_back({w.message, w.file, w.line});
+    }  // the readers' data is copied into the model and goes before the document takes the elements
     progress(100);
     if (error) error->clear();
     return true;

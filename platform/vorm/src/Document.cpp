@@ -203,20 +203,24 @@ public:
         return ids;
     }
 
-    void AddElements(std::vector<OwnerPtr<IElement>> elements) override {
-        if (m_open) {
-            // Recorded one by one, so that a rollback takes each back.
-            for (auto& e : elements) AddElement(std::move(e));
-            return;
-        }
+    std::vector<ElementId> AddElements(std::vector<OwnerPtr<IElement>> elements) override {
+        // Recorded one by one in a transaction, so that a rollback takes each back.
+        if (m_open) return IDocument::AddElements(std::move(elements));
+        std::vector<ElementId> ids;
+        ids.reserve(elements.size());
         m_owned.reserve(m_owned.size() + elements.size());
         for (auto& e : elements) {
-            if (!e) continue;
+            if (!e) {
+                ids.push_back(ElementId::InvalidID);
+                continue;
+            }
             const int64_t id = m_nextId++;
             e->AttachToDocument(this, ElementId(id));
             Insert(id, std::move(e));
+            ids.push_back(ElementId(id));
         }
         Notify();
+        return ids;
     }
 
     std::vector<OwnerPtr<IElement>> ReplaceAllElements(std::vector<OwnerPtr<IElement>> elements) override {
@@ -239,6 +243,7 @@ public:
         }
         m_count = 0;
         m_nextId = 1;
+        m_overview.reset();
         // The old elements no longer belong here: whoever frees them must not reach this document.
         for (auto& e : old)
             if (e) e->AttachToDocument(nullptr, ElementId::InvalidID);
@@ -271,6 +276,16 @@ public:
         std::sort(hits.begin(), hits.end(), [](const RValue& a, const RValue& b) { return a.second < b.second; });
         for (const auto& h : hits) out.push_back(ElementId(static_cast<int64_t>(h.second)));
     }
+
+    size_t CountElements(const Box2d& box, size_t limit) const override {
+        Flush();
+        size_t n = 0;
+        for (auto it = m_tree.qbegin(bgi::intersects(OutwardBox(box))); it != m_tree.qend() && n < limit; ++it) ++n;
+        return n;
+    }
+
+    std::shared_ptr<const Overview> GetOverview() const override { return m_overview; }
+    void SetOverview(std::shared_ptr<const Overview> overview) override { m_overview = std::move(overview); }
 
     void VisitElementsNearest(const Vector3d& p, double maxDistance,
                               const std::function<bool(const ElementId&, double)>& visit) const override {
@@ -487,6 +502,7 @@ private:
     mutable Box2d m_extents;
     mutable bool m_extentsValid = true;
     int64_t m_nextId = 1;
+    std::shared_ptr<const Overview> m_overview;
     std::unique_ptr<ChangeSet> m_open;
     std::vector<ChangeSet> m_undo, m_redo;
     std::map<int, std::function<void()>> m_listeners;

@@ -1,5 +1,6 @@
 #pragma once
 /// The document: elements with categories and shapes, a spatial index, transactions and undo.
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@ namespace vorm {
 
 class IDocument;
 class IElement;
+class Overview;
 
 /// The basic information of an element: its category and name.
 class IElementBasicInformation {
@@ -91,16 +93,21 @@ public:
     virtual IElement* GetElement(const ElementId& id) const = 0;
     /// Adds the element and gives it a new id; recorded in the open transaction, if any.
     virtual ElementId AddElement(OwnerPtr<IElement> element) = 0;
-    /// Adds many elements in their order, with one change notice and the index packed once.
-    virtual void AddElements(std::vector<OwnerPtr<IElement>> elements) {
-        for (auto& e : elements) AddElement(std::move(e));
+    /// Adds many elements in their order, with one change notice and the index packed once; their
+    /// new ids, in the same order (InvalidID for a null element).
+    virtual std::vector<ElementId> AddElements(std::vector<OwnerPtr<IElement>> elements) {
+        std::vector<ElementId> ids;
+        ids.reserve(elements.size());
+        for (auto& e : elements) ids.push_back(AddElement(std::move(e)));
+        return ids;
     }
-    /// Puts `elements` in place of every element (ids start again from 1), forgets undo and redo,
-    /// and hands back the old elements, so the caller chooses when (and on which thread) they go.
-    /// One change notice. A document kind that cannot swaps by deleting and adding.
+    /// Puts `elements` in place of every element (ids start again from 1), forgets undo and redo
+    /// and the overview, and hands back the old elements, so the caller chooses when (and on which
+    /// thread) they go. One change notice. A document kind that cannot swaps by deleting and adding.
     virtual std::vector<OwnerPtr<IElement>> ReplaceAllElements(std::vector<OwnerPtr<IElement>> elements) {
         for (const ElementId& id : GetElementIds()) DeleteElement(id, 0);
         ClearUndoHistory();
+        SetOverview(nullptr);
         AddElements(std::move(elements));
         return {};
     }
@@ -119,6 +126,17 @@ public:
     virtual void VisitElementsNearest(const Vector3d& p, double maxDistance,
                                       const std::function<bool(const ElementId&, double)>& visit) const = 0;
     virtual Box2d GetExtents() const = 0;
+    /// How many elements' plan bounds meet the box, counting no further than `limit`: a view asks
+    /// whether it shows more than it can draw in detail, at a cost bounded by `limit`.
+    virtual size_t CountElements(const Box2d& box, size_t limit) const {
+        std::vector<ElementId> ids;
+        QueryElements(box, ids);
+        return std::min(ids.size(), limit);
+    }
+    /// The coarse picture of the model a view draws when it shows too much to draw in detail; null
+    /// when the model gave none. The document holds it until another replaces it.
+    virtual std::shared_ptr<const Overview> GetOverview() const { return nullptr; }
+    virtual void SetOverview(std::shared_ptr<const Overview>) {}
     /// Call after an element's shape changed, so the index follows.
     virtual void UpdateElementBounds(const ElementId& id) = 0;
 
