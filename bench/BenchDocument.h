@@ -1,12 +1,17 @@
 #pragma once
 // What the benchmarks on a document share: a drawing of random short segments with a filter on
-// their category, the packed index, a stand-in main window, a generated network and the run.
+// their category, the packed index, a stand-in main window, a generated network, the peak memory
+// and the run.
 #include <benchmark/benchmark.h>
 
+#include <QDir>
 #include <QProcess>
 #include <QString>
+#include <QTemporaryDir>
 #include <cmath>
+#include <map>
 #include <random>
+#include <sys/resource.h>
 #include <vector>
 
 #include "vorm/Document.h"
@@ -86,6 +91,36 @@ inline bool GenerateNetwork(const QString& roadgen, int64_t roads, const QString
     QProcess gen;
     gen.start(roadgen, {QStringLiteral("--roads"), QString::number(roads), QStringLiteral("--seed"), QStringLiteral("1"), path});
     return gen.waitForFinished(120000) && gen.exitCode() == 0;
+}
+
+#ifdef TREL_ROADGEN
+/// The generator's files for the benchmark's N roads (the .road.json's path), written once per
+/// run; empty, with the benchmark skipped, if the generator failed.
+inline QString NetworkOf(benchmark::State& state) {
+    static QTemporaryDir dir;
+    static std::map<int64_t, QString> made;
+    const int64_t roads = state.range(0);
+    auto it = made.find(roads);
+    if (it != made.end()) return it->second;
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("city%1.road.json").arg(roads));
+    if (!GenerateNetwork(QStringLiteral(TREL_ROADGEN), roads, path)) {
+        state.SkipWithError("roadgen failed");
+        return QString();
+    }
+    made[roads] = path;
+    return path;
+}
+#endif
+
+/// The LandXML the generator writes beside a .road.json.
+inline QString LandXmlBeside(const QString& roadFile) {
+    return roadFile.left(roadFile.size() - 10) + QStringLiteral(".xml");
+}
+
+inline double PeakRssMb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;  // kilobytes on Linux
 }
 
 /// The benchmarks registered so far, on the command line's filter and options.

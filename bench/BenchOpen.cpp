@@ -3,12 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
-#include <QTemporaryDir>
-#include <map>
-#include <sys/resource.h>
 
 #include "BenchDocument.h"
 #include "LandXmlReader.h"
@@ -23,12 +19,6 @@
 #include <chrono>
 
 namespace {
-
-double PeakRssMb() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;  // kilobytes on Linux
-}
 
 // The points the drawn shapes hold: what the drawing costs in memory beyond the elements themselves.
 size_t DrawnPoints(const vorm::IDocument& doc) {
@@ -47,24 +37,9 @@ size_t DrawnPoints(const vorm::IDocument& doc) {
     return n;
 }
 
-/// The generator's files for N roads, written once per run.
-QString NetworkOf(int64_t roads) {
-    static QTemporaryDir dir;
-    static std::map<int64_t, QString> made;
-    auto it = made.find(roads);
-    if (it != made.end()) return it->second;
-    const QString path = QDir(dir.path()).filePath(QStringLiteral("city%1.road.json").arg(roads));
-    if (!bench::GenerateNetwork(QStringLiteral(TREL_ROADGEN), roads, path)) return QString();
-    made[roads] = path;
-    return path;
-}
-
 void BM_OpenModel(benchmark::State& state) {
-    const QString path = NetworkOf(state.range(0));
-    if (path.isEmpty()) {
-        state.SkipWithError("roadgen failed");
-        return;
-    }
+    const QString path = bench::NetworkOf(state);
+    if (path.isEmpty()) return;
     size_t elements = 0, points = 0;
     for (auto _ : state) {
         vorm::OwnerPtr<vorm::IDocument> doc = vorm::IDocument::Create(L"bench");
@@ -83,18 +58,15 @@ void BM_OpenModel(benchmark::State& state) {
     }
     state.counters["elements"] = static_cast<double>(elements);
     state.counters["points"] = static_cast<double>(points);
-    state.counters["peak_rss_mb"] = PeakRssMb();
+    state.counters["peak_rss_mb"] = bench::PeakRssMb();
 }
 
 // File > Reload of the open model: read once into a model of its own, put in place of the open
 // one in one step. The host frees the replaced model on a thread of its own; here that is timed
 // apart (free_ms).
 void BM_ReloadModel(benchmark::State& state) {
-    const QString path = NetworkOf(state.range(0));
-    if (path.isEmpty()) {
-        state.SkipWithError("roadgen failed");
-        return;
-    }
+    const QString path = bench::NetworkOf(state);
+    if (path.isEmpty()) return;
     vorm::OwnerPtr<vorm::IDocument> doc = vorm::IDocument::Create(L"bench");
     QString error;
     if (!trel::RoadModelFile::Load(path, doc.get(), &error)) {
@@ -119,7 +91,7 @@ void BM_ReloadModel(benchmark::State& state) {
     }
     state.counters["elements"] = static_cast<double>(doc->GetElementCount());
     state.counters["free_ms"] = freeMs;
-    state.counters["peak_rss_mb"] = PeakRssMb();
+    state.counters["peak_rss_mb"] = bench::PeakRssMb();
     doc.reset();
     trel::RoadModel::Reset();
 }
@@ -149,11 +121,8 @@ struct PickRoot : vorm::ActionBase {
 // hit test and pre-highlight, the status line's stake and offset, the repaint over the cached
 // picture (drawn before the move, at a close zoom).
 void BM_FirstMoveAfterOpen(benchmark::State& state) {
-    const QString path = NetworkOf(state.range(0));
-    if (path.isEmpty()) {
-        state.SkipWithError("roadgen failed");
-        return;
-    }
+    const QString path = bench::NetworkOf(state);
+    if (path.isEmpty()) return;
     vorm::OwnerPtr<vorm::IDocument> doc = vorm::IDocument::Create(L"bench");
     vorm::OwnerPtr<vorm::IUiDocument> uiDoc = vorm::IUiDocument::Create(doc.get());
     vorm::ModelViewWidget view(uiDoc.get());
@@ -201,12 +170,9 @@ void BM_FirstMoveAfterOpen(benchmark::State& state) {
 
 // The floor: the two files read and parsed, nothing built.
 void BM_OpenModelReadersOnly(benchmark::State& state) {
-    const QString path = NetworkOf(state.range(0));
-    if (path.isEmpty()) {
-        state.SkipWithError("roadgen failed");
-        return;
-    }
-    const QString xmlPath = path.left(path.size() - 10) + QStringLiteral(".xml");
+    const QString path = bench::NetworkOf(state);
+    if (path.isEmpty()) return;
+    const QString xmlPath = bench::LandXmlBeside(path);
     for (auto _ : state) {
         QFile f(path);
         f.open(QIODevice::ReadOnly);
@@ -218,7 +184,7 @@ void BM_OpenModelReadersOnly(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(xml.alignments().size());
     }
-    state.counters["peak_rss_mb"] = PeakRssMb();
+    state.counters["peak_rss_mb"] = bench::PeakRssMb();
 }
 
 }  // namespace

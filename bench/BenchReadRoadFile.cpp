@@ -3,12 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
-#include <map>
-#include <sys/resource.h>
 #include <vector>
 
 #include "BenchDocument.h"
@@ -18,30 +14,13 @@
 
 namespace {
 
-double PeakRssMb() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;  // kilobytes on Linux
-}
-
-/// The generator's files for N roads, written once per run.
-QString NetworkOf(int64_t roads) {
-    static QTemporaryDir dir;
-    static std::map<int64_t, QString> made;
-    auto it = made.find(roads);
-    if (it != made.end()) return it->second;
-    const QString path = QDir(dir.path()).filePath(QStringLiteral("city%1.road.json").arg(roads));
-    if (!bench::GenerateNetwork(QStringLiteral(TREL_ROADGEN), roads, path)) return QString();
-    made[roads] = path;
-    return path;
-}
-
 // The road file's parse alone: the text is in memory (with the parser's padding) before timing starts.
 void BM_ReadRoadFile(benchmark::State& state) {
-    const QString path = NetworkOf(state.range(0));
+    const QString path = bench::NetworkOf(state);
+    if (path.isEmpty()) return;
     QFile f(path);
-    if (path.isEmpty() || !f.open(QIODevice::ReadOnly)) {
-        state.SkipWithError("roadgen failed");
+    if (!f.open(QIODevice::ReadOnly)) {
+        state.SkipWithError("cannot read the network");
         return;
     }
     const QByteArray bytes = f.readAll();
@@ -65,17 +44,14 @@ void BM_ReadRoadFile(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * bytes.size());
     state.counters["roads"] = static_cast<double>(roads);
     state.counters["segments"] = static_cast<double>(segments);
-    state.counters["peak_rss_mb"] = PeakRssMb();
+    state.counters["peak_rss_mb"] = bench::PeakRssMb();
 }
 
 // The LandXML beside the road file alone, from disk.
 void BM_ReadLandXml(benchmark::State& state) {
-    const QString path = NetworkOf(state.range(0));
-    if (path.isEmpty()) {
-        state.SkipWithError("roadgen failed");
-        return;
-    }
-    const QString xmlPath = path.left(path.size() - 10) + QStringLiteral(".xml");
+    const QString path = bench::NetworkOf(state);
+    if (path.isEmpty()) return;
+    const QString xmlPath = bench::LandXmlBeside(path);
     size_t alignments = 0;
     for (auto _ : state) {
         trel::geo::LandXmlReader reader;
@@ -91,11 +67,8 @@ void BM_ReadLandXml(benchmark::State& state) {
 
 // Both files from disk, the LandXML on its own thread while the road file is parsed.
 void BM_ReadModelFiles(benchmark::State& state) {
-    const QString path = NetworkOf(state.range(0));
-    if (path.isEmpty()) {
-        state.SkipWithError("roadgen failed");
-        return;
-    }
+    const QString path = bench::NetworkOf(state);
+    if (path.isEmpty()) return;
     size_t alignments = 0;
     for (auto _ : state) {
         trel::file::ModelFiles files;
@@ -110,7 +83,7 @@ void BM_ReadModelFiles(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["alignments"] = static_cast<double>(alignments);
-    state.counters["peak_rss_mb"] = PeakRssMb();
+    state.counters["peak_rss_mb"] = bench::PeakRssMb();
 }
 
 }  // namespace

@@ -42,6 +42,8 @@
 #if __has_include("trel/RoadUi.h")
 #include "trel/RoadUi.h"
 #include "trel/StakeInput.h"
+#include "trel/StakeSnap.h"
+#include "SnapControl.h"
 #define TRELHOST_ROAD_UI 1
 #endif
 
@@ -92,8 +94,11 @@ MainWindow::MainWindow(vorm::IUiDocument* uiDocument, QWidget* parent)
     trel::SetStatusInfoSink([](const QString& text) { StatusSink::Show(text); });
     trel::SetMainWidget(this);
     // The stake and offset under the cursor, on the nearest axis beside it.
-    StatusSink::SetCursorInfoProvider(
-        [](double x, double y, double reach) { return trel::StakeOffsetInfo(vorm::Vector3d(x, y, 0.0), reach); });
+    StatusSink::SetCursorInfoProvider([this](double x, double y, double reach, bool shift) {
+        // Snapped as the stake inputs snap: while snapping is on, or for a move with Shift held.
+        const double snap = trel::StakeSnap::IsOn() || shift ? trel::StakeSnap::Tolerance(m_view) : -1.0;
+        return trel::StakeOffsetInfo(vorm::Vector3d(x, y, 0.0), reach, snap);
+    });
 #endif
 }
 
@@ -235,6 +240,10 @@ void MainWindow::BuildMenus() {
     zoomPrevious->setEnabled(false);
     connect(m_views, &ViewHistory::depthChanged, zoomPrevious, [zoomPrevious](size_t depth) { zoomPrevious->setEnabled(depth > 0); });
     m_viewMenu->addSeparator();
+#ifdef TRELHOST_ROAD_UI
+    new SnapControl(m_viewMenu, m_view);
+    m_viewMenu->addSeparator();
+#endif
     for (QDockWidget* dock : findChildren<QDockWidget*>())
         if (dock->features() & QDockWidget::DockWidgetClosable) m_viewMenu->addAction(dock->toggleViewAction());
 

@@ -219,7 +219,7 @@ const QHash<QString, int>& NamedKeys() {
 }
 
 const char* const kWords =
-    "command, move, click, rclick, key, type, input, dialog, view, zoom, wait, screenshot, open, reload, undo, redo, category or panel";
+    "command, move, click, rclick, drag, key, type, input, dialog, view, zoom, wait, screenshot, open, reload, undo, redo, category or panel";
 
 }  // namespace
 
@@ -340,6 +340,13 @@ bool Script::Parse(const QString& text, std::vector<ScriptStep>* steps, std::vec
                      : word == QLatin1String("click") ? ScriptStep::Kind::Click
                                                       : ScriptStep::Kind::RightClick;
             if (!ParsePoint(t, &s)) { fail(QStringLiteral("expected '%1 X Y [ctrl] [shift]'").arg(word)); continue; }
+        } else if (word == QLatin1String("drag")) {
+            s.kind = ScriptStep::Kind::Drag;
+            if (t.size() < 5 || !ToNumber(t[1].text, &s.x) || !ToNumber(t[2].text, &s.y) || !ToNumber(t[3].text, &s.x2) ||
+                !ToNumber(t[4].text, &s.y2) || !Modifiers(t, 5, &s)) {
+                fail(QStringLiteral("expected 'drag X1 Y1 X2 Y2 [ctrl] [shift]'"));
+                continue;
+            }
         } else if (word == QLatin1String("key")) {
             s.kind = ScriptStep::Kind::Key;
             if (t.size() < 2 || !Modifiers(t, 2, &s)) { fail(QStringLiteral("expected 'key NAME [ctrl] [shift]'")); continue; }

@@ -17,7 +17,7 @@ struct DialogStep {
 };
 
 struct ScriptStep {
-    enum class Kind { Command, Move, Click, RightClick, Key, Type, Input, Dialog, View, ZoomExtents, Wait, Screenshot, Open, Reload, Panel, Undo, Redo,
+    enum class Kind { Command, Move, Click, RightClick, Drag, Key, Type, Input, Dialog, View, ZoomExtents, Wait, Screenshot, Open, Reload, Panel, Undo, Redo,
                       Category, ZoomWindow, ZoomPrevious };
     enum class Answer { Accept, Reject, Button, Do };
 
@@ -28,7 +28,7 @@ struct ScriptStep {
     /// Command parameters; for a panel or category step one pair, the name and the value.
     std::vector<std::pair<QString, QString>> params;
     double x = 0, y = 0, scale = 0;
-    /// The second corner of a zoom window.
+    /// The second corner of a zoom window, or where a drag ends.
     double x2 = 0, y2 = 0;
     bool ctrl = false, shift = false;
     int qtKey = 0;

@@ -320,6 +320,7 @@ bool ScriptRecorder::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::MouseMove:
     case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
         RecordMouse(event);
         break;
@@ -354,8 +355,21 @@ void ScriptRecorder::RecordMouse(QEvent* event) {
     // The corners of a zoom window reach no command; the view line after them says where it went.
     if (m_window->Zoom() && m_window->Zoom()->Takes(e)) return;
     const Qt::KeyboardModifiers mods = e->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier);
+    if (event->type() == QEvent::MouseButtonRelease) {
+        if (e->button() != Qt::LeftButton || !m_pressHeld) return;
+        m_pressHeld = false;
+        // Released more than a couple of pixels from the press: a drag, replayed as one line.
+        constexpr double kClickPixels = 2.0;
+        const QPointF p = e->localPos();
+        if (std::max(std::fabs(p.x() - m_pressX), std::fabs(p.y() - m_pressY)) <= kClickPixels) return;
+        if (m_pending.empty() || m_pending.back() != m_pressLine) return;
+        const QString corner = Point(m_pressX, m_pressY, Qt::NoModifier), end = Point(p.x(), p.y(), mods);
+        m_pending.back() = QStringLiteral("drag ") + corner + QLatin1Char(' ') + end;
+        return;
+    }
     if (event->type() == QEvent::MouseMove) {
         if (e->buttons() & Qt::MiddleButton) return;  // panning: the view line that follows says it
+        if (m_pressHeld && (e->buttons() & Qt::LeftButton)) return;  // a drag: its line says where it went
         BeginStep(false);
         m_moveX = e->localPos().x();
         m_moveY = e->localPos().y();
@@ -372,7 +386,11 @@ void ScriptRecorder::RecordMouse(QEvent* event) {
             m_lastIsMove = false;
         }
         BeginStep(true);
-        Pend(QStringLiteral("click ") + Point(e->localPos().x(), e->localPos().y(), mods));
+        m_pressLine = QStringLiteral("click ") + Point(e->localPos().x(), e->localPos().y(), mods);
+        Pend(m_pressLine);
+        m_pressHeld = event->type() == QEvent::MouseButtonPress;
+        m_pressX = e->localPos().x();
+        m_pressY = e->localPos().y();
     } else if (e->button() == Qt::RightButton) {
         BeginStep(true);
         Pend(QStringLiteral("rclick ") + Point(e->localPos().x(), e->localPos().y(), mods));

@@ -83,6 +83,10 @@ private:
     double m_moveX = 0, m_moveY = 0;
     Qt::KeyboardModifiers m_moveMods;
     Seen m_beforeMove;
+    // A left press being held: a release elsewhere makes its click line a drag line.
+    bool m_pressHeld = false;
+    double m_pressX = 0, m_pressY = 0;
+    QString m_pressLine;
     bool m_viewRecorded = false;
     double m_viewX = 0, m_viewY = 0, m_viewScale = 0;
     std::vector<DialogRecord> m_dialogs;

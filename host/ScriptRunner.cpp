@@ -164,7 +164,7 @@ QWidget* ScriptRunner::KeyTarget() const {
     return focus ? focus : m_window->View();
 }
 
-bool ScriptRunner::SendMouse(int type, int button, double x, double y, bool ctrl, bool shift) {
+bool ScriptRunner::SendMouse(int type, int button, double x, double y, bool ctrl, bool shift, bool leftHeld) {
     vorm::ModelViewWidget* view = m_window->View();
     double sx, sy;
     view->WorldToScreen(vorm::Vector3d(x, y, 0), sx, sy);
@@ -173,7 +173,8 @@ bool ScriptRunner::SendMouse(int type, int button, double x, double y, bool ctrl
     if (!(std::fabs(sx) <= kMaxPixels && std::fabs(sy) <= kMaxPixels)) return false;
     const QPointF local(sx, sy);
     const auto b = static_cast<Qt::MouseButton>(button);
-    const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::MouseButtons(b) : Qt::MouseButtons();
+    Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::MouseButtons(b) : Qt::MouseButtons();
+    if (leftHeld && type == QEvent::MouseMove) held |= Qt::LeftButton;
     QMouseEvent e(static_cast<QEvent::Type>(type), local, view->mapToGlobal(local.toPoint()), b, held, Mods(ctrl, shift));
     QApplication::sendEvent(view, &e);
     return true;
@@ -227,6 +228,27 @@ void ScriptRunner::Execute(const ScriptStep& s) {
         SendMouse(QEvent::MouseButtonPress, Qt::LeftButton, s.x, s.y, s.ctrl, s.shift);
         SendMouse(QEvent::MouseButtonRelease, Qt::LeftButton, s.x, s.y, s.ctrl, s.shift);
         break;
+    case K::Drag: {
+        // Pressed at the first corner, moved there in a few steps with the button held, released at the second.
+        if (!SendMouse(QEvent::MouseMove, Qt::NoButton, s.x, s.y, s.ctrl, s.shift)) {
+            FailFarPoint(s);
+            break;
+        }
+        SendMouse(QEvent::MouseButtonPress, Qt::LeftButton, s.x, s.y, s.ctrl, s.shift);
+        constexpr int kSteps = 4;
+        for (int i = 1; i <= kSteps; ++i) {
+            const double f = static_cast<double>(i) / kSteps;
+            if (!SendMouse(QEvent::MouseMove, Qt::NoButton, s.x + (s.x2 - s.x) * f, s.y + (s.y2 - s.y) * f, s.ctrl, s.shift,
+                           true)) {
+                // The button goes up where it was pressed: a drag that ends far off the view takes nothing.
+                SendMouse(QEvent::MouseButtonRelease, Qt::LeftButton, s.x, s.y, s.ctrl, s.shift);
+                Fail(s.line, QStringLiteral("the point %1, %2 lies too far outside the view").arg(s.x2).arg(s.y2));
+                return;
+            }
+        }
+        SendMouse(QEvent::MouseButtonRelease, Qt::LeftButton, s.x2, s.y2, s.ctrl, s.shift);
+        break;
+    }
     case K::RightClick:
         if (!SendMouse(QEvent::MouseButtonPress, Qt::RightButton, s.x, s.y, s.ctrl, s.shift)) {
             FailFarPoint(s);

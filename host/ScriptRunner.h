@@ -40,7 +40,8 @@ private:
     /// The same for "ID key=value ..." (a dialog's command step).
     bool RunCommandLine(const QString& line, QString* error);
     /// False, sending nothing, when the point lies too far off the view to be a mouse position.
-    bool SendMouse(int type, int button, double x, double y, bool ctrl, bool shift);
+    /// `leftHeld`: a move made with the left button down (a drag).
+    bool SendMouse(int type, int button, double x, double y, bool ctrl, bool shift, bool leftHeld = false);
     void FailFarPoint(const ScriptStep& step);
     void SendKey(int qtKey, const QString& text, bool ctrl, bool shift);
     QWidget* KeyTarget() const;

@@ -2,6 +2,7 @@
 
 #include <QCursor>
 #include <QEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QStatusBar>
 
@@ -50,11 +51,14 @@ void StatusLine::Refresh() {
 void StatusLine::OnCursorMoved(double x, double y) {
     m_coordinates->setText(QStringLiteral("X %1  Y %2").arg(x, 0, 'f', 3).arg(y, 0, 'f', 3));
     m_scale->setText(tr("%1 px/m").arg(m_view->GetScale(), 0, 'g', 4));
-    m_stake->setText(StatusSink::CursorInfo(x, y, kStakeReadoutPixels * m_view->GetWorldPerPixel()));
+    m_stake->setText(StatusSink::CursorInfo(x, y, kStakeReadoutPixels * m_view->GetWorldPerPixel(), m_shiftHeld));
 }
 
 bool StatusLine::eventFilter(QObject* watched, QEvent* event) {
     // A cursor that left the view has no world position.
+    // The view tells of the move before it reaches this line; its Shift state is read here first.
+    if (watched == m_view && event->type() == QEvent::MouseMove)
+        m_shiftHeld = static_cast<QMouseEvent*>(event)->modifiers() & Qt::ShiftModifier;
     if (watched == m_view && event->type() == QEvent::Leave) {
         m_coordinates->clear();
         m_stake->clear();

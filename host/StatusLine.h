@@ -44,6 +44,7 @@ private:
     QLabel* m_stake;
     QLabel* m_coordinates;
     QLabel* m_scale;
+    bool m_shiftHeld = false;
 };
 
 }  // namespace trelhost

@@ -9,7 +9,7 @@ namespace {
 struct State {
     QPointer<QLabel> label;
     QString text;
-    std::function<QString(double, double, double)> provider;
+    std::function<QString(double, double, double, bool)> provider;
 };
 
 State& Get() { static State s; return s; }
@@ -23,11 +23,13 @@ void StatusSink::Show(const QString& text) {
 
 QString StatusSink::Text() { return Get().text; }
 
-void StatusSink::SetCursorInfoProvider(std::function<QString(double, double, double)> provider) {
+void StatusSink::SetCursorInfoProvider(std::function<QString(double, double, double, bool)> provider) {
     Get().provider = std::move(provider);
 }
 
-QString StatusSink::CursorInfo(double x, double y, double reach) { return Get().provider ? Get().provider(x, y, reach) : QString(); }
+QString StatusSink::CursorInfo(double x, double y, double reach, bool shift) {
+    return Get().provider ? Get().provider(x, y, reach, shift) : QString();
+}
 
 void StatusSink::Attach(QLabel* label) {
     Get().label = label;

@@ -71,6 +71,20 @@
     <message><source>桩号 %1 超出路线范围 %2 至 %3</source><translation>Stake %1 lies beyond the axis: %2 to %3</translation></message>
     <message><source>不能输入 %1</source><translation>Cannot type %1 here</translation></message>
     <message><source>桩号 %1 在断链重叠段出现两次,请输入路线自身的桩号数值</source><translation>Stake %1 occurs twice where a station equation steps back: type the axis's own stake as a number</translation></message>
+    <message><source>起点</source><translation>Start</translation></message>
+    <message><source>终点</source><translation>End</translation></message>
+    <message><source>ZH</source><translation>TS</translation></message>
+    <message><source>HY</source><translation>SC</translation></message>
+    <message><source>QZ</source><translation>MC</translation></message>
+    <message><source>YH</source><translation>CS</translation></message>
+    <message><source>HZ</source><translation>ST</translation></message>
+    <message><source>ZY</source><translation>PC</translation></message>
+    <message><source>YZ</source><translation>PT</translation></message>
+    <message><source>GQ</source><translation>PCC</translation></message>
+    <message><source>断链</source><translation>Eq.</translation></message>
+    <message><source>竖曲线起点</source><translation>BVC</translation></message>
+    <message><source>变坡点</source><translation>PVI</translation></message>
+    <message><source>竖曲线终点</source><translation>EVC</translation></message>
     <message><source>第 %1 个(共 %2 个): </source><translation>%1 of %2: </translation></message>
     <message><source>道路中线</source><translation>Axis</translation></message>
     <message><source>中线交点</source><translation>Axis intersection point</translation></message>

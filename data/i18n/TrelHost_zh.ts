@@ -550,6 +550,33 @@
     </message>
 </context>
 <context>
+    <name>trelhost::SnapControl</name>
+    <message>
+        <source>&amp;Snap to Key Points</source>
+        <translation>捕捉特征点(&amp;S)</translation>
+    </message>
+    <message>
+        <source>Snap &amp;Interval...</source>
+        <translation>整桩间距(&amp;I)...</translation>
+    </message>
+    <message>
+        <source>Snap Interval</source>
+        <translation>整桩间距</translation>
+    </message>
+    <message>
+        <source>Whole stakes every (m):</source>
+        <translation>整桩间距(米):</translation>
+    </message>
+    <message>
+        <source>Snap to key points on</source>
+        <translation>特征点捕捉: 开</translation>
+    </message>
+    <message>
+        <source>Snap to key points off</source>
+        <translation>特征点捕捉: 关</translation>
+    </message>
+</context>
+<context>
     <name>trelhost::StatusLine</name>
     <message>
         <source>%1 px/m</source>

@@ -3,7 +3,7 @@
 
 #include "CommandCenter.h"
 #include "HistoryText.h"
-#include "HostWindowFixture.h"
+#include "MainWindowFixture.h"
 #include "vorm/CategoryNames.h"
 
 namespace {

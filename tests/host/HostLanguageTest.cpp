@@ -14,7 +14,7 @@
 
 #include "CommandCenter.h"
 #include "DialogAnswerer.h"
-#include "HostWindowFixture.h"
+#include "MainWindowFixture.h"
 #include "Language.h"
 #include "WindowTexts.h"
 #include "vorm/Services.h"

@@ -1,6 +1,8 @@
 #pragma once
-// The workbench window in-process for the window tests: a sample model, a shown main window,
-// test commands (echo, wait) and world-point mouse helpers sending real Qt events.
+// The host's main window on the sample model, in process, for tests that drive it with real
+// widget events: the window alone (SampleWindow, with the demo commands where the library is
+// built), and the window tests' fixture with test commands (echo, wait) and world-point mouse
+// helpers.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -22,10 +24,57 @@
 #include "kest/KestCommandBase.h"
 #include "trel/AxisAdapter.h"
 #include "vorm/ActionManager.h"
+#include "vorm/Command.h"
 #include "vorm/Document.h"
 #include "vorm/ModelViewWidget.h"
 
 #include "DemoCommands.h"
+#if __has_include("TrelBaseInteraction.h")
+#include "TrelBaseInteraction.h"
+#define TREL_HOST_FIXTURE_LIBRARY 1
+#endif
+
+namespace host_test {
+
+class SampleWindow {
+public:
+    /// Builds and shows the window with the commands registered so far, and the demo module's
+    /// where `withDemo` and the library is built; call after the language the test wants is
+    /// installed. The cursor waits on the status bar, off the view.
+    void Build(bool withDemo = true) {
+        m_document = vorm::IDocument::Create(L"test");
+        QString error, description;
+        ASSERT_TRUE(trelhost::DocumentLoader::Open(QString(), m_document.get(), &error, &description)) << error.toStdString();
+        m_uiDocument = vorm::IUiDocument::Create(m_document.get());
+        m_window = std::make_unique<trelhost::MainWindow>(m_uiDocument.get());
+        m_window->SetDocumentDescription(description);
+#ifdef HOST_WINDOW_DEMO
+        // The library hands its commands over once a process; the tests keep them for every window.
+        if (withDemo && !HasDemo()) test_demo::RegisterDemoCommands();
+#else
+        (void)withDemo;
+#endif
+        m_window->RebuildCommands();
+        m_window->resize(1200, 800);
+        m_window->show();
+        QCursor::setPos(m_window->statusBar()->mapToGlobal(QPoint(2, 2)));
+        QApplication::processEvents();
+        m_window->View()->ZoomExtents();
+    }
+    void Destroy() {
+        m_window.reset();
+        m_uiDocument.reset();
+        m_document.reset();
+    }
+
+    static bool HasDemo() { return vorm::ICommandManager::Get()->FindCommand(L"Demo.InputNumber") != nullptr; }
+
+    vorm::OwnerPtr<vorm::IDocument> m_document;
+    vorm::OwnerPtr<vorm::IUiDocument> m_uiDocument;
+    std::unique_ptr<trelhost::MainWindow> m_window;
+};
+
+}  // namespace host_test
 
 namespace host_window {
 
@@ -82,7 +131,7 @@ struct Ended {
     Values values;
 };
 
-class HostWindow : public ::testing::Test {
+class HostWindow : public ::testing::Test, protected host_test::SampleWindow {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_settings.isValid());
@@ -94,26 +143,15 @@ protected:
         vorm::ICommandManager::Get()->RegisterCommand(L"HostTest",
                                                       vorm::OwnerPtr<vorm::ICommand>(new EchoCommand(L"HostTest.EchoPlain", {})));
         vorm::ICommandManager::Get()->RegisterCommand(L"HostTest", vorm::OwnerPtr<vorm::ICommand>(new WaitCommand()));
-        m_document = vorm::IDocument::Create(L"test");
-        QString error, description;
-        ASSERT_TRUE(trelhost::DocumentLoader::Open(QString(), m_document.get(), &error, &description)) << error.toStdString();
-        m_uiDocument = vorm::IUiDocument::Create(m_document.get());
-        m_window = std::make_unique<trelhost::MainWindow>(m_uiDocument.get());
-        m_window->SetDocumentDescription(description);
-        m_window->resize(1200, 800);
-        m_window->show();
-        QCursor::setPos(m_window->statusBar()->mapToGlobal(QPoint(2, 2)));
-        QApplication::processEvents();
-        m_window->View()->ZoomExtents();
+        // The test commands only: a test that wants the demo's registers them.
+        ASSERT_NO_FATAL_FAILURE(Build(false));
         QObject::connect(m_window.get(), &trelhost::MainWindow::commandEnded, [this](const QString& id, const vorm::ActionOutput& o) {
             ended.push_back({id, o.Values});
         });
     }
     void TearDown() override {
-        m_window.reset();
+        Destroy();
         vorm::ICommandManager::Get()->Clear();
-        m_uiDocument.reset();
-        m_document.reset();
         QApplication::setDoubleClickInterval(400);
     }
 
@@ -151,9 +189,6 @@ protected:
     }
 
     QTemporaryDir m_settings;
-    vorm::OwnerPtr<vorm::IDocument> m_document;
-    vorm::OwnerPtr<vorm::IUiDocument> m_uiDocument;
-    std::unique_ptr<trelhost::MainWindow> m_window;
     std::vector<Ended> ended;
 };
 

@@ -44,7 +44,16 @@ QStringList Steps(const QString& path) {
     return steps;
 }
 
-class RecordReplay : public HostCopy {};
+class RecordReplay : public HostCopy {
+protected:
+    /// `recording` replayed: it runs cleanly and shows what the run that recorded it showed.
+    void ExpectSameOutcome(const QString& recording, const HostRun& original) const {
+        const HostRun again = Start({QStringLiteral("--script"), recording});
+        ASSERT_FALSE(again.crashed) << again.err.toStdString();
+        EXPECT_EQ(again.exitCode, 0) << again.out.toStdString() << again.err.toStdString();
+        EXPECT_EQ(Dump(Outcome(again)).toStdString(), Dump(Outcome(original)).toStdString());
+    }
+};
 
 TEST_F(RecordReplay, EveryBundledReplayRecordsAScriptThatReplaysToTheSameResults) {
     const QDir data(QStringLiteral(TREL_SOURCE_DIR "/data"));
@@ -56,40 +65,36 @@ TEST_F(RecordReplay, EveryBundledReplayRecordsAScriptThatReplaysToTheSameResults
         const HostRun original = Start({QStringLiteral("--script"), data.filePath(name), QStringLiteral("--record"), recording});
         ASSERT_FALSE(original.crashed) << original.err.toStdString();
         EXPECT_EQ(original.exitCode, 0) << original.out.toStdString();
-        const HostRun again = Start({QStringLiteral("--script"), recording});
-        ASSERT_FALSE(again.crashed) << again.err.toStdString();
-        EXPECT_EQ(again.exitCode, 0) << again.err.toStdString();
         EXPECT_FALSE(original.OfType(QStringLiteral("result")).empty()) << "a bundled replay that runs no command";
-        EXPECT_EQ(Dump(Outcome(again)).toStdString(), Dump(Outcome(original)).toStdString());
+        ExpectSameOutcome(recording, original);
     }
 }
 
 TEST_F(RecordReplay, CommandsKeysTextInputDialogsViewsAndOpenedModelsAreRecordedInOrderAndIdleMovesLeftOut) {
     const QString recording = Path(QStringLiteral("session.script"));
-    const HostRun r = Start({QStringLiteral("--script"),
-                             WriteFile(QStringLiteral("test.script"),
-                                       "command HostTest.Warn label=\"two words\" n=3\n"
-                                       "command HostTest.Keys\n"
-                                       "type 12.5\n"
-                                       "key Tab shift\n"
-                                       "key Enter\n"
-                                       "command HostTest.Keys\n"
-                                       "input 7 8\n"
-                                       "dialog button Later\n"
-                                       "command HostTest.Dialog\n"
-                                       "dialog reject\n"
-                                       "command HostTest.Dialog\n"
-                                       "command HostTest.Click\n"
-                                       "move 10 20\n"    // the prompt stays as it is: left out
-                                       "move 11 21\n"    // where the right click found the cursor: kept
-                                       "rclick 3 4\n"
-                                       "view 1 2 0.5\n"
-                                       "command HostTest.Click\n"
-                                       "move 8 9\n"      // the click moves by itself: left out
-                                       "click 5 -7.5 ctrl shift\n"
-                                       "open " TREL_SOURCE_DIR "/data/sample/sample.road.json\n"
-                                       "reload\n"),
-                             QStringLiteral("--record"), recording});
+    const HostRun r = Replay(
+        "command HostTest.Warn label=\"two words\" n=3\n"
+        "command HostTest.Keys\n"
+        "type 12.5\n"
+        "key Tab shift\n"
+        "key Enter\n"
+        "command HostTest.Keys\n"
+        "input 7 8\n"
+        "dialog button Later\n"
+        "command HostTest.Dialog\n"
+        "dialog reject\n"
+        "command HostTest.Dialog\n"
+        "command HostTest.Click\n"
+        "move 10 20\n"    // the prompt stays as it is: left out
+        "move 11 21\n"    // where the right click found the cursor: kept
+        "rclick 3 4\n"
+        "view 1 2 0.5\n"
+        "command HostTest.Click\n"
+        "move 8 9\n"      // the click moves by itself: left out
+        "click 5 -7.5 ctrl shift\n"
+        "open " TREL_SOURCE_DIR "/data/sample/sample.road.json\n"
+        "reload\n",
+        {QStringLiteral("--record"), recording});
     ASSERT_FALSE(r.crashed) << r.err.toStdString();
     ASSERT_EQ(r.exitCode, 0) << r.out.toStdString();
     const QStringList expected{
@@ -114,23 +119,20 @@ TEST_F(RecordReplay, CommandsKeysTextInputDialogsViewsAndOpenedModelsAreRecorded
         QStringLiteral("reload"),
     };
     EXPECT_EQ(Steps(recording).join(QLatin1Char('\n')).toStdString(), expected.join(QLatin1Char('\n')).toStdString());
-    const HostRun again = Start({QStringLiteral("--script"), recording});
-    EXPECT_EQ(again.exitCode, 0) << again.out.toStdString();
-    EXPECT_EQ(Dump(Outcome(again)).toStdString(), Dump(Outcome(r)).toStdString());
+    ExpectSameOutcome(recording, r);
 }
 
 TEST_F(RecordReplay, AFailedOpenWithItsAnswerCategoryBoxesUndoAndRedoReplay) {
     const QString recording = Path(QStringLiteral("session.script"));
-    const HostRun r = Start({QStringLiteral("--script"),
-                             WriteFile(QStringLiteral("test.script"),
-                                       "dialog accept\n"
-                                       "open missing.road.json\n"
-                                       "category Band_SlowLane off\n"
-                                       "category 慢车道 on\n"        // as the module names it
-                                       "category \"Band_FastLane\" off\n"
-                                       "undo\n"
-                                       "redo\n"),
-                             QStringLiteral("--record"), recording});
+    const HostRun r = Replay(
+        "dialog accept\n"
+        "open missing.road.json\n"
+        "category Band_SlowLane off\n"
+        "category 慢车道 on\n"        // as the module names it
+        "category \"Band_FastLane\" off\n"
+        "undo\n"
+        "redo\n",
+        {QStringLiteral("--record"), recording});
     ASSERT_FALSE(r.crashed) << r.err.toStdString();
     ASSERT_EQ(r.exitCode, 0) << r.out.toStdString();
     QStringList steps = Steps(recording);
@@ -143,9 +145,7 @@ TEST_F(RecordReplay, AFailedOpenWithItsAnswerCategoryBoxesUndoAndRedoReplay) {
     EXPECT_EQ(steps[1], QStringLiteral("open ") + Path(QStringLiteral("missing.road.json")));
     EXPECT_EQ(steps.mid(2).join(QLatin1Char('\n')).toStdString(),
               "category Band_SlowLane off\ncategory Band_SlowLane on\ncategory Band_FastLane off\nundo\nredo");
-    const HostRun again = Start({QStringLiteral("--script"), recording});
-    EXPECT_EQ(again.exitCode, 0) << again.out.toStdString();
-    EXPECT_EQ(Dump(Outcome(again)).toStdString(), Dump(Outcome(r)).toStdString());
+    ExpectSameOutcome(recording, r);
     // A category the dock does not list fails its line.
     const HostRun bad = Replay("category Band_NoSuch off\n");
     EXPECT_EQ(bad.exitCode, 1);

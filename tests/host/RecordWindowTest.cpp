@@ -10,7 +10,7 @@
 #include <QTreeWidget>
 
 #include "CategoryPanel.h"
-#include "HostWindowFixture.h"
+#include "MainWindowFixture.h"
 #include "ScriptRecorder.h"
 #include "vorm/CategoryNames.h"
 

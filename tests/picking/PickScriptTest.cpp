@@ -82,3 +82,20 @@ TEST(PickScript, HostReplaysEveryDemoPickAndPrintsThePicks) {
 }
 
 }  // namespace
+
+// Boxes dragged in the host: a window over the whole model takes every road element, a crossing
+// what it touches (Shift and Ctrl boxes removing and adding back), a window holding no whole
+// element nothing.
+TEST(PickScript, HostReplaysWindowAndCrossingDrags) {
+    const HostRun r = ReplayScript(QStringLiteral(TREL_SOURCE_DIR "/data/box-select.script"));
+    EXPECT_EQ(r.exitCode, 0) << r.out.toStdString();
+    EXPECT_TRUE(r.OfType("error").empty()) << r.out.toStdString();
+    const std::vector<QJsonObject> results = r.OfType("result");
+    ASSERT_EQ(results.size(), 3u) << r.out.toStdString();
+    const int whole = Value(results[0], "count").toInt(), crossing = Value(results[1], "count").toInt();
+    EXPECT_GT(whole, crossing);
+    EXPECT_EQ(Value(results[0], "picked").count(QStringLiteral(":Road,")), 3) << "the sample's three roads, whole";
+    EXPECT_EQ(crossing, 14) << Value(results[1], "picked").toStdString();
+    EXPECT_TRUE(Value(results[1], "picked").startsWith(QStringLiteral("20:Road, ")));
+    EXPECT_EQ(Value(results[2], "count"), QStringLiteral("0"));
+}

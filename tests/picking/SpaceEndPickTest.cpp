@@ -1,5 +1,6 @@
 // The multiple pick on the sample: plain clicks replace, Ctrl adds, Shift removes; Space and
-// Enter end it, Escape empties it; lines are held whole, drawings curve by curve.
+// Enter end it, Escape empties it; lines are held whole, drawings curve by curve; a dragged box
+// takes a window or a crossing.
 #include <functional>
 
 #include "Action/ActionPickAnyOneElement.h"
@@ -9,6 +10,7 @@
 #include "Action/ActionPickRoadElement.h"
 #include "SampleFixture.h"
 #include "trel/Categories.h"
+#include "trel/ModelLine.h"
 #include "vorm/Ui.h"
 
 namespace picking_test {
@@ -385,4 +387,92 @@ TEST_F(SpaceEndPick, CursorOnOneSegmentPreHighlightsTheWholeLine) {
 }
 
 }  // namespace
+}  // namespace picking_test
+
+namespace picking_test {
+namespace {
+
+// Away from the sample: model lines A wholly inside the box from (5000, 5000) to (5100, 5050),
+// B half inside it, C outside it but for its bounds (a diagonal whose corner region the box
+// overlaps without touching the line), and D, an arc the pick's filter (lines only) refuses,
+// wholly inside.
+const trel::CurveType kLinesOnly = trel::CT_LINE;
+
+class BoxPick : public SpaceEndPick {
+protected:
+    void SetUp() override {
+        SpaceEndPick::SetUp();
+        la = AddExtra(trel::ModelLine::MakeElement(vorm::ILine3d::Create({5010, 5010, 0}, {5040, 5020, 0})));
+        lb = AddExtra(trel::ModelLine::MakeElement(vorm::ILine3d::Create({5080, 5030, 0}, {5150, 5030, 0})));
+        lc = AddExtra(trel::ModelLine::MakeElement(vorm::ILine3d::Create({5095, 5100, 0}, {5150, 5045, 0})));
+        ld = AddExtra(trel::ModelLine::MakeElement(vorm::IArc3d::Create({5055, 5035, 0}, 5.0, 0.0, 3.0)));
+        View()->SetTransform(vorm::Vector3d(5075, 5050, 0), 4.0);
+    }
+    vorm::ElementId la, lb, lc, ld;
+};
+
+}  // namespace
+
+// Left to right a window takes what lies wholly inside, right to left a crossing what it touches;
+// an element whose bounds only overlap the box is not touched, the filter applies to both, and
+// Ctrl adds, Shift removes, as for clicks. The selection shows highlighted.
+TEST_F(BoxPick, WindowAndCrossingWithCtrlShiftAndTheFilter) {
+    struct Box {
+        bool crossing;
+        unsigned mods;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Box> drags;
+        std::vector<vorm::ElementId*> expected;
+    };
+    const Case cases[] = {
+        {"a window takes what is wholly inside", {{false, None}}, {&la}},
+        {"a crossing takes what it touches too", {{true, None}}, {&la, &lb}},
+        {"ctrl adds a crossing to a window", {{false, None}, {true, Ctrl}}, {&la, &lb}},
+        {"shift removes a window from a crossing", {{true, None}, {false, Shift}}, {&lb}},
+        {"a plain window after a crossing replaces it", {{true, None}, {false, None}}, {&la}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        picked.clear();
+        rootEnds.clear();
+        StartPick<ActionPickModelLineElement>(false, nullptr, kLinesOnly);
+        for (const Box& d : c.drags) {
+            if (d.crossing)
+                Drag(5100, 5050, 5000, 5000, d.mods);
+            else
+                Drag(5000, 5000, 5100, 5050, d.mods);
+            ExpectHighlighted();
+        }
+        Refs expected;
+        for (const vorm::ElementId* id : c.expected) expected.push_back(Whole(*id));
+        EXPECT_EQ(RefsOf(picked), expected);
+        Key(Qt::Key_Space);
+        ASSERT_EQ(rootEnds.size(), 1u);
+        EXPECT_EQ(RefsOf(picked), expected);
+    }
+}
+
+// The box shows while it is dragged: solid lines for a window, many dashes for a crossing; a
+// press and release on the spot takes nothing and keeps the selection.
+TEST_F(BoxPick, BoxShowsWhileDraggedAndAClickOnNothingKeepsTheSelection) {
+    auto* action = StartPick<ActionPickModelLineElement>(false, nullptr, kLinesOnly);
+    Drag(5000, 5000, 5100, 5050);
+    ASSERT_EQ(RefsOf(picked), Refs{Whole(la)});
+    auto boxLines = [&](double x2, double y2) {
+        View()->GetActionManager()->LButtonDown(vorm::Vector3d(5000, 5000, 0));
+        View()->GetActionManager()->MouseMove(vorm::Vector3d(x2, y2, 0));
+        const vorm::ActionBase* box = nullptr;
+        for (const vorm::ActionBase* a = action; a; a = a->GetChildAction())
+            if (!a->GetTempGraphics().empty()) box = a;
+        const int lines = box ? box->GetTempGraphics().front()->GetChildCount() : 0;
+        View()->GetActionManager()->LButtonUp(vorm::Vector3d(5000, 5000, 0));
+        return lines;
+    };
+    EXPECT_EQ(boxLines(5100, 5050), 4) << "a window: four solid sides";
+    EXPECT_GT(boxLines(4900, 4950), 8) << "a crossing: dashed sides";
+    EXPECT_EQ(RefsOf(picked), Refs{Whole(la)}) << "presses and releases on the spot take nothing";
+}
+
 }  // namespace picking_test

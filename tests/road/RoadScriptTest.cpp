@@ -15,6 +15,28 @@ namespace {
 
 using namespace host_replay;
 
+/// The run's results against `expected` row by row: each row's command and status, its road and
+/// axis unless they are null, then `more` of the row; a failure names the result's JSON.
+template <class Row, size_t N, class More>
+void ExpectResults(const HostRun& r, const Row (&expected)[N], More more) {
+    const auto results = r.OfType("result");
+    ASSERT_EQ(results.size(), N) << r.out.toStdString();
+    for (size_t i = 0; i < N; ++i) {
+        const Row& e = expected[i];
+        const QJsonObject& o = results[i];
+        SCOPED_TRACE(QJsonDocument(o).toJson(QJsonDocument::Compact).toStdString());
+        EXPECT_EQ(o.value(QStringLiteral("command")).toString(), QLatin1String(e.command));
+        EXPECT_EQ(o.value(QStringLiteral("status")).toString(), QLatin1String(e.status));
+        if (e.road) {
+            EXPECT_EQ(Value(o, "road"), QLatin1String(e.road));
+        }
+        if (e.axis) {
+            EXPECT_EQ(Value(o, "axis"), QLatin1String(e.axis));
+        }
+        more(o, e);
+    }
+}
+
 TEST(RoadScript, TheBundledReplayChoosesRoadsInEveryWay) {
     const HostRun r = ReplayScript(QStringLiteral(TREL_SOURCE_DIR "/data/roads.script"));
     EXPECT_EQ(r.exitCode, 0) << r.out.toStdString();
@@ -63,17 +85,8 @@ TEST(RoadScript, TheBundledReplayChoosesRoadsInEveryWay) {
         {"Demo.SelectRoadStake", "finished", "", S, "0"},
         {"Demo.SelectRoadStake", "cancelled", "", "", "-1"},
     };
-    const auto results = r.OfType("result");
-    ASSERT_EQ(results.size(), std::size(expected)) << r.out.toStdString();
-    for (size_t i = 0; i < results.size(); ++i) {
-        const Expected& e = expected[i];
-        const QJsonObject& o = results[i];
-        SCOPED_TRACE(QJsonDocument(o).toJson(QJsonDocument::Compact).toStdString());
-        EXPECT_EQ(o.value(QStringLiteral("command")).toString(), QLatin1String(e.command));
-        EXPECT_EQ(o.value(QStringLiteral("status")).toString(), QLatin1String(e.status));
+    ExpectResults(r, expected, [](const QJsonObject& o, const Expected& e) {
         EXPECT_EQ(Value(o, "cancelled"), QLatin1String(e.status) == QLatin1String("cancelled") ? "true" : "false");
-        EXPECT_EQ(Value(o, "road"), QLatin1String(e.road));
-        EXPECT_EQ(Value(o, "axis"), QLatin1String(e.axis));
         if (QLatin1String(e.command) == QLatin1String("Demo.SelectRoad")) {
             EXPECT_EQ(Value(o, "signals"), QLatin1String(e.signalsOrStake));
             EXPECT_EQ(Value(o, "roadId").size(), 38);
@@ -81,7 +94,7 @@ TEST(RoadScript, TheBundledReplayChoosesRoadsInEveryWay) {
             EXPECT_EQ(Value(o, "stake").section(QLatin1Char('.'), 0, 0), QLatin1String(e.signalsOrStake));
             EXPECT_EQ(Value(o, "stake").section(QLatin1Char('.'), 1).size(), 6);
         }
-    }
+    });
     // Each list opened once, with its title and the routes in load order.
     const auto dialogs = r.OfType("dialog");
     ASSERT_EQ(dialogs.size(), 7u);
@@ -123,24 +136,11 @@ TEST(RoadScript, TheRoadPickReplayGivesTheRoadAtTheStakeAndTheHighlightedRoute) 
         {"Demo.SelectRoad", "cancelled", nullptr, nullptr, -1},
         {"Demo.SelectRoadStake", "cancelled", "", "", -1},
     };
-    const auto results = r.OfType("result");
-    ASSERT_EQ(results.size(), std::size(expected)) << r.out.toStdString();
-    for (size_t i = 0; i < results.size(); ++i) {
-        const Expected& e = expected[i];
-        const QJsonObject& o = results[i];
-        SCOPED_TRACE(QJsonDocument(o).toJson(QJsonDocument::Compact).toStdString());
-        EXPECT_EQ(o.value(QStringLiteral("command")).toString(), QLatin1String(e.command));
-        EXPECT_EQ(o.value(QStringLiteral("status")).toString(), QLatin1String(e.status));
-        if (e.road) {
-            EXPECT_EQ(Value(o, "road"), QLatin1String(e.road));
-        }
-        if (e.axis) {
-            EXPECT_EQ(Value(o, "axis"), QLatin1String(e.axis));
-        }
+    ExpectResults(r, expected, [](const QJsonObject& o, const Expected& e) {
         if (e.stake >= 0) {
             EXPECT_EQ(qRound(Value(o, "stake").toDouble()), e.stake);
         }
-    }
+    });
     EXPECT_EQ(r.OfType("dialog").size(), 6u);
 }
 

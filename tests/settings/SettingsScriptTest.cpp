@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <string>
 #include <vector>
 
 #include "HostReplay.h"
@@ -20,23 +21,24 @@ QString ValuesJson(const QJsonObject& result) {
     return QString::fromUtf8(QJsonDocument(result.value(QStringLiteral("values")).toObject()).toJson(QJsonDocument::Compact));
 }
 
+/// One field of each of a panel line's rows, as text, one space between rows.
+std::string Rows(const QJsonObject& panel, const char* field) {
+    QStringList out;
+    for (const QJsonValue& row : panel.value(QStringLiteral("rows")).toArray())
+        out << row.toObject().value(QLatin1String(field)).toVariant().toString();
+    return out.join(QLatin1Char(' ')).toStdString();
+}
+
 TEST(SettingsScript, BundledReplayShowsThePanelAndEndsWithItsSettings) {
     const HostRun r = ReplayScript(QStringLiteral(TREL_SOURCE_DIR "/data/settings.script"));
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_TRUE(r.OfType("error").empty());
     const auto panels = r.OfType("panel");
     ASSERT_EQ(panels.size(), 2u);
-    const QJsonArray rows = panels[0].value(QStringLiteral("rows")).toArray();
-    ASSERT_EQ(rows.size(), 4);
-    const char* names[] = {"偏移距离", "方向", "绘制桩号刻度", "线宽"};
-    const char* values[] = {"3.5", "左侧", "false", "2"};
-    for (int i = 0; i < 4; ++i) {
-        const QJsonObject row = rows[i].toObject();
-        EXPECT_EQ(row.value(QStringLiteral("name")).toString(), QString::fromUtf8(names[i]));
-        EXPECT_EQ(row.value(QStringLiteral("value")).toString(), QString::fromUtf8(values[i]));
-        EXPECT_FALSE(row.value(QStringLiteral("locked")).toBool());
-        EXPECT_FALSE(row.value(QStringLiteral("disabled")).toBool());
-    }
+    EXPECT_EQ(Rows(panels[0], "name"), "偏移距离 方向 绘制桩号刻度 线宽");
+    EXPECT_EQ(Rows(panels[0], "value"), "3.5 左侧 false 2");
+    EXPECT_EQ(Rows(panels[0], "locked"), "false false false false");
+    EXPECT_EQ(Rows(panels[0], "disabled"), "false false false false");
     const auto results = r.OfType("result");
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0].value(QStringLiteral("status")).toString(), QStringLiteral("finished"));
@@ -65,13 +67,7 @@ TEST(SettingsScript, BundledKeyboardReplayReachesThePanelAndCarriesTheSettingsOn
     EXPECT_EQ(done[0].value(QStringLiteral("elements")).toInt() - start[0].value(QStringLiteral("elements")).toInt(), 45);
     const auto panels = r.OfType("panel");
     ASSERT_EQ(panels.size(), 3u);
-    const char* shown[] = {"5.5", "右侧", "true", "2"};
-    for (size_t run = 1; run < 3; ++run) {
-        const QJsonArray rows = panels[run].value(QStringLiteral("rows")).toArray();
-        ASSERT_EQ(rows.size(), 4);
-        for (int i = 0; i < 4; ++i)
-            EXPECT_EQ(rows[i].toObject().value(QStringLiteral("value")).toString(), QString::fromUtf8(shown[i])) << run << " " << i;
-    }
+    for (size_t run = 1; run < 3; ++run) EXPECT_EQ(Rows(panels[run], "value"), "5.5 右侧 true 2") << run;
 }
 
 TEST(SettingsScript, PanelLinesThatCannotBeDoneFailAndChangeNothing) {

@@ -5,6 +5,7 @@
 #include "ActionComponents/CCivSlopeFilter.h"
 #include "ActionComponents/QComponentActionSelectRoadStake.h"
 #include "StakeFixture.h"
+#include "trel/StakeSnap.h"
 #include "trel/Categories.h"
 #include "trel/ModelLine.h"
 #include "trel/Profiles.h"
@@ -543,4 +544,29 @@ TEST_F(RoadEdgeStakeTest, WrapperCallbacksAnswerWhatTheReceiverSays) {
     EXPECT_FALSE(mark);
     EXPECT_FALSE(action.OnSelectStartStake(View(), nullptr, 150.0, true, mark));
     EXPECT_TRUE(action.OnSelectRoad(View(), nullptr, mark)) << "no receiver: go on";
+}
+
+// With snapping on, the edge stakes snap as the other stake inputs do: the prompt names the key
+// point and the click gives its stake; the side still comes from the cursor.
+TEST_F(RoadEdgeStakeTest, EdgeStakesSnapToKeyPoints) {
+    trel::CRBRoadObj* road = Road(L"Ring Road");
+    trel::AxisDbObject* axis = Axis(L"Ring Road");
+    trel::StakeSnap::SetOn(true);
+    // Off again however the test ends: snapping lasts for the process.
+    struct Off {
+        ~Off() { trel::StakeSnap::SetOn(false); }
+    } off;
+    Start(road);
+    const double step = 0.4 * WorldTolerance();
+    const vorm::Vector3d start = Beside(axis, 1200.0 + step, -step), end = Beside(axis, 1260.0 - step, -step);
+    MoveAt(start);
+    EXPECT_EQ(Prompt(), L"起始桩号:ZH K1+200.000");
+    ClickAt(start);
+    MoveAt(end);
+    EXPECT_EQ(Prompt(), L"结束桩号:HY K1+260.000 (长度 60.000m)");
+    ClickAt(end);
+    EXPECT_NEAR(heard.start, 1200.0, 1e-9);
+    EXPECT_NEAR(heard.end, 1260.0, 1e-9);
+    ASSERT_FALSE(heard.sides.empty());
+    EXPECT_TRUE(heard.sides.front()) << "the cursor is left of the axis";
 }

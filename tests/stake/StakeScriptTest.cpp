@@ -186,3 +186,23 @@ TEST(StakeScript, BadParametersFailTheirLines) {
 }
 
 }  // namespace
+
+// F3 in the host turns snapping on and off, Shift snaps for the click it is held on; the prompt
+// names the point.
+TEST(StakeScript, F3AndShiftSnapToTheKeyPoint) {
+    const HostRun r = ReplayScript(QStringLiteral(TREL_SOURCE_DIR "/data/snap.script"));
+    EXPECT_EQ(r.exitCode, 0) << r.out.toStdString();
+    EXPECT_TRUE(r.OfType("error").empty()) << r.out.toStdString();
+    const std::vector<QJsonObject> results = r.OfType("result");
+    ASSERT_EQ(results.size(), 3u) << r.out.toStdString();
+    bool ok = false;
+    EXPECT_NEAR(Value(results[0], "stake").toDouble(&ok), 380.0, 1e-6) << "snapped after F3";
+    EXPECT_NEAR(Value(results[1], "stake").toDouble(&ok), 380.0, 1e-6) << "snapped with Shift held";
+    const double unsnapped = Value(results[2], "stake").toDouble(&ok);
+    EXPECT_TRUE(ok);
+    EXPECT_GT(std::fabs(unsnapped - 380.0), 0.5) << "F3 again turned snapping off";
+    int named = 0;
+    for (const QJsonObject& p : r.OfType("prompt"))
+        named += p.value(QStringLiteral("text")).toString().contains(QStringLiteral("HY K0+380.000"));
+    EXPECT_GE(named, 2) << r.out.toStdString();
+}

@@ -69,6 +69,9 @@ QImage PlatformFixture::ViewPicture() {
 
 void PlatformFixture::Move(double x, double y, unsigned mods) { Driver().Move(x, y, mods); }
 void PlatformFixture::Click(double x, double y, unsigned mods) { Driver().Click(x, y, mods); }
+void PlatformFixture::Drag(double x1, double y1, double x2, double y2, unsigned mods) {
+    Driver().Drag(x1, y1, x2, y2, mods);
+}
 void PlatformFixture::RightClick(double x, double y, unsigned mods) { Driver().RightClick(x, y, mods); }
 void PlatformFixture::Key(int qtKey, unsigned mods) { Driver().Key(qtKey, mods); }
 void PlatformFixture::Type(const QString& text) { Driver().Type(text); }

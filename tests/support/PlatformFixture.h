@@ -60,6 +60,7 @@ protected:
     // The driver: world coordinates, held modifiers, real Qt events on the view.
     void Move(double x, double y, unsigned mods = None);
     void Click(double x, double y, unsigned mods = None);
+    void Drag(double x1, double y1, double x2, double y2, unsigned mods = None);
     void RightClick(double x, double y, unsigned mods = None);
     /// A key on the view, as a Qt key (Qt::Key_Escape, Qt::Key_Space, ...).
     void Key(int qtKey, unsigned mods = None);

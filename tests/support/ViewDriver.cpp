@@ -48,6 +48,17 @@ void ViewDriver::Click(double x, double y, unsigned mods) const {
     MouseEvent(QEvent::MouseButtonRelease, Qt::LeftButton, x, y, mods);
 }
 
+void ViewDriver::Drag(double x1, double y1, double x2, double y2, unsigned mods) const {
+    Move(x1, y1, mods);
+    MouseEvent(QEvent::MouseButtonPress, Qt::LeftButton, x1, y1, mods);
+    constexpr int kSteps = 4;
+    for (int i = 1; i <= kSteps; ++i) {
+        const double f = static_cast<double>(i) / kSteps;
+        Move(x1 + (x2 - x1) * f, y1 + (y2 - y1) * f, mods);
+    }
+    MouseEvent(QEvent::MouseButtonRelease, Qt::LeftButton, x2, y2, mods);
+}
+
 void ViewDriver::RightClick(double x, double y, unsigned mods) const {
     MouseEvent(QEvent::MouseButtonPress, Qt::RightButton, x, y, mods);
     MouseEvent(QEvent::MouseButtonRelease, Qt::RightButton, x, y, mods);

@@ -16,6 +16,8 @@ public:
 
     void Move(double x, double y, unsigned mods = None) const;
     void Click(double x, double y, unsigned mods = None) const;
+    /// Presses the left button at (x1, y1), moves with it held to (x2, y2) in a few steps and releases there.
+    void Drag(double x1, double y1, double x2, double y2, unsigned mods = None) const;
     void RightClick(double x, double y, unsigned mods = None) const;
     void DoubleClick(double x, double y, unsigned mods = None) const;
     /// A key on the view, as a Qt key (Qt::Key_Escape, Qt::Key_Space, ...).

@@ -100,19 +100,86 @@ void ActionPickNodeReferenceSpaceEndPick::OnChildActionFinished(vorm::IUiView* v
     UpdateView();
     *m_pIsUserCancelled = m_bChildCancelled;
     *m_pPickedPoint = m_childPickedPoint;
+    Merge(uiDocument, m_childPickedNodes, keys);
+    if (m_bContinuousPick) EnterGettingNodeReference();
+}
+
+void ActionPickNodeReferenceSpaceEndPick::Merge(vorm::IUiDocument* uiDocument,
+                                                std::vector<vorm::OwnerPtr<vorm::IGraphicsNodeReference>>& nodes,
+                                                const vorm::KeyboardState& keys) {
+    vorm::IDocument* document = uiDocument->GetDbDocument();
     switch (MergeModeFor(keys.ctrl, keys.shift)) {
-    case MergeMode::Add: AddNodes(document, m_childPickedNodes); break;
-    case MergeMode::Remove: RemoveNodes(document, m_childPickedNodes); break;
+    case MergeMode::Add: AddNodes(document, nodes); break;
+    case MergeMode::Remove: RemoveNodes(document, nodes); break;
     case MergeMode::Replace:
         m_pPickedNodes->clear();
-        AddNodes(document, m_childPickedNodes);
+        AddNodes(document, nodes);
         break;
     }
+    // Once per change, however many the box took.
     vorm::IHighlights* highlights = vorm::IHighlights::Get();
     highlights->Clear();
     highlights->SetGraphicsNodeReferences(*m_pPickedNodes);
     uiDocument->UpdateView(true);
-    if (m_bContinuousPick) EnterGettingNodeReference();
+}
+
+bool ActionPickNodeReferenceSpaceEndPick::PreviewMouseEvent() {
+    // Boxes belong to the running multiple pick; a pick that ends on a click on nothing keeps it.
+    return m_bContinuousPick && !m_bIsSingleSelect && !m_pickOption.IsPickNullReturnPos();
+}
+
+bool ActionPickNodeReferenceSpaceEndPick::PressOnNothing(vorm::IUiView* view, const vorm::Vector3d& pos) const {
+    vorm::IUiDocument* uiDocument = view ? view->GetUiDocument() : nullptr;
+    const vorm::IDocument* document = uiDocument ? uiDocument->GetDbDocument() : nullptr;
+    if (!document) return false;
+    vorm::OwnerPtr<vorm::IPickFilter> filter;
+    vorm::PickTarget target;
+    if (m_opPickFilter) {
+        filter = m_opPickFilter->clone();
+        filter->SetPickTargetOption(&target);
+    }
+    const double tolerance = m_pickOption.GetPickPixelTolerance() * view->GetWorldPerPixel();
+    return !vorm::IPickNodeReferenceAction::HitTest(document, pos, tolerance, filter.get(), target).node;
+}
+
+bool ActionPickNodeReferenceSpaceEndPick::OnLButtonDown(vorm::IUiView* view, const vorm::Vector3d& pos) {
+    if (!PreviewMouseEvent() || !PressOnNothing(view, pos)) return false;
+    m_box.Begin(pos);
+    return true;
+}
+
+bool ActionPickNodeReferenceSpaceEndPick::OnMovePoint(vorm::IUiView* view, const vorm::Vector3d& pos) {
+    if (!m_box.IsActive()) return false;
+    CleanupTempGraphicsShape();
+    if (m_box.IsDrag(view, pos, m_pickOption.GetPickPixelTolerance())) DrawTempGraphicsElementShape(m_box.Outline(view, pos));
+    UpdateView();
+    return true;
+}
+
+bool ActionPickNodeReferenceSpaceEndPick::OnLButtonUp(vorm::IUiView* view, const vorm::Vector3d& pos) {
+    if (!m_box.IsActive()) return false;
+    m_box.End();
+    CleanupTempGraphicsShape();
+    vorm::IUiDocument* uiDocument = view ? view->GetUiDocument() : nullptr;
+    if (!uiDocument || !uiDocument->GetDbDocument()) return true;
+    if (!m_box.IsDrag(view, pos, m_pickOption.GetPickPixelTolerance())) {
+        // A click on nothing: the selection stays, and the designer hears why nothing was taken.
+        vorm::IMainWindow::ShowStatus(vorm::TranslatorManager::Get()->Translate(std::wstring(L"TrelBaseInteraction"),
+                                                                                std::wstring(L"此处没有可拾取的元素")));
+        UpdateView();
+        return true;
+    }
+    vorm::OwnerPtr<vorm::IPickFilter> filter;
+    vorm::PickTarget target;
+    if (m_opPickFilter) {
+        filter = m_opPickFilter->clone();
+        filter->SetPickTargetOption(&target);
+    }
+    std::vector<vorm::OwnerPtr<vorm::IGraphicsNodeReference>> taken =
+        m_box.Take(uiDocument->GetDbDocument(), view, pos, filter.get());
+    *m_pPickedPoint = pos;
+    Merge(uiDocument, taken, vorm::KeyboardState::Get());
+    return true;
 }
 
 void ActionPickNodeReferenceSpaceEndPick::AddNodes(vorm::IDocument* document,

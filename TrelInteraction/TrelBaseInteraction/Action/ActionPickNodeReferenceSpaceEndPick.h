@@ -1,12 +1,16 @@
 #pragma once
 #include <vector>
 
+#include "Action/SelectionBox.h"
 #include "Action/TrelActionBase.h"
 #include "PickFilter/PickFilterBase.h"
+#include "vorm/ActionManager.h"
 #include "vorm/Pick.h"
 
 /// Picks again and again and merges each pick into the caller's selection: plain replaces,
-/// Ctrl adds, Shift removes. Space or Enter ends with the selection, Escape cancels and empties it.
+/// Ctrl adds, Shift removes. A drag from a spot with nothing to pick takes a box: left to right
+/// what lies wholly inside, right to left what it touches, through the same filter and merge.
+/// Space or Enter ends with the selection, Escape cancels and empties it.
 class ActionPickNodeReferenceSpaceEndPick : public trel::TrelActionBase {
 public:
     ActionPickNodeReferenceSpaceEndPick(std::vector<vorm::OwnerPtr<vorm::IGraphicsNodeReference>>* pickedNodes,
@@ -20,6 +24,10 @@ public:
     bool OnKeyDown(vorm::IUiView* view, int key) override;
     void OnChildActionFinished(vorm::IUiView* view, const vorm::ActionOutput& output) override;
     bool PreviewKeyEvent() override;
+    bool PreviewMouseEvent() override;
+    bool OnLButtonDown(vorm::IUiView* view, const vorm::Vector3d& pos) override;
+    bool OnMovePoint(vorm::IUiView* view, const vorm::Vector3d& pos) override;
+    bool OnLButtonUp(vorm::IUiView* view, const vorm::Vector3d& pos) override;
 
     /// How a finished pick changes the selection, from the keys held at that moment.
     enum class MergeMode { Replace, Add, Remove };
@@ -28,6 +36,11 @@ public:
 
 private:
     void EnterGettingNodeReference();
+    /// Merges `nodes` into the caller's selection by the keys held and shows it highlighted.
+    void Merge(vorm::IUiDocument* uiDocument, std::vector<vorm::OwnerPtr<vorm::IGraphicsNodeReference>>& nodes,
+               const vorm::KeyboardState& keys);
+    /// Whether a press at `pos` finds nothing the pick would take, so it may start a box.
+    bool PressOnNothing(vorm::IUiView* view, const vorm::Vector3d& pos) const;
     void OnPickMove(vorm::IUiView* view, const vorm::Vector3d& position);
 
     void AddNodes(vorm::IDocument* document, std::vector<vorm::OwnerPtr<vorm::IGraphicsNodeReference>>& nodes);
@@ -47,4 +60,5 @@ private:
     bool m_bChildCancelled = false;
     vorm::Vector3d m_childPickedPoint;
     std::vector<vorm::OwnerPtr<vorm::IGraphicsNodeReference>> m_childPickedNodes;
+    trel::detail::SelectionBox m_box;
 };

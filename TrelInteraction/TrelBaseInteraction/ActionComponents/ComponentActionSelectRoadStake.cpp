@@ -109,7 +109,7 @@ void ComponentActionSelectRoadStake::InputEndStake(vorm::IUiView*) {
 }
 
 double ComponentActionSelectRoadStake::OnPointUpdate(vorm::IUiView* view, const vorm::Vector3d& first,
-                                                     const vorm::Vector3d&) {
+                                                     const vorm::Vector3d& second) {
     CleanupTempGraphicsShape();
     if (!m_pAxisAdapter) return -1.0;
     double stake = 0.0;
@@ -119,10 +119,16 @@ double ComponentActionSelectRoadStake::OnPointUpdate(vorm::IUiView* view, const 
         stake = m_stakeInput.m_dValue;
         vorm::Vector3d dir;
         if (!m_pAxisAdapter->GetPointAtStake(stake, point, dir, false)) return -1.0;
+    } else if (m_stakeInput.m_bSnapped) {
+        // The key point the cursor snapped to: the second position is on the axis there.
+        stake = m_stakeInput.m_dSnappedStake;
+        point = second;
     } else if (!m_pAxisAdapter->GetStakeAtPoint(first, stake, point, nullptr, nullptr, nullptr, false)) {
         return -1.0;
     }
-    const std::wstring text = m_pAxisAdapter->GetRealStakeDimStr(stake, L"", nullptr, true);
+    const std::wstring text = m_stakeInput.m_nInputType != 0 && m_stakeInput.m_bSnapped
+                                  ? m_stakeInput.m_wstrSnapName
+                                  : m_pAxisAdapter->GetRealStakeDimStr(stake, L"", nullptr, true);
     if (m_eStatus == InputStart)
         SetPromptMessage(detail::TrStakeText(L"起始桩号:") + text);
     else
@@ -201,6 +207,10 @@ bool ComponentActionSelectRoadStake::InputStake(double& stake) const {
     if (!m_pAxisAdapter) return false;
     if (m_stakeInput.m_nInputType == 0) {
         stake = m_stakeInput.m_dValue;
+        return true;
+    }
+    if (m_stakeInput.m_bSnapped) {
+        stake = m_stakeInput.m_dSnappedStake;
         return true;
     }
     vorm::Vector3d foot;

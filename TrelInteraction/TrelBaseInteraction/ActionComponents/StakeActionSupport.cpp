@@ -77,6 +77,10 @@ double StakeUnderInput(const AxisDbObject* axis, const StakeInputExchangeData& i
         stake = std::min(std::max(input.m_dValue, start), start + axis->AxisLength());
         point = AxisPointAtStake(axis, stake);
         if (input.m_bPositionKnown) leftSide = axis->IsLeftOfAxis(cursor);
+    } else if (input.m_bSnapped) {
+        stake = input.m_dSnappedStake;
+        point = AxisPointAtStake(axis, stake);
+        leftSide = axis->IsLeftOfAxis(cursor);
     } else {
         point = AxisFootOf(axis, cursor, leftSide, stake);
     }
@@ -88,10 +92,19 @@ std::wstring DisplayedStake(const AxisDbObject* axis, double stake) {
     return axis->GetStakeDimStr(axis->AdjustStake(stake, unused), L"", nullptr, true);
 }
 
+std::wstring StakeTextUnderInput(const AxisDbObject* axis, const StakeInputExchangeData& input, double stake) {
+    if (input.m_nInputType != 0 && input.m_bSnapped) return input.m_wstrSnapName;
+    return DisplayedStake(axis, stake);
+}
+
 double ConfirmedInputStake(const AxisDbObject* axis, const StakeInputExchangeData& input, bool& leftSide) {
     if (input.m_nInputType == 0) {
         if (input.m_bPositionKnown) leftSide = axis->IsLeftOfAxis(input.m_ptPosition);
         return input.m_dValue;
+    }
+    if (input.m_bSnapped) {
+        leftSide = axis->IsLeftOfAxis(input.m_ptPosition);
+        return input.m_dSnappedStake;
     }
     double stake = 0.0;
     AxisFootOf(axis, input.m_ptPosition, leftSide, stake);

@@ -32,15 +32,18 @@ vorm::Vector3d AxisPointAtStake(const AxisDbObject* axis, double stake);
 vorm::Vector3d AxisFootOf(const AxisDbObject* axis, const vorm::Vector3d& point, bool& leftSide, double& stake);
 /// Gives the stake input the axis's range on its own scale and the axis's adapter.
 void AimStakeInput(StakeInputExchangeData& input, const AxisDbObject* axis);
-/// The stake the running input shows: a typed one clamped to the axis, else that of the cursor's
-/// foot; `point` is the axis point there. The cursor, when the input knows one, sets the side.
+/// The stake the running input shows: a typed one clamped to the axis, the key point snapped to,
+/// else that of the cursor's foot; `point` is the axis point there. The cursor, when the input knows one, sets the side.
 /// The axis must not be null.
 double StakeUnderInput(const AxisDbObject* axis, const StakeInputExchangeData& input, const vorm::Vector3d& cursor,
                        bool& leftSide, vorm::Vector3d& point);
 /// The axis's displayed station of a stake, three decimals.
 std::wstring DisplayedStake(const AxisDbObject* axis, double stake);
+/// What the prompt shows for the stake under the input: the snapped key point's name and station
+/// ("HY K0+245.000"), else the displayed station.
+std::wstring StakeTextUnderInput(const AxisDbObject* axis, const StakeInputExchangeData& input, double stake);
 /// The stake the finished input gave, on the axis's own scale: a typed one as typed, a click's
-/// from its foot; the position, when the input knows one, sets the side.
+/// from the key point it snapped to or from its foot; the position, when the input knows one, sets the side.
 double ConfirmedInputStake(const AxisDbObject* axis, const StakeInputExchangeData& input, bool& leftSide);
 
 /// Render layer of the stake actions' temporary lines.

@@ -78,7 +78,7 @@ double TrelSelectStakesAction::OnPointUpdate(vorm::IUiView* view, const vorm::Ve
     if (!m_pCurrentAxis) return -1.0;
     vorm::Vector3d point;
     const double stake = detail::StakeUnderInput(m_pCurrentAxis, m_stakeInput, first, m_bLeftSide, point);
-    const std::wstring text = detail::DisplayedStake(m_pCurrentAxis, stake);
+    const std::wstring text = detail::StakeTextUnderInput(m_pCurrentAxis, m_stakeInput, stake);
     if (m_nState == 2)
         SetPromptMessage(detail::TrStakeText(L"起始桩号:") + text);
     else

@@ -23,6 +23,7 @@ void ValueInputAction::InitAction(vorm::IUiView* view) {
     // Where the cursor already is: a value typed before the next move belongs there, not at the origin.
     vorm::ActionManager* manager = view ? view->GetActionManager() : nullptr;
     m_cursorKnown = manager && manager->GetLastCursor(m_cursor);
+    m_second = m_cursor;
     m_data->m_bPositionKnown = m_cursorKnown;
     SetCursorType(vorm::CT_CrossHair);
     // An input without a caption leaves the caller's prompt as it is.
@@ -38,7 +39,8 @@ bool ValueInputAction::OnMovePoint(vorm::IUiView* view, const vorm::Vector3d& po
     m_cursorKnown = true;
     if (m_data) m_data->m_bPositionKnown = true;
     m_field.MoveTo(view, pos);
-    if (m_callback) m_callback(view, pos, pos);
+    m_second = SecondPosition(view, pos, m_data && m_data->m_nInputType == 0);
+    if (m_callback) m_callback(view, pos, m_second);
     return true;
 }
 
@@ -47,8 +49,9 @@ bool ValueInputAction::OnLButtonDown(vorm::IUiView* view, const vorm::Vector3d& 
     m_data->m_nInputType = 1;
     m_cursor = pos;
     m_cursorKnown = true;
+    m_second = SecondPosition(view, pos, false);
     GivePosition();
-    if (m_callback) m_data->m_dValue = m_callback(view, pos, pos);
+    if (m_callback) m_data->m_dValue = m_callback(view, pos, m_second);
     Finish(vorm::ActionFinishStatus::Successful);
     return true;
 }
@@ -73,6 +76,7 @@ bool ValueInputAction::OnKeyDown(vorm::IUiView* view, int key) {
         }
         m_data->m_nInputType = 0;
         m_data->m_dValue = v;
+        m_second = SecondPosition(view, m_cursor, true);
         // Where the value was given: callers that need a place for a typed value (a side) read it.
         GivePosition();
         Finish(vorm::ActionFinishStatus::Successful);
@@ -108,6 +112,7 @@ bool ValueInputAction::OnReceiveViewInputData(vorm::IUiView* view, const vorm::A
     }
     m_field.SetText(input.Text);
     TypedTextChanged(view);
+    m_second = SecondPosition(view, m_cursor, true);
     GivePosition();
     Finish(vorm::ActionFinishStatus::Successful);
     return true;
@@ -120,6 +125,8 @@ bool ValueInputAction::ReadTypedValue(const std::wstring& text, double& value) c
 wchar_t ValueInputAction::ExtraTypedChar(int, const std::wstring&) const { return 0; }
 
 std::wstring ValueInputAction::WhyNoValue(const std::wstring&, bool) const { return std::wstring(); }
+
+vorm::Vector3d ValueInputAction::SecondPosition(vorm::IUiView*, const vorm::Vector3d& cursor, bool) { return cursor; }
 
 void ValueInputAction::TypedTextChanged(vorm::IUiView* view) {
     double v = 0.0;
@@ -136,7 +143,8 @@ void ValueInputAction::TypedTextChanged(vorm::IUiView* view) {
         if (!m_data->m_wstrPrompt.empty()) SetPromptMessage(m_data->m_wstrPrompt);
     }
     m_data->m_bPositionKnown = m_cursorKnown;
-    if (m_callback) m_callback(view, m_cursor, m_cursor);
+    m_second = SecondPosition(view, m_cursor, true);
+    if (m_callback) m_callback(view, m_cursor, m_second);
     // After the callback, which sets its own prompt from the record.
     if (!read) ShowWhyNoValue(false);
 }
@@ -160,7 +168,7 @@ void ValueInputAction::GivePosition() {
     m_data->m_bPositionKnown = m_cursorKnown;
     if (!m_cursorKnown) return;
     m_data->m_ptPosition = m_cursor;
-    m_data->m_ptSecondPosition = m_cursor;
+    m_data->m_ptSecondPosition = m_second;
 }
 
 void ValueInputAction::Finish(vorm::ActionFinishStatus status) {

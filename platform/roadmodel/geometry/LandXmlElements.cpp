@@ -111,40 +111,44 @@ bool LandXmlReader::Parse::point(Vec2& p)
 bool LandXmlReader::Parse::readLine(std::vector<HorizontalElement>& elements)
 {
     const Where at = here();
-    std::optional<Vec2> start;
-    std::optional<Vec2> end;
-    while (next()) {
-        const QStringRef name = m_xml.name();
-        Vec2 p;
-        if (name == QLatin1String("Start") || name == QLatin1String("End")) {
-            const bool isStart = name == QLatin1String("Start");
-            if (!point(p))
-                return false;
-            (isStart ? start : end) = p;
-        } else {
-            m_xml.skipCurrentElement();
-        }
-    }
-    if (!finishPoints(QStringLiteral("Line"), at, start, end))
+    ElementPoints pts;
+    if (!readPoints(QStringLiteral("Line"), at, pts, false, false))
         return false;
-    written(at, start, end);
-    const Vec2 d = *end - *start;
+    const Vec2 d = *pts.end - *pts.start;
     if (d.length() > kMaxLength)
         return fail(at, QStringLiteral("<Line> is longer than %1").arg(kMaxLength));
     if (d.length() > 0.0) // a zero-length line adds nothing to the axis
-        elements.push_back(HorizontalElement::line(*start, std::atan2(d.y, d.x), d.length()));
+        elements.push_back(HorizontalElement::line(*pts.start, std::atan2(d.y, d.x), d.length()));
     return true;
 }
 
-bool LandXmlReader::Parse::finishPoints(const QString& element, Where at, std::optional<Vec2> start,
-                                        std::optional<Vec2> end)
+bool LandXmlReader::Parse::readPoints(const QString& element, Where at, ElementPoints& pts, bool withCentre,
+                                      bool withPi)
 {
+    while (next()) {
+        const QStringRef name = m_xml.name();
+        std::optional<Vec2>* slot = name == QLatin1String("Start")                  ? &pts.start
+                                    : name == QLatin1String("End")                  ? &pts.end
+                                    : withCentre && name == QLatin1String("Center") ? &pts.centre
+                                    : withPi && name == QLatin1String("PI")         ? &pts.pi
+                                                                                    : nullptr;
+        if (!slot) {
+            m_xml.skipCurrentElement();
+            continue;
+        }
+        Vec2 p;
+        if (!point(p))
+            return false;
+        pts.coarsestStep = std::max(pts.coarsestStep, m_lastPointStep);
+        *slot = p;
+    }
     if (m_xml.hasError())
         return fail(m_xml.errorString());
-    if (!start)
+    if (!pts.start)
         return fail(at, QStringLiteral("<%1> lacks <Start>").arg(element));
-    if (!end)
+    if (!pts.end)
         return fail(at, QStringLiteral("<%1> lacks <End>").arg(element));
+    m_written.push_back({*pts.start, *pts.end, at.line});
     return true;
 }
 
@@ -153,40 +157,23 @@ bool LandXmlReader::Parse::readCurve(std::vector<HorizontalElement>& elements)
     const Where at = here();
     const QXmlStreamAttributes attributes = m_xml.attributes();
     const QString tag = QStringLiteral("Curve");
-    double coarsestStep = 0.0;
     double sign = 0.0;
     double lengthAttr = 0.0;
     if (!rotation(tag, sign, false) || !number(tag, QStringLiteral("length"), lengthAttr, false))
         return false;
-    std::optional<Vec2> start, end, centre, pi;
-    while (next()) {
-        const QStringRef name = m_xml.name();
-        std::optional<Vec2>* slot = name == QLatin1String("Start")    ? &start
-                                    : name == QLatin1String("End")    ? &end
-                                    : name == QLatin1String("Center") ? &centre
-                                    : name == QLatin1String("PI")     ? &pi
-                                                                      : nullptr;
-        if (!slot) {
-            m_xml.skipCurrentElement();
-            continue;
-        }
-        Vec2 p;
-        if (!point(p))
-            return false;
-        coarsestStep = std::max(coarsestStep, m_lastPointStep);
-        *slot = p;
-    }
-    if (!finishPoints(tag, at, start, end))
+    ElementPoints pts;
+    if (!readPoints(tag, at, pts, true, true))
         return false;
-    written(at, start, end);
+    const Vec2 start = *pts.start;
+    const Vec2 end = *pts.end;
     double r = 0.0;
     double dir = 0.0;
     double sweep = 0.0;
-    if (centre) {
+    if (pts.centre) {
         if (sign == 0.0)
             return fail(at, QStringLiteral("<Curve> with a <Center> needs rot=\"cw\" or \"ccw\""));
-        const Vec2 r0 = *start - *centre;
-        const Vec2 r1 = *end - *centre;
+        const Vec2 r0 = start - *pts.centre;
+        const Vec2 r1 = end - *pts.centre;
         r = r0.length();
         if (!(r >= kMinRadius))
             return fail(at, QStringLiteral("<Curve> starts at its centre"));
@@ -200,9 +187,9 @@ bool LandXmlReader::Parse::readCurve(std::vector<HorizontalElement>& elements)
         if (sweep * r < 1e-9) // start on end: a full circle when the length says so
             sweep = lengthAttr > 0.0 ? std::min(lengthAttr / r, 2.0 * kPi) : 0.0;
         dir = std::atan2(r0.y, r0.x) + sign * 0.5 * kPi;
-    } else if (pi) {
-        const Vec2 t0 = *pi - *start;
-        const Vec2 t1 = *end - *pi;
+    } else if (pts.pi) {
+        const Vec2 t0 = *pts.pi - start;
+        const Vec2 t1 = end - *pts.pi;
         if (!(t0.length() > 0.0) || !(t1.length() > 0.0))
             return fail(at, QStringLiteral("<Curve> has its <PI> on an end"));
         const double delta = std::atan2(t0.cross(t1), t0.dot(t1));
@@ -222,10 +209,10 @@ bool LandXmlReader::Parse::readCurve(std::vector<HorizontalElement>& elements)
         return true;
     if (length > kMaxLength || !(r >= kMinRadius))
         return fail(at, QStringLiteral("<Curve> radius %1 or length %2 is out of range").arg(r).arg(length));
-    const HorizontalElement e = HorizontalElement::arc(*start, dir, length, sign / r);
-    if ((e.end() - *end).length() > endTolerance(length))
-        return fail(at, QStringLiteral("<Curve> ends %1 away from its <End>").arg((e.end() - *end).length()));
-    checkCurveAttributes(attributes, at, r, sweep, centre ? "<Center>" : "<PI>", coarsestStep);
+    const HorizontalElement e = HorizontalElement::arc(start, dir, length, sign / r);
+    if ((e.end() - end).length() > endTolerance(length))
+        return fail(at, QStringLiteral("<Curve> ends %1 away from its <End>").arg((e.end() - end).length()));
+    checkCurveAttributes(attributes, at, r, sweep, pts.centre ? "<Center>" : "<PI>", pts.coarsestStep);
     elements.push_back(e);
     return true;
 }
@@ -290,38 +277,24 @@ bool LandXmlReader::Parse::readSpiral(std::vector<HorizontalElement>& elements)
         return fail(QStringLiteral("<Spiral> length %1 is out of range").arg(length));
     if (0.5 * (k0 + k1) * length > kMaxTurning)
         return fail(QStringLiteral("<Spiral> turns more than %1 rad").arg(kMaxTurning));
-    std::optional<Vec2> start, end, pi;
-    while (next()) {
-        const QStringRef name = m_xml.name();
-        std::optional<Vec2>* slot = name == QLatin1String("Start") ? &start
-                                    : name == QLatin1String("End") ? &end
-                                    : name == QLatin1String("PI")  ? &pi
-                                                                   : nullptr;
-        if (!slot) {
-            m_xml.skipCurrentElement();
-            continue;
-        }
-        Vec2 p;
-        if (!point(p))
-            return false;
-        *slot = p;
-    }
-    if (!finishPoints(tag, at, start, end))
+    ElementPoints pts;
+    if (!readPoints(tag, at, pts, false, true))
         return false;
-    written(at, start, end);
+    const Vec2 start = *pts.start;
+    const Vec2 end = *pts.end;
     // The tangent at the start points at the PI; without one, follow the previous element.
     double dir = 0.0;
-    if (pi && (*pi - *start).length() > 0.0) {
-        const Vec2 t = unit(*pi - *start);
+    if (pts.pi && (*pts.pi - start).length() > 0.0) {
+        const Vec2 t = unit(*pts.pi - start);
         dir = std::atan2(t.y, t.x);
     } else if (!elements.empty()) {
         dir = elements.back().dirAt(elements.back().length());
     } else {
         return fail(at, QStringLiteral("<Spiral> needs a <PI> or a preceding element for its direction"));
     }
-    const HorizontalElement e = HorizontalElement::clothoid(*start, dir, length, sign * k0, sign * k1);
-    if ((e.end() - *end).length() > endTolerance(length))
-        return fail(at, QStringLiteral("<Spiral> ends %1 away from its <End>").arg((e.end() - *end).length()));
+    const HorizontalElement e = HorizontalElement::clothoid(start, dir, length, sign * k0, sign * k1);
+    if ((e.end() - end).length() > endTolerance(length))
+        return fail(at, QStringLiteral("<Spiral> ends %1 away from its <End>").arg((e.end() - end).length()));
     elements.push_back(e);
     return true;
 }

@@ -143,8 +143,14 @@ private:
     bool radius(const QString& element, const QString& attr, double& curvature);
     bool rotation(const QString& element, double& sign, bool required);
     bool point(Vec2& p);
-    bool finishPoints(const QString& element, Where at, std::optional<Vec2> start, std::optional<Vec2> end);
-    void written(Where at, std::optional<Vec2> start, std::optional<Vec2> end) { m_written.push_back({*start, *end, at.line}); }
+    struct ElementPoints
+    {
+        std::optional<Vec2> start, end, centre, pi;
+        double coarsestStep = 0.0; // the coarsest written step of the points read
+    };
+    /// An element's <Start> and <End>, and its <Center> and <PI> where it has them; anything
+    /// else is skipped. Fails on a missing end; records the two as written.
+    bool readPoints(const QString& element, Where at, ElementPoints& pts, bool withCentre, bool withPi);
 
     QXmlStreamReader& m_xml;
     QString m_source;

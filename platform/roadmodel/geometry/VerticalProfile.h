@@ -52,6 +52,13 @@ public:
     double startStake() const { return m_pvis.empty() ? 0.0 : m_pvis.front().stake; }
     double endStake() const { return m_pvis.empty() ? 0.0 : m_pvis.back().stake; }
 
+    /// Where the vertical curve of PVI i begins and ends; both the PVI's stake without a curve.
+    void curveSpan(int i, double& begin, double& end) const
+    {
+        begin = m_spans[i].begin;
+        end = m_spans[i].end;
+    }
+
     /// Elevation and grade (rise over run) at a stake; false outside the profile.
     bool elevationAt(double stake, double& elevation, double* grade = nullptr) const;
 

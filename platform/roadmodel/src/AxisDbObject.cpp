@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "roadmodel/geometry/Alignment.h"
+#include "roadmodel/geometry/AxisKeyPoints.h"
 #include "roadmodel/geometry/StakeText.h"
 
 namespace trel {
@@ -20,6 +21,43 @@ AxisDbObject::AxisDbObject(const GUID& id, std::shared_ptr<const geo::Alignment>
     : RBDbObject(id), m_alignment(alignment ? std::move(alignment) : std::make_shared<const geo::Alignment>()) {}
 
 AxisDbObject::~AxisDbObject() = default;
+
+static_assert(static_cast<int>(AxisKeyPointKind::WholeStation) == static_cast<int>(geo::KeyPointKind::WholeStation),
+              "the axis's key point kinds are the geometry's");
+
+namespace {
+
+AxisKeyPoint ToAxisKeyPoint(const geo::KeyPoint& k) {
+    AxisKeyPoint out;
+    out.stake = k.stake;
+    out.kind = static_cast<AxisKeyPointKind>(k.kind);
+    out.point = vorm::Vector3d(k.point.x, k.point.y, 0.0);
+    return out;
+}
+
+}  // namespace
+
+const geo::AxisKeyPoints& AxisDbObject::KeyPointIndex() const {
+    std::call_once(m_keyPointsMade, [this] { m_keyPoints = std::make_unique<geo::AxisKeyPoints>(*m_alignment); });
+    return *m_keyPoints;
+}
+
+std::vector<AxisKeyPoint> AxisDbObject::KeyPoints() const {
+    std::vector<AxisKeyPoint> out;
+    for (const geo::KeyPoint& k : KeyPointIndex().points()) out.push_back(ToAxisKeyPoint(k));
+    return out;
+}
+
+bool AxisDbObject::NearestKeyPoint(const vorm::Vector3d& pt, double tolerance, double interval,
+                                   AxisKeyPoint& out) const {
+    const geo::AxisKeyPoints& index = KeyPointIndex();
+    geo::KeyPoint k;
+    const geo::Vec2 p(pt.X(), pt.Y());
+    const bool found = m_projectByScan ? index.nearestLinear(p, tolerance, interval, k)
+                                       : index.nearest(p, tolerance, interval, k);
+    if (found) out = ToAxisKeyPoint(k);
+    return found;
+}
 
 QString AxisDbObject::Name() const { return m_alignment->name; }
 double AxisDbObject::StartStake() const { return m_alignment->horizontal.startStake(); }

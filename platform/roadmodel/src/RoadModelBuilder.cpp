@@ -9,6 +9,7 @@
 
 #include <QHash>
 
+#include "ObjectGuids.h"
 #include "ParallelFor.h"
 #include "trel/Categories.h"
 #include "trel/Entities.h"
@@ -174,12 +175,20 @@ struct RoadRecord {
     std::vector<std::vector<GUID>> leftBands, rightBands;  // per segment, per band
 };
 
+/// An object of a road and where the file has it, for naming it when its GUID is another's.
+struct PlacedObject {
+    std::shared_ptr<RBDbObject> object;
+    int segment = -1;  // -1: the road itself
+    int band = -1;     // -1: the segment itself
+    bool left = false;
+};
+
 struct RoadPiece {
     bool built = false;
     QString error;
     size_t points = 0;
     RoadRecord record;
-    std::vector<std::shared_ptr<RBDbObject>> objects;  // in the order the database takes them
+    std::vector<PlacedObject> objects;  // in the order the database takes them
     std::vector<OwnerPtr<vorm::IElement>> elements;
 };
 
@@ -283,7 +292,8 @@ private:
     // The axes go into the database in file order; their drawings are made on every free thread.
     bool AddAxes() {
         for (const geo::Alignment& a : m_alignments) {
-            auto axis = std::make_shared<AxisDbObject>(vorm::GuidUtils::Create(), std::make_shared<const geo::Alignment>(a));
+            auto axis = std::make_shared<AxisDbObject>(AlignmentGuid(a.name, m_alignmentRepeats[a.name]++),
+                                                       std::make_shared<const geo::Alignment>(a));
             m_out.database.AddObject(axis);
             m_out.adapters.Add(axis);
             CProfiles& profiles = m_out.profiles.Ensure(axis->GetGUID());
@@ -349,23 +359,55 @@ private:
             RoadPiece& piece = pieces[i];
             if (!piece.built) BuildRoad(m_data.roads[i], piece);
             if (!piece.error.isEmpty()) {
-                m_error = piece.error;
+                // A GUID clash before the fault in file order is the one named.
+                if (AddObjects(pieces, i + 1)) m_error = piece.error;
                 return false;
             }
             m_points += piece.points;
-            if (!WithinPointCap(m_data.roads[i].path)) return false;
+            if (m_points > m_options.maxPoints) {
+                if (AddObjects(pieces, i + 1)) WithinPointCap(m_data.roads[i].path);
+                return false;
+            }
         }
         // The database and the element list are apart: filled side by side, each in file order.
-        std::thread objects([&] {
-            for (RoadPiece& piece : pieces)
-                for (auto& object : piece.objects) m_out.database.AddObject(std::move(object));
-        });
+        bool objectsAdded = true;
+        std::thread objects([&] { objectsAdded = AddObjects(pieces, n); });
         for (RoadPiece& piece : pieces) {
             Append(piece.elements);
             m_roadByName.insert(piece.record.name, m_roads.size());
             m_roads.push_back(std::move(piece.record));
         }
         objects.join();
+        return objectsAdded;
+    }
+
+    /// The file's GUID where it gives one, else the one made from the object's place.
+    static GUID Given(const GUID& given, const GUID& place) { return vorm::GuidUtils::IsNull(given) ? place : given; }
+
+    /// Adds the objects of the first `count` roads in file order. Refuses the first whose GUID
+    /// another holds: one the file gives, or one made like another it gives.
+    bool AddObjects(std::vector<RoadPiece>& pieces, size_t count) {
+        for (size_t r = 0; r < count; ++r)
+            for (PlacedObject& placed : pieces[r].objects) {
+                const GUID id = placed.object->GetGUID();
+                if (m_out.database.AddObject(std::move(placed.object))) continue;
+                const RoadSpec& road = m_data.roads[r];
+                QString path = road.path;
+                GUID given = road.guid;
+                if (placed.segment >= 0) {
+                    const SegmentSpec& seg = road.segments[static_cast<size_t>(placed.segment)];
+                    path = seg.path;
+                    given = seg.guid;
+                    if (placed.band >= 0) {
+                        const size_t b = static_cast<size_t>(placed.band);
+                        const std::vector<GUID>& bands = placed.left ? seg.leftGuids : seg.rightGuids;
+                        path = QStringLiteral("%1.%2[%3]").arg(seg.path, placed.left ? "left" : "right").arg(b);
+                        given = b < bands.size() ? bands[b] : GUID{};
+                    }
+                }
+                if (!vorm::GuidUtils::IsNull(given)) path += QStringLiteral(".guid");
+                return Fail(path, QStringLiteral("the GUID %1 is another object's").arg(QString::fromStdWString(vorm::GuidUtils::ToString(id))));
+            }
         return true;
     }
 
@@ -374,8 +416,7 @@ private:
         QString what, where;
         if (!MakeRoad(roadSpec, out, what, where)) {
             out.error = QStringLiteral("%1: %2: %3").arg(m_source, where, what);
-            out.objects.clear();
-            out.elements.clear();
+            out.elements.clear();  // the objects made before the fault stay, for a GUID clash among them
         }
     }
 
@@ -387,7 +428,9 @@ private:
             return false;
         }
         out.record = RoadRecord{roadSpec.name, axis, {}, {}, {}};
-        auto road = std::make_shared<CRBRoadObj>(vorm::GuidUtils::Create(), axis->GetGUID(), roadSpec.name);
+        // Ids the file does not give come from the place alone, whatever it gives around them.
+        const GUID roadPlace = RoadGuid(roadSpec.alignment, roadSpec.name);
+        auto road = std::make_shared<CRBRoadObj>(Given(roadSpec.guid, roadPlace), axis->GetGUID(), roadSpec.name);
         std::vector<vorm::OffsetRun> leftEdge, rightEdge;
         std::vector<OwnerPtr<vorm::IElement>> parts;
         for (size_t i = 0; i < roadSpec.segments.size(); ++i) {
@@ -395,16 +438,17 @@ private:
             double from = 0, to = 0;
             if (!ToStake(*axis, s.from, s.path + ".from", from, what, where) || !ToStake(*axis, s.to, s.path + ".to", to, what, where))
                 return false;
-            auto seg = std::make_shared<CRBRoadSegmentObj>(vorm::GuidUtils::Create(), road->GetGUID(), from, to);
+            const GUID segPlace = SegmentGuid(roadPlace, i);
+            auto seg = std::make_shared<CRBRoadSegmentObj>(Given(s.guid, segPlace), road->GetGUID(), from, to);
             seg->SetSide(true, s.left);
             seg->SetSide(false, s.right);
             road->AddSegment(seg->GetGUID());
-            out.objects.push_back(seg);
+            out.objects.push_back({seg, static_cast<int>(i)});
             const auto segName = std::make_shared<const std::wstring>(QStringLiteral("%1 segment %2").arg(roadSpec.name).arg(i + 1).toStdWString());
             const double leftWidth = seg->SideWidth(true), rightWidth = seg->SideWidth(false);
             const auto samples = SampleAxis(*axis, from, to, std::max(leftWidth, rightWidth));
-            out.record.leftBands.push_back(AddBands(samples, *road, *seg, true, segName, out, parts));
-            out.record.rightBands.push_back(AddBands(samples, *road, *seg, false, segName, out, parts));
+            out.record.leftBands.push_back(AddBands(samples, *road, *seg, true, s, static_cast<int>(i), segPlace, segName, out, parts));
+            out.record.rightBands.push_back(AddBands(samples, *road, *seg, false, s, static_cast<int>(i), segPlace, segName, out, parts));
             // The outline and the edges are the side lines of the same samples.
             out.points += 2 * samples->Size();
             leftEdge.push_back({samples, -leftWidth, false});
@@ -415,7 +459,7 @@ private:
             parts.push_back(Generic(SEGMENT_CATEGORY, vorm::NewObject<TrelEntitySection>(seg->GetGUID()), std::move(shape), segName, nullptr));
             out.record.segments.push_back(seg);
         }
-        out.objects.push_back(road);
+        out.objects.push_back({road});
         auto shape = vorm::IGraphicsElementShape::Create(0);
         shape->AddChild(vorm::IGraphicsCurve3d::Create(OwnerPtr<vorm::ICurve3d>(vorm::IPolyline3d::CreateOffset(std::move(leftEdge), false))));
         shape->AddChild(vorm::IGraphicsCurve3d::Create(OwnerPtr<vorm::ICurve3d>(vorm::IPolyline3d::CreateOffset(std::move(rightEdge), false))));
@@ -426,12 +470,15 @@ private:
     }
 
     static std::vector<GUID> AddBands(const std::shared_ptr<const vorm::OffsetSamples>& samples, const CRBRoadObj& road,
-                                      const CRBRoadSegmentObj& seg, bool left, const std::shared_ptr<const std::wstring>& segName, RoadPiece& out,
+                                      const CRBRoadSegmentObj& seg, bool left, const SegmentSpec& spec, int segIndex, const GUID& segPlace,
+                                      const std::shared_ptr<const std::wstring>& segName, RoadPiece& out,
                                       std::vector<OwnerPtr<vorm::IElement>>& parts) {
+        const std::vector<GUID>& given = left ? spec.leftGuids : spec.rightGuids;
         const auto& layout = seg.Side(left);
         const double sign = left ? -1.0 : 1.0;
         std::vector<GUID> ids(layout.size());
-        for (GUID& g : ids) g = vorm::GuidUtils::Create();
+        for (size_t i = 0; i < ids.size(); ++i)
+            ids[i] = Given(i < given.size() ? given[i] : GUID{}, BandGuid(segPlace, left, i));
         double inner = 0.0;
         for (size_t i = 0; i < layout.size(); ++i) {
             const BandLayout& b = layout[i];
@@ -453,7 +500,7 @@ private:
                 object = std::make_shared<CRBZonalSubassemblyObj>(ids[i], road.GetGUID(), seg.GetGUID(), b.kind, left,
                                                                   sign * inner, sign * outer);
             }
-            out.objects.push_back(std::move(object));
+            out.objects.push_back({std::move(object), segIndex, static_cast<int>(i), left});
             const BandKindInfo info = InfoOf(b.kind);
             // A band's ring: its inner line forward, its outer line back.
             auto shape = vorm::IGraphicsElementShape::Create(0);
@@ -514,6 +561,7 @@ private:
     std::vector<RoadRecord> m_roads;
     QHash<QString, std::shared_ptr<AxisDbObject>> m_axisByName;
     QHash<QString, size_t> m_roadByName;
+    QHash<QString, int> m_alignmentRepeats;  // alignments of each name so far
 };
 
 }  // namespace

@@ -3,8 +3,11 @@
 #include "kest/FloatingInputField.h"
 #include "trel/AxisAdapter.h"
 #include "trel/AxisDbObject.h"
+#include "trel/StakeSnap.h"
 #include "trel/TypedStake.h"
 #include "vorm/ActionManager.h"
+#include "vorm/Graphics.h"
+#include "vorm/Ui.h"
 
 namespace trel {
 
@@ -57,6 +60,57 @@ std::wstring StakeInputAction::WhyNoValue(const std::wstring& text, bool confirm
     const AxisDbObject* axis = Axis();
     return TypedStake::WhyOffAxis(text, axis->GetRealStakeDimStr(axis->StartStake(), L"", nullptr, true),
                                   axis->GetRealStakeDimStr(axis->StartStake() + axis->AxisLength(), L"", nullptr, true));
+}
+
+namespace {
+
+// The snap marker: a square this many pixels across around the point, drawn over the model.
+constexpr double kMarkerPixels = 12.0;
+constexpr double kMarkerLineWidth = 2.0;
+constexpr int kMarkerLayer = 7;
+
+vorm::OwnerPtr<vorm::IGraphicsElementShape> SnapMarker(const vorm::Vector3d& at, double halfSide) {
+    vorm::OwnerPtr<vorm::IGraphicsElementShape> shape = vorm::IGraphicsElementShape::Create(kMarkerLayer);
+    const vorm::Vector3d corners[] = {at + vorm::Vector3d(-halfSide, -halfSide, 0), at + vorm::Vector3d(halfSide, -halfSide, 0),
+                                      at + vorm::Vector3d(halfSide, halfSide, 0), at + vorm::Vector3d(-halfSide, halfSide, 0)};
+    for (int i = 0; i < 4; ++i)
+        shape->AddChild(vorm::IGraphicsCurve3d::Create(*vorm::ILine3d::Create(corners[i], corners[(i + 1) % 4])));
+    shape->SetLineWidth(kMarkerLineWidth);
+    shape->SetIsSnappable(false);
+    shape->SetIsSelectable(false);
+    return shape;
+}
+
+}  // namespace
+
+void StakeInputAction::InitAction(vorm::IUiView* view) {
+    // A record used for a stake before holds no snap for this one.
+    Unsnap();
+    kest::ValueInputAction::InitAction(view);
+}
+
+void StakeInputAction::Unsnap() {
+    if (m_stakeData) {
+        m_stakeData->m_bSnapped = false;
+        m_stakeData->m_wstrSnapName.clear();
+    }
+    if (!GetTempGraphics().empty()) CleanupTempGraphicsShape();
+}
+
+vorm::Vector3d StakeInputAction::SecondPosition(vorm::IUiView* view, const vorm::Vector3d& cursor, bool typed) {
+    const AxisDbObject* axis = Axis();
+    AxisKeyPoint point;
+    if (typed || !axis || !view || !StakeSnap::Active() ||
+        !StakeSnap::Find(*axis, cursor, StakeSnap::Tolerance(view), point)) {
+        Unsnap();
+        return cursor;
+    }
+    m_stakeData->m_bSnapped = true;
+    m_stakeData->m_dSnappedStake = point.stake;
+    m_stakeData->m_wstrSnapName = StakeSnap::Label(*axis, point);
+    CleanupTempGraphicsShape();
+    DrawTempGraphicsElementShape(SnapMarker(point.point, 0.5 * kMarkerPixels * view->GetWorldPerPixel()));
+    return point.point;
 }
 
 vorm::OwnerPtr<vorm::IAction> IStakeInputAction::Create(StakeInputExchangeData* data, StakePointCallback callback) {

@@ -12,17 +12,21 @@ class AxisDbObject;
 class StakeInputAction : public kest::ValueInputAction {
 public:
     StakeInputAction(StakeInputExchangeData* data, StakePointCallback callback);
+    void InitAction(vorm::IUiView* view) override;
 
 protected:
     bool ReadTypedValue(const std::wstring& text, double& value) const override;
     /// The stake notation's 'K', '+' and blanks between its parts.
     wchar_t ExtraTypedChar(int key, const std::wstring& text) const override;
     std::wstring WhyNoValue(const std::wstring& text, bool confirming) const override;
+    /// The key point the cursor snaps to while snapping is active, with a marker there.
+    vorm::Vector3d SecondPosition(vorm::IUiView* view, const vorm::Vector3d& cursor, bool typed) override;
 
 private:
     const AxisDbObject* Axis() const;
     /// Whether the stake lies on the axis, on its own scale (true without an axis).
     bool OnAxis(double stake) const;
+    void Unsnap();
     StakeInputExchangeData* m_stakeData;
 };
 

@@ -2,7 +2,9 @@
 
 #include "AxisSpatialIndex.h"
 #include "trel/AxisAdapter.h"
+#include "trel/AxisDbObject.h"
 #include "trel/StakeInput.h"
+#include "trel/StakeSnap.h"
 #include "vorm/Services.h"
 
 namespace trel {
@@ -32,7 +34,7 @@ bool OnFollowedAxis(AxisAdapterManager& manager, const vorm::Vector3d& point, Ax
 void SetStakeOffsetAxis(const GUID& axisId) { FollowedAxis() = axisId; }
 GUID StakeOffsetAxis() { return FollowedAxis(); }
 
-QString StakeOffsetInfo(const vorm::Vector3d& point, double maxDistance) {
+QString StakeOffsetInfo(const vorm::Vector3d& point, double maxDistance, double snapTolerance) {
     AxisAdapterManager* manager = AxisAdapterManager::GetInstance();
     if (!manager) return QString();
     AxisSpatialIndex::Hit hit;
@@ -42,7 +44,11 @@ QString StakeOffsetInfo(const vorm::Vector3d& point, double maxDistance) {
     const AxisAdapter* best = hit.adapter;
     const double bestStake = hit.stake, bestOffset = hit.offset;
     const QString offsetWord = vorm::TranslatorManager::Get()->Translate(QStringLiteral("TrelBaseInteraction"), QStringLiteral("偏距"));
-    const QString stake = QString::fromStdWString(best->GetRealStakeDimStr(bestStake, L"", nullptr, true));
+    QString stake = QString::fromStdWString(best->GetRealStakeDimStr(bestStake, L"", nullptr, true));
+    AxisKeyPoint key;
+    const AxisDbObject* axis = best->GetAxisDbObject();
+    if (snapTolerance >= 0.0 && axis && StakeSnap::Find(*axis, point, snapTolerance, key))
+        stake = QString::fromStdWString(StakeSnap::Label(*axis, key));
     const QString name = QString::fromStdWString(best->GetName());
     return QStringLiteral("%1%2  %3 %4")
         .arg(name.isEmpty() ? QString() : name + QStringLiteral("  "), stake, offsetWord)

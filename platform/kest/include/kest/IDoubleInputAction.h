@@ -28,8 +28,9 @@ struct DoubleInputExchangeData {
 
 /// Called with (view, cursor position, second position) on every cursor move and every change of the
 /// typed text; returns the current value. The cursor is the view's last known one from the start,
-/// also before this input saw a move; the record's m_bPositionKnown says whether there is one. The second position is where a snapped point would go;
-/// there is no snapping in this platform, so both are the cursor's world point.
+/// also before this input saw a move; the record's m_bPositionKnown says whether there is one. The second
+/// position is where a snapped point would go: the number input does not snap, so there both are the
+/// cursor's world point; the stake input snaps to an axis's key points.
 using PointCallback = std::function<double(vorm::IUiView*, const vorm::Vector3d&, const vorm::Vector3d&)>;
 
 /// A child action that takes a typed number (Enter confirms) or a clicked position; Escape cancels.

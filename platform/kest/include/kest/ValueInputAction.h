@@ -34,6 +34,9 @@ protected:
     /// Why typed text gives no value, shown on the prompt line; empty to say nothing.
     /// `confirming`: Enter was pressed (while typing, a text on its way to a value may wait).
     virtual std::wstring WhyNoValue(const std::wstring& text, bool confirming) const;
+    /// The second position handed on with `cursor`: where the cursor snaps to (the cursor itself
+    /// here). `typed`: the position goes with a typed value, which never snaps.
+    virtual vorm::Vector3d SecondPosition(vorm::IUiView* view, const vorm::Vector3d& cursor, bool typed);
 
 private:
     /// Reads the field into the record and tells the callback.
@@ -51,6 +54,7 @@ private:
     PointCallback m_callback;
     FloatingInputField m_field;
     vorm::Vector3d m_cursor;
+    vorm::Vector3d m_second;
     bool m_cursorKnown = false;
     bool m_whyShown = false;
 };

@@ -2,6 +2,7 @@
 /// A road axis in the database: horizontal geometry, station equations, design profile.
 #include <QMetaObject>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,38 @@
 
 namespace trel {
 
-namespace geo { struct Alignment; }
+namespace geo {
+struct Alignment;
+class AxisKeyPoints;
+}  // namespace geo
+
+/// What a key point of an axis is: an end, a joint of the horizontal elements (named by the
+/// shapes it joins), the middle of a curve, a station equation, a vertical curve's point, or a
+/// whole displayed station.
+enum class AxisKeyPointKind {
+    Start,
+    End,
+    LineToSpiral,
+    SpiralToArc,
+    CurveMiddle,
+    ArcToSpiral,
+    SpiralToLine,
+    LineToArc,
+    ArcToLine,
+    OtherJoint,
+    Equation,
+    VerticalStart,
+    VerticalPvi,
+    VerticalEnd,
+    WholeStation,
+};
+
+/// A key point: its stake on the axis's own scale, its kind and its plan point.
+struct AxisKeyPoint {
+    double stake = 0.0;
+    AxisKeyPointKind kind = AxisKeyPointKind::Start;
+    vorm::Vector3d point;
+};
 
 /// An axis. Every stake taken or given by these operations is on the axis's own continuous scale:
 /// StartStake() at the start point, StartStake() + AxisLength() at the end, no jumps. The station
@@ -70,6 +102,13 @@ public:
     /// jump, two where a backward jump repeats stations.
     std::vector<double> StakesFromStation(double station) const;
 
+    /// Every key point but the whole stations, by stake.
+    std::vector<AxisKeyPoint> KeyPoints() const;
+    /// The key point nearest `pt` in plan no farther than `tolerance`, whole displayed stations
+    /// every `interval` included (none for `interval` <= 0); of equally near ones a fixed point
+    /// before a whole station. False when none is that near.
+    bool NearestKeyPoint(const vorm::Vector3d& pt, double tolerance, double interval, AxisKeyPoint& out) const;
+
     /// Projects by a scan of every element instead of through the element index: the same answers,
     /// in linear time. For measuring the index against the plain way; off unless set.
     void SetProjectionByScan(bool on) { m_projectByScan = on; }
@@ -92,8 +131,12 @@ public:
 
 private:
     std::shared_ptr<const geo::Alignment> m_alignment;
+    const geo::AxisKeyPoints& KeyPointIndex() const;
     bool m_projectByScan = false;
     double m_bounds[4] = {1, 1, 0, 0};
+    // Made on the first snap: most axes of a large model are never snapped to.
+    mutable std::once_flag m_keyPointsMade;
+    mutable std::unique_ptr<geo::AxisKeyPoints> m_keyPoints;
 };
 
 }  // namespace trel

@@ -16,13 +16,20 @@ class AxisAdapter;
 /// caller owns it. Callers give 0 and the axis length as the range; the input does not enforce it.
 struct StakeInputExchangeData : kest::DoubleInputExchangeData {
     AxisAdapter* m_pAxisAdapter = nullptr;
+    /// Whether the second position is a key point of the axis the cursor snapped to: its stake
+    /// on the axis's own scale and its name with its station ("HY K0+245.000"). A typed value
+    /// never snaps.
+    bool m_bSnapped = false;
+    double m_dSnappedStake = 0.0;
+    std::wstring m_wstrSnapName;
 };
 
-/// Called with (view, cursor position, second position); returns the current stake. No snapping
-/// here: both positions are the cursor's world point (the second is where a snapped one would go).
+/// Called with (view, cursor position, second position); returns the current stake. The second
+/// position is the key point the cursor snapped to while snapping is on (F3) or Shift is held,
+/// otherwise the cursor's world point.
 using StakePointCallback = kest::PointCallback;
 
-/// Creates the stake input. On every cursor move the callback is called; on every change of the typed
+/// Creates the stake input. A snapped point shows a marker. On every cursor move the callback is called; on every change of the typed
 /// text too, the record then reading input kind 0 with the typed value (-1 while the text is no
 /// number yet) so the caller can show it. A click finishes with input kind 1 and the position; Enter on a typed number finishes
 /// with input kind 0; Backspace edits; Escape or a right click cancels.
@@ -35,7 +42,9 @@ public:
 /// "ML1  K0+123.456  偏距 -3.500" (axis name, stake, offset negative to the left; the offset
 /// word translated); empty without axes or when the axis is farther than `maxDistance`
 /// (negative: any distance).
-QString StakeOffsetInfo(const vorm::Vector3d& point, double maxDistance = -1.0);
+/// With `snapTolerance` >= 0 the stake is that of the key point within it, when there is one
+/// ("ML1  HY K0+245.000  偏距 -3.500").
+QString StakeOffsetInfo(const vorm::Vector3d& point, double maxDistance = -1.0, double snapTolerance = -1.0);
 /// Builds what StakeOffsetInfo looks axes up in for the model just opened, so the first cursor
 /// move after opening costs no more than the next.
 void PrepareStakeOffsetInfo();
