@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "AddinLoader.h"
+#include "CommandCenter.h"
 #include "DocumentLoader.h"
 #include "FileController.h"
 #include "JsonLines.h"
@@ -187,7 +188,16 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     if (replay) {
         QStringList commands;
-        for (const auto& c : vorm::ICommandManager::Get()->GetCommands()) commands << QString::fromStdWString(c.second->GetCommandId());
+        // Each command's options with their kinds, so a driver can give the options a command takes.
+        QJsonObject options;
+        for (const auto& c : vorm::ICommandManager::Get()->GetCommands()) {
+            const QString id = QString::fromStdWString(c.second->GetCommandId());
+            commands << id;
+            QJsonObject kinds;
+            for (const vorm::CommandOption& o : c.second->GetOptions())
+                kinds.insert(QString::fromStdWString(o.name), trelhost::CommandCenter::KindName(o.kind));
+            options.insert(id, kinds);
+        }
         QJsonObject start;
         start.insert(QStringLiteral("type"), QStringLiteral("start"));
         start.insert(QStringLiteral("document"), description);
@@ -198,6 +208,7 @@ int main(int argc, char** argv) {
             start.insert(QStringLiteral("screen"),
                          QJsonArray{screen->availableGeometry().width(), screen->availableGeometry().height()});
         start.insert(QStringLiteral("commands"), ToJson(commands));
+        start.insert(QStringLiteral("options"), options);
         trelhost::JsonLines::Write(start);
         // What the model's load mended or left out, before the first script line.
         window->Files()->ReportWarnings(loadWarnings, false);

@@ -283,6 +283,25 @@ TEST_F(HostCopy, BundledDemoScriptReplaysWithoutFailures) {
     }
 }
 
+// The start line lists every command's options with their kinds, as the commands give them.
+TEST_F(HostCopy, StartLineListsEachCommandsOptionsWithTheirKinds) {
+    const HostRun r = Start({QStringLiteral("--script"), WriteFile(QStringLiteral("o.script"), "wait 0\n")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const auto start = r.OfType(QStringLiteral("start"));
+    ASSERT_EQ(start.size(), 1u);
+    const QJsonObject options = start[0].value(QStringLiteral("options")).toObject();
+    const QStringList commands = r.Commands();
+    ASSERT_FALSE(commands.isEmpty());
+    for (const QString& id : commands) EXPECT_TRUE(options.value(id).isObject()) << id.toStdString();
+    EXPECT_EQ(options.size(), commands.size());
+    if (!commands.contains(QStringLiteral("Demo.SelectStakes"))) GTEST_SKIP() << "demo module not built";
+    EXPECT_EQ(options.value(QStringLiteral("Demo.SelectStakes")).toObject(),
+              (QJsonObject{{"axis", "text"}, {"road", "text"}, {"repeat", "integer"}, {"cancel", "flag"}}));
+    EXPECT_EQ(options.value(QStringLiteral("Demo.SelectEdgeStakes")).toObject(),
+              (QJsonObject{{"axis", "text"}, {"road", "text"}, {"stop", "text"}, {"nomark", "flag"}}));
+    EXPECT_EQ(options.value(QStringLiteral("Demo.PickRoad")).toObject(), (QJsonObject{{"multi", "flag"}}));
+}
+
 TEST_F(HostCopy, FirstWindowFitsAScaledScreen) {
     // At 1.5 the offscreen screen is 533 x 400 logical pixels: far below the old fixed size.
     const HostRun r = Start({QStringLiteral("--script"), WriteFile(QStringLiteral("w.script"), "wait 0\n")},
