@@ -89,7 +89,10 @@ int main(int argc, char** argv) {
     const QCommandLineOption recordOption(
         QStringLiteral("record"), QStringLiteral("Write what is done in the window (or replayed) as a script to FILE."),
         QStringLiteral("FILE"));
+    const QCommandLineOption undoOption(
+        QStringLiteral("undo-steps"), QStringLiteral("Keep at most N undo steps (default 100)."), QStringLiteral("N"));
     parser.addOption(modelOption);
+    parser.addOption(undoOption);
     parser.addOption(addinsOption);
     parser.addOption(languageOption);
     parser.addOption(translationOption);
@@ -104,6 +107,16 @@ int main(int argc, char** argv) {
     if (!parser.positionalArguments().isEmpty()) {
         PrintError(QStringLiteral("unexpected argument %1 (see --help)").arg(parser.positionalArguments().front()));
         return kExitBadInput;
+    }
+
+    int undoSteps = trelhost::MainWindow::kDefaultUndoSteps;
+    if (parser.isSet(undoOption)) {
+        bool ok = false;
+        undoSteps = parser.value(undoOption).toInt(&ok);
+        if (!ok || undoSteps < 1) {
+            PrintError(QStringLiteral("--undo-steps wants a whole number of 1 or more, not '%1'").arg(parser.value(undoOption)));
+            return kExitBadInput;
+        }
     }
 
     for (const QString& dir : parser.values(addinsOption))
@@ -152,6 +165,7 @@ int main(int argc, char** argv) {
     vorm::OwnerPtr<vorm::IUiDocument> uiDocument = vorm::IUiDocument::Create(document.get());
 
     auto window = std::make_unique<trelhost::MainWindow>(uiDocument.get());
+    document->SetUndoLimit(undoSteps);
     // A replay leaves the designer's settings alone.
     if (replay) window->Files()->SetRemembersFiles(false);
     window->SetDocumentDescription(description, parser.value(modelOption));

@@ -229,6 +229,7 @@ public:
         if (undoable && !m_open->changes.empty()) {
             m_undo.push_back(std::move(*m_open));
             m_redo.clear();
+            TrimUndo();
         }
         m_open.reset();
     }
@@ -259,6 +260,11 @@ public:
     }
     int GetUndoCount() const override { return static_cast<int>(m_undo.size()); }
     int GetRedoCount() const override { return static_cast<int>(m_redo.size()); }
+    void SetUndoLimit(int steps) override {
+        m_undoLimit = steps > 0 ? steps : 0;
+        TrimUndo();
+    }
+    int GetUndoLimit() const override { return m_undoLimit; }
     void ClearUndoHistory() override {
         if (m_open) return;  // an open transaction still needs what it recorded
         m_undo.clear();
@@ -274,6 +280,11 @@ public:
 private:
     void Revert(ChangeSet& set) {
         for (auto it = set.changes.rbegin(); it != set.changes.rend(); ++it) Swap(*it);
+    }
+    // The oldest steps go first; the elements they held are freed with them.
+    void TrimUndo() {
+        if (m_undoLimit > 0 && static_cast<int>(m_undo.size()) > m_undoLimit)
+            m_undo.erase(m_undo.begin(), m_undo.end() - m_undoLimit);
     }
     // Undo and redo are the same swap: a present element goes into the change, a held one comes back.
     void Swap(Change& c) {
@@ -352,6 +363,7 @@ private:
     int64_t m_nextId = 1;
     std::unique_ptr<ChangeSet> m_open;
     std::vector<ChangeSet> m_undo, m_redo;
+    int m_undoLimit = 0;
     std::map<int, std::function<void()>> m_listeners;
     int m_lastListener = 0;
     friend class UserTransaction;

@@ -105,6 +105,9 @@ public:
     virtual int GetRedoCount() const = 0;
     /// Forgets every undo and redo step (a new model replaced the content they would change).
     virtual void ClearUndoHistory() {}
+    /// Keeps at most `steps` undo steps, the oldest forgotten first; 0 keeps every step.
+    virtual void SetUndoLimit(int steps) { (void)steps; }
+    virtual int GetUndoLimit() const { return 0; }
 
     /// Listeners hear of every change to the elements.
     virtual int AddChangeListener(std::function<void()> listener) = 0;
