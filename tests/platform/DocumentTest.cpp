@@ -95,6 +95,10 @@ TEST_F(DocumentTest, UndoLimitForgetsTheOldestSteps) {
         ASSERT_TRUE(t->Commit());
         EXPECT_EQ(Doc()->GetUndoCount(), std::min(i + 1, 3));
     }
+    // The ledger counts what the committed steps did, forgotten ones too.
+    EXPECT_EQ(Doc()->GetCommitCount(), 5);
+    EXPECT_EQ(Doc()->GetCommittedElementBalance(), 4);
+    EXPECT_EQ(Doc()->GetElementCount(), 4u);
     for (int i = 4; i >= 2; --i) {
         ASSERT_TRUE(Doc()->Undo()) << i;
         EXPECT_FALSE(Exists(added[static_cast<size_t>(i)])) << i;
@@ -103,9 +107,13 @@ TEST_F(DocumentTest, UndoLimitForgetsTheOldestSteps) {
     EXPECT_TRUE(Exists(added[0]));
     EXPECT_TRUE(Exists(added[1]));
     EXPECT_EQ(Doc()->GetRedoCount(), 3);
+    EXPECT_EQ(Doc()->GetCommittedElementBalance(), 2);
+    EXPECT_EQ(Doc()->GetElementCount(), 2u);
     for (int i = 2; i <= 4; ++i) ASSERT_TRUE(Doc()->Redo()) << i;
     EXPECT_FALSE(Exists(added[0]));
     EXPECT_EQ(Doc()->GetElementCount(), 4u);
+    EXPECT_EQ(Doc()->GetCommittedElementBalance(), 4);
+    EXPECT_EQ(Doc()->GetCommitCount(), 5);
 
     // A lower limit trims at once; 0 keeps every step again.
     Doc()->SetUndoLimit(1);
@@ -117,6 +125,7 @@ TEST_F(DocumentTest, UndoLimitForgetsTheOldestSteps) {
         ASSERT_TRUE(t->Commit());
     }
     EXPECT_EQ(Doc()->GetUndoCount(), 5);
+    EXPECT_EQ(Doc()->GetCommitCount(), 9);
 }
 
 TEST_F(DocumentTest, TransactionRulesOnNestingProtectionAndEmptyCommits) {

@@ -227,6 +227,8 @@ public:
     void Commit(bool undoable) {
         if (!m_open) return;
         if (undoable && !m_open->changes.empty()) {
+            m_balance += Balance(*m_open);
+            ++m_commits;
             m_undo.push_back(std::move(*m_open));
             m_redo.clear();
             TrimUndo();
@@ -245,6 +247,7 @@ public:
         ChangeSet set = std::move(m_undo.back());
         m_undo.pop_back();
         Revert(set);
+        m_balance -= Balance(set);
         m_redo.push_back(std::move(set));
         Notify();
         return true;
@@ -254,6 +257,7 @@ public:
         ChangeSet set = std::move(m_redo.back());
         m_redo.pop_back();
         for (auto& c : set.changes) Swap(c);
+        m_balance += Balance(set);
         m_undo.push_back(std::move(set));
         Notify();
         return true;
@@ -265,6 +269,8 @@ public:
         TrimUndo();
     }
     int GetUndoLimit() const override { return m_undoLimit; }
+    long long GetCommitCount() const override { return m_commits; }
+    long long GetCommittedElementBalance() const override { return m_balance; }
     void ClearUndoHistory() override {
         if (m_open) return;  // an open transaction still needs what it recorded
         m_undo.clear();
@@ -280,6 +286,11 @@ public:
 private:
     void Revert(ChangeSet& set) {
         for (auto it = set.changes.rbegin(); it != set.changes.rend(); ++it) Swap(*it);
+    }
+    static long long Balance(const ChangeSet& set) {
+        long long n = 0;
+        for (const Change& c : set.changes) n += c.kind == Change::Added ? 1 : -1;
+        return n;
     }
     // The oldest steps go first; the elements they held are freed with them.
     void TrimUndo() {
@@ -364,6 +375,7 @@ private:
     std::unique_ptr<ChangeSet> m_open;
     std::vector<ChangeSet> m_undo, m_redo;
     int m_undoLimit = 0;
+    long long m_commits = 0, m_balance = 0;
     std::map<int, std::function<void()>> m_listeners;
     int m_lastListener = 0;
     friend class UserTransaction;
