@@ -222,6 +222,8 @@ void BM_RedrawWholeDrawing(benchmark::State& state) {
     QCoreApplication::processEvents();
     const int drawsBefore = view.GetModelDrawCount();
     for (auto _ : state) {
+        // The same transform finds its tiles drawn: they are dropped, as a zoom would.
+        view.ClearTileCache();
         view.SetTransform(view.GetCenter(), view.GetScale());
         QCoreApplication::processEvents();
     }
@@ -250,6 +252,7 @@ void BM_RedrawWholeRoadModel(benchmark::State& state) {
         view.ZoomExtents();
         QCoreApplication::processEvents();
         for (auto _ : state) {
+            view.ClearTileCache();
             view.SetTransform(view.GetCenter(), view.GetScale());
             QCoreApplication::processEvents();
         }

@@ -36,10 +36,11 @@ CategoryPanel::CategoryPanel(vorm::IDocument* document, QWidget* parent) : QTree
     setHeaderLabels({tr("Category"), tr("Elements")});
     setRootIsDecorated(false);
     header()->setStretchLastSection(false);
-    // Whole names: the name column is as wide as its longest name, and the dock scrolls or widens.
-    header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    // The count and its header always whole; names take the rest, cut with an ellipsis in a
+    // narrow dock (their tool tips say them whole).
+    header()->setSectionResizeMode(0, QHeaderView::Stretch);
     header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
-    setTextElideMode(Qt::ElideNone);
+    setTextElideMode(Qt::ElideRight);
     connect(this, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
         if (m_filling || column != 0) return;
         const int index = item->data(0, Qt::UserRole).toInt();
@@ -68,8 +69,10 @@ int CategoryPanel::PreferredWidth() const {
     int widest = fontMetrics().horizontalAdvance(QStringLiteral("Terrain contour 0000"));
     for (int i = 0; i < topLevelItemCount(); ++i)
         widest = std::max(widest, fontMetrics().horizontalAdvance(topLevelItem(i)->text(0)));
-    // Check box, swatch, the count column and the frame.
-    return std::min(widest + 16 + 20 + fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 48, 480);
+    // Check box, swatch, the count column (as wide as its header) and the frame.
+    const int count = std::max(fontMetrics().horizontalAdvance(QStringLiteral("00000")),
+                               header()->fontMetrics().horizontalAdvance(headerItem()->text(1)) + 16);
+    return std::min(widest + 16 + 20 + count + 48, 480);
 }
 
 bool CategoryPanel::SetCategoryShown(const QString& name, bool shown) {

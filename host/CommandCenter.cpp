@@ -45,6 +45,15 @@ const char* KindText(vorm::CommandOption::Kind kind) {
     return "";
 }
 
+bool SameParams(const vorm::CommandParameters& a, const vorm::CommandParameters& b) {
+    if (a.size() != b.size()) return false;
+    for (const auto& kv : a) {
+        auto it = b.find(kv.first);
+        if (it == b.end() || it->second.AsWString() != kv.second.AsWString()) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool CommandCenter::ValueFits(vorm::CommandOption::Kind kind, const QString& value) {
@@ -93,7 +102,7 @@ void CommandCenter::Rebuild() {
     m_menu->clear();
     m_bar->clear();
     m_actions.clear();
-    QStringList ids;
+    QStringList ids, names;
     std::map<QString, QMenu*> modules;
     std::vector<std::pair<QString, QToolButton*>> families;
     for (const auto& entry : vorm::ICommandManager::Get()->GetCommands()) {
@@ -111,6 +120,7 @@ void CommandCenter::Rebuild() {
         action->setObjectName(id);
         m_actions[id] = action;
         ids << id;
+        names << DisplayName(cmd);
 
         // One button per family; its face is the family's last used command.
         const QString family = Family(id);
@@ -132,7 +142,7 @@ void CommandCenter::Rebuild() {
         it->second->menu()->addAction(action);
     }
     if (ids.isEmpty()) m_menu->addAction(tr("(no commands loaded)"))->setEnabled(false);
-    m_window->CommandInput()->SetCommandIds(ids);
+    m_window->CommandInput()->SetCommandIds(ids, names);
     UpdateControlsStatus();
 }
 
@@ -145,13 +155,16 @@ void CommandCenter::UpdateControlsStatus() {
 }
 
 QString CommandCenter::Resolve(const QString& typed, QString* error) {
-    QStringList prefixed;
+    QStringList prefixed, contained;
     for (const auto& entry : vorm::ICommandManager::Get()->GetCommands()) {
         const QString id = QString::fromStdWString(entry.second->GetCommandId());
         if (id == typed) return id;
         if (id.compare(typed, Qt::CaseInsensitive) == 0) return id;
         if (id.startsWith(typed, Qt::CaseInsensitive)) prefixed << id;
+        else if (id.contains(typed, Qt::CaseInsensitive)) contained << id;
     }
+    // As the completion list matches: the start of an id first, else any part of it.
+    if (prefixed.isEmpty()) prefixed = contained;
     if (prefixed.size() == 1) return prefixed.front();
     *error = prefixed.isEmpty() ? tr("Unknown command: %1").arg(typed)
                                 : tr("%1 could be %2").arg(typed, prefixed.join(QStringLiteral(", ")));
@@ -213,6 +226,11 @@ bool CommandCenter::Run(const QString& id, const vorm::CommandParameters& params
     m_runningRun = run;
     m_lastCommand = id;
     m_lastParams = params;
+    m_recent.erase(std::remove_if(m_recent.begin(), m_recent.end(),
+                                  [&](const auto& r) { return r.first == id && SameParams(r.second, params); }),
+                   m_recent.end());
+    m_recent.insert(m_recent.begin(), {id, params});
+    if (m_recent.size() > kRecentCount) m_recent.resize(kRecentCount);
     emit commandStarted(id, params);
     const bool started = vorm::ICommandManager::Get()->RunCommand(
         id.toStdWString(), params, [this, run](const std::wstring& endedId, const vorm::ActionOutput& output) {
@@ -230,6 +248,24 @@ bool CommandCenter::Run(const QString& id, const vorm::CommandParameters& params
     // The view takes the keys, so the action sees Enter, Escape and what is typed.
     view->setFocus();
     return true;
+}
+
+bool CommandCenter::Repeat() {
+    if (m_lastCommand.isEmpty()) return false;
+    // A copy: the run replaces what it repeats.
+    const QString id = m_lastCommand;
+    const vorm::CommandParameters params = m_lastParams;
+    return Run(id, params);
+}
+
+QString CommandCenter::Label(const QString& id, const vorm::CommandParameters& params) {
+    const vorm::ICommand* cmd = vorm::ICommandManager::Get()->FindCommand(id.toStdWString());
+    QString text = cmd ? DisplayName(*cmd) : id;
+    QStringList options;
+    for (const auto& kv : params)
+        options << QStringLiteral("%1=%2").arg(QString::fromStdWString(kv.first), QString::fromStdWString(kv.second.AsWString()));
+    options.sort();
+    return options.isEmpty() ? text : text + QStringLiteral("  ") + options.join(QLatin1Char(' '));
 }
 
 void CommandCenter::ReportEnd(const QString& id, const vorm::ActionOutput& output) {
@@ -261,8 +297,7 @@ bool CommandCenter::Submit(const QString& text) {
     }
     if (text.isEmpty()) {
         // An empty line repeats the last command with its options, as CAD users expect.
-        if (m_lastCommand.isEmpty()) return false;
-        return Run(m_lastCommand, m_lastParams);
+        return Repeat();
     }
     QString typed, error;
     Options options;

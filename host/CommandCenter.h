@@ -36,6 +36,16 @@ public:
     /// options, or (empty) the last command again. False when nothing took it.
     bool Submit(const QString& text);
     QString Running() const { return m_running; }
+    /// The last command run, with its options (empty when none yet).
+    QString LastCommand() const { return m_lastCommand; }
+    bool CanRepeat() const { return !m_lastCommand.isEmpty(); }
+    /// Runs the last command again with its options; false when there is none.
+    bool Repeat();
+    /// The commands run lately with their options, the latest first, each once.
+    const std::vector<std::pair<QString, vorm::CommandParameters>>& Recent() const { return m_recent; }
+    static constexpr size_t kRecentCount = 6;
+    /// "Display name  opt=value": how a command and its options read in menus.
+    static QString Label(const QString& id, const vorm::CommandParameters& params);
 
     /// The id a typed word means: exact, in any letter case, or a unique prefix; empty when
     /// none or several (then `error` says which).
@@ -73,6 +83,7 @@ private:
     int m_runningRun = 0;
     QString m_lastCommand;
     vorm::CommandParameters m_lastParams;
+    std::vector<std::pair<QString, vorm::CommandParameters>> m_recent;
     QElapsedTimer m_accepted;
 };
 

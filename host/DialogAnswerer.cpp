@@ -196,6 +196,17 @@ void DialogAnswerer::RunSteps(QWidget* modal, const Answer& a) {
         case DialogStep::Kind::Close:
             guard->close();
             break;
+        case DialogStep::Kind::Command:
+            // What a timer or another window may do while the dialog waits: the next command
+            // replaces the running one, and a dialog of the replaced one must not stay behind.
+        {
+            QString error;
+            if (!m_onCommand || !m_onCommand(step.text, &error)) {
+                giveUp(QStringLiteral("%1 while dialog \"%2\" was open; rejected").arg(error, title));
+                return;
+            }
+            break;
+        }
         }
     }
     if (open()) giveUp(QStringLiteral("dialog \"%1\" still open after its answer; rejected").arg(title));

@@ -41,6 +41,12 @@ public:
         m_onAnswer = std::move(handler);
     }
 
+    /// Runs a command line ("ID key=value ...") while a dialog is open (`dialog do command ...`);
+    /// false with a message when it starts nothing.
+    void SetCommandHandler(std::function<bool(const QString& line, QString* error)> handler) {
+        m_onCommand = std::move(handler);
+    }
+
 private:
     struct Answer {
         How how;
@@ -57,6 +63,7 @@ private:
     std::deque<Answer> m_answers;
     QTimer* m_timer;
     std::function<void(int, const QString&)> m_onFailure;
+    std::function<bool(const QString&, QString*)> m_onCommand;
     std::function<void(int, const QString&, bool, const QStringList&)> m_onAnswer;
 };
 

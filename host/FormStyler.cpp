@@ -3,7 +3,10 @@
 #include <QApplication>
 #include <QCursor>
 #include <QEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QWidget>
 #include <algorithm>
 
@@ -28,10 +31,9 @@ bool FormStyler::IsForm(const QObject* object) {
     return object && object->isWidgetType() && object->inherits("InteractiveForm");
 }
 
-void FormStyler::Place(QWidget* form, bool showing) const {
+void FormStyler::Place(QWidget* form, bool showing, const QPoint& cursor) const {
     if (form->styleSheet().isEmpty()) form->setStyleSheet(QLatin1String(kFormStyle));
     const QRect view(m_view->mapToGlobal(QPoint(0, 0)), m_view->size());
-    const QPoint cursor = QCursor::pos();
     // In the view the form goes beside the cursor (the actions move it along); elsewhere the
     // cursor means nothing to the view, so the form waits at its centre.
     QPoint at = !view.contains(cursor) ? view.center() : showing ? cursor + kCursorOffset : form->pos();
@@ -50,7 +52,46 @@ void FormStyler::Place(QWidget* form, bool showing) const {
     if (at != form->pos()) form->move(at);
 }
 
+bool FormStyler::PassToView(QWidget* form, QEvent* event) {
+    if (event->type() == QEvent::Wheel) {
+        auto* w = static_cast<QWheelEvent*>(event);
+        const QPointF local = m_view->mapFromGlobal(w->globalPosition().toPoint());
+        QWheelEvent copy(local, w->globalPosition(), w->pixelDelta(), w->angleDelta(), w->buttons(), w->modifiers(),
+                         w->phase(), w->inverted());
+        QApplication::sendEvent(m_view, &copy);
+        return true;
+    }
+    auto* m = static_cast<QMouseEvent*>(event);
+    const QPoint global = m->globalPos();
+    const QPointF local = m_view->mapFromGlobal(global);
+    QMouseEvent copy(m->type(), local, local, m->screenPos(), m->button(), m->buttons(), m->modifiers(), m->source());
+    // The click may end the command, and its form with it.
+    QPointer<QWidget> alive(form);
+    QApplication::sendEvent(m_view, &copy);
+    // The view's action may have moved or closed the form; one still under the cursor steps aside.
+    if (alive && form->isVisible() && QRect(form->pos(), form->size()).contains(global)) {
+        m_moving = true;
+        Place(form, true, global);
+        m_moving = false;
+    }
+    return true;
+}
+
 bool FormStyler::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+        // The form stands beside the cursor for reading only: a move or click on it is meant
+        // for the view under it (the cursor came into the view over the waiting form, say).
+        if (watched->isWidgetType() && IsForm(static_cast<QWidget*>(watched)->window()))
+            return PassToView(static_cast<QWidget*>(watched)->window(), event);
+        break;
+    default:
+        break;
+    }
     // The form's translucent window paints no background of its own (nor a styled one): give it
     // an opaque face before its fields paint over it.
     if (event->type() == QEvent::Paint && IsForm(watched)) {
@@ -65,7 +106,7 @@ bool FormStyler::eventFilter(QObject* watched, QEvent* event) {
         auto* form = static_cast<QWidget*>(watched);
         if (form->isVisible()) {
             m_moving = true;
-            Place(form, event->type() == QEvent::Show);
+            Place(form, event->type() == QEvent::Show, QCursor::pos());
             m_moving = false;
         }
     }

@@ -20,12 +20,17 @@
 #include "CommandLine.h"
 #include "FileController.h"
 #include "FormStyler.h"
+#include "HelpMenu.h"
 #include "IdleSelection.h"
 #include "PanelFocus.h"
 #include "TypeToCommandLine.h"
 #include "PropertyPanel.h"
+#include "RouteListFitter.h"
 #include "StatusLine.h"
 #include "StatusSink.h"
+#include "ViewContextMenu.h"
+#include "ViewHistory.h"
+#include "ZoomWindow.h"
 #include "vorm/ActionManager.h"
 #include "vorm/Document.h"
 #include "vorm/Highlights.h"
@@ -56,22 +61,34 @@ MainWindow::MainWindow(vorm::IUiDocument* uiDocument, QWidget* parent)
     // Each step holds what it changed: a long session must not keep them all.
     if (doc) doc->SetUndoLimit(kDefaultUndoSteps);
 
+    m_views = new ViewHistory(m_view);
     BuildDocks();
     BuildMenus();
     m_status = new StatusLine(statusBar(), m_view);
     m_selection = new IdleSelection(m_view, doc, m_properties);
     connect(m_selection, &IdleSelection::hovered, m_status, &StatusLine::ShowMessage);
+    // After the idle selection: a box or a corner click for the zoom selects nothing.
+    m_zoom = new ZoomWindow(m_view);
+    connect(m_zoom, &ZoomWindow::message, m_status, &StatusLine::ShowMessage);
+    m_contextMenu = new ViewContextMenu(m_view, m_commands, m_views, m_zoom);
     m_files = new FileController(this, doc, m_fileMenu);
+    QAction* exit = m_fileMenu->addAction(tr("E&xit"), this, &QWidget::close);
+    exit->setObjectName(QStringLiteral("FileExit"));
+    exit->setShortcut(QKeySequence(Qt::CTRL + Qt::Key_Q));
+    exit->setMenuRole(QAction::QuitRole);
     m_forms = new FormStyler(m_view);
-    new TypeToCommandLine(m_view, m_commandLine, this);
+    new RouteListFitter(this);
+    new TypeToCommandLine(
+        this, m_view, m_commandLine, [this] { return m_commands->CanRepeat(); }, [this] { return m_commands->Repeat(); }, this);
     new PanelFocus(m_view, this);
 
     m_view->GetActionManager()->SetPromptListener([this](const std::wstring& p) { SetPrompt(QString::fromStdWString(p)); });
     vorm::DebugMessageMgr::GetDebugMessageMgr()->SetListener([this](const vorm::DebugMessageRecord& r) { OnWarning(r); });
     SetPrompt(QString());
     RebuildCommands();
-    // Tab through candidates under the cursor says which one it is on ("2 of 3: ...").
-    vorm::PickCycle::SetStatusListener([](const std::wstring& text) { StatusSink::Show(QString::fromStdWString(text)); });
+    // Tab through candidates under the cursor says which one it is on ("2 of 3: ..."), where the
+    // hover says what a click takes: one field for the pick, which clears it when it ends.
+    vorm::PickCycle::SetStatusListener([this](const std::wstring& text) { ShowStatusMessage(text); });
 #ifdef TRELHOST_ROAD_UI
     // Road tools report to the status line and parent their dialogs on this window.
     trel::SetStatusInfoSink([](const QString& text) { StatusSink::Show(text); });
@@ -211,6 +228,14 @@ void MainWindow::BuildMenus() {
     zoomIn->setShortcut(QKeySequence::ZoomIn);
     QAction* zoomOut = m_viewMenu->addAction(tr("Zoom &Out"), this, [this] { m_view->ZoomAt(m_view->width() / 2.0, m_view->height() / 2.0, 1 / 1.5); });
     zoomOut->setShortcut(QKeySequence::ZoomOut);
+    QAction* zoomWindow = m_viewMenu->addAction(tr("Zoom &Window"), this, [this] { m_zoom->Arm(); });
+    zoomWindow->setObjectName(QStringLiteral("ZoomWindow"));
+    zoomWindow->setShortcut(QKeySequence(Qt::CTRL + Qt::SHIFT + Qt::Key_W));
+    QAction* zoomPrevious = m_viewMenu->addAction(tr("Zoom &Previous"), this, [this] { m_views->Back(); });
+    zoomPrevious->setObjectName(QStringLiteral("ZoomPrevious"));
+    zoomPrevious->setShortcut(QKeySequence(Qt::CTRL + Qt::SHIFT + Qt::Key_P));
+    zoomPrevious->setEnabled(false);
+    connect(m_views, &ViewHistory::depthChanged, zoomPrevious, [zoomPrevious](size_t depth) { zoomPrevious->setEnabled(depth > 0); });
     m_viewMenu->addSeparator();
     for (QDockWidget* dock : findChildren<QDockWidget*>())
         if (dock->features() & QDockWidget::DockWidgetClosable) m_viewMenu->addAction(dock->toggleViewAction());
@@ -221,12 +246,15 @@ void MainWindow::BuildMenus() {
     viewBar->addAction(extents);
     viewBar->addAction(zoomIn);
     viewBar->addAction(zoomOut);
+    viewBar->addAction(zoomWindow);
+    viewBar->addAction(zoomPrevious);
     QToolBar* commandBar = addToolBar(tr("Commands"));
     commandBar->setObjectName(QStringLiteral("CommandToolBar"));
     m_commands = new CommandCenter(this, commandMenu, commandBar);
     connect(m_commands, &CommandCenter::commandEnded, this, &MainWindow::commandEnded);
     connect(m_commands, &CommandCenter::commandStarted, this, &MainWindow::commandStarted);
     connect(m_commands, &CommandCenter::inputSubmitted, this, &MainWindow::inputSubmitted);
+    m_help = new HelpMenu(this, menuBar()->addMenu(tr("&Help")));
 }
 
 void MainWindow::FitToScreen() {
@@ -277,6 +305,8 @@ void MainWindow::childEvent(QChildEvent* event) {
 }
 
 void MainWindow::RebuildCommands() { m_commands->Rebuild(); }
+
+void MainWindow::SetLoadedAddins(const QStringList& addins) { m_help->SetAddins(addins); }
 
 void MainWindow::UpdateControlsStatus() { m_commands->UpdateControlsStatus(); }
 

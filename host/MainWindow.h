@@ -3,6 +3,7 @@
 /// line together; each concern lives in its own small class beside it.
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 
 #include "vorm/Action.h"
 #include "vorm/Command.h"
@@ -26,7 +27,11 @@ class CommandCenter;
 class CommandLine;
 class FileController;
 class FormStyler;
+class HelpMenu;
 class IdleSelection;
+class ViewContextMenu;
+class ViewHistory;
+class ZoomWindow;
 class PropertyPanel;
 class StatusLine;
 
@@ -47,6 +52,12 @@ public:
     FileController* Files() const { return m_files; }
     StatusLine* Status() const { return m_status; }
     IdleSelection* Selection() const { return m_selection; }
+    ViewHistory* Views() const { return m_views; }
+    ZoomWindow* Zoom() const { return m_zoom; }
+    ViewContextMenu* ContextMenu() const { return m_contextMenu; }
+    HelpMenu* Help() const { return m_help; }
+    /// The add-in files loaded, for Help > About.
+    void SetLoadedAddins(const QStringList& addins);
 
     /// Refreshes the enabled and visible state of the command entries.
     void UpdateControlsStatus() override;
@@ -116,6 +127,10 @@ private:
     StatusLine* m_status = nullptr;
     IdleSelection* m_selection = nullptr;
     FormStyler* m_forms = nullptr;
+    ViewHistory* m_views = nullptr;
+    ZoomWindow* m_zoom = nullptr;
+    ViewContextMenu* m_contextMenu = nullptr;
+    HelpMenu* m_help = nullptr;
 };
 
 }  // namespace trelhost

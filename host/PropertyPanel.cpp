@@ -64,6 +64,8 @@ void PropertyPanel::AddRow(const QString& property, const QString& value, bool e
     auto* key = new QTableWidgetItem(property);
     key->setFlags(Qt::ItemIsEnabled);
     auto* val = new QTableWidgetItem(value);
+    // A narrow dock cuts long values; the tool tip says them whole.
+    val->setToolTip(value);
     val->setFlags(editable ? Qt::ItemIsEnabled | Qt::ItemIsEditable : Qt::ItemIsEnabled);
     m_table->setItem(row, 0, key);
     m_table->setItem(row, 1, val);

@@ -19,6 +19,8 @@
 //                                  runs to the next ';' (quotes optional, and keep a ';')
 //   view CX CY SCALE               centre the view on (CX, CY), SCALE pixels per world unit
 //   zoom extents                   show the whole document
+//   zoom window X1 Y1 X2 Y2        show the box between two world corners, whole and centred
+//   zoom previous                  go back to the view before the last change (ten at most)
 //   wait MS                        let the event loop run for MS milliseconds (at most 60000)
 //   screenshot FILE                save the window as a PNG
 //   open FILE                      open a road model in place of the open one (File > Open)
@@ -142,7 +144,7 @@ QStringList SplitSteps(const QString& text) {
 // The steps of "dialog do ..."; false with a message naming the first bad step.
 bool ParseDialogSteps(const QString& text, std::vector<DialogStep>* out, QString* error) {
     const QString expected = QStringLiteral("expected 'dialog do STEP; STEP; ...' with select TEXT, double TEXT, key NAME, "
-                                            "button TEXT, accept, reject or close");
+                                            "button TEXT, command ID, accept, reject or close");
     for (const QString& raw : SplitSteps(text)) {
         const QString piece = raw.trimmed();
         if (piece.isEmpty()) continue;  // a trailing ';'
@@ -154,15 +156,23 @@ bool ParseDialogSteps(const QString& text, std::vector<DialogStep>* out, QString
             *error = QStringLiteral("unclosed or stray quote in dialog step '%1'").arg(piece);
             return false;
         }
-        if (w == QLatin1String("select") || w == QLatin1String("double") || w == QLatin1String("button")) {
+        if (w == QLatin1String("select") || w == QLatin1String("double") || w == QLatin1String("button") ||
+            w == QLatin1String("command")) {
             step.kind = w == QLatin1String("select")   ? DialogStep::Kind::Select
                         : w == QLatin1String("double") ? DialogStep::Kind::Double
-                                                       : DialogStep::Kind::Button;
+                        : w == QLatin1String("button") ? DialogStep::Kind::Button
+                                                       : DialogStep::Kind::Command;
             if (rest.isEmpty()) {
                 *error = QStringLiteral("dialog step '%1' needs a text").arg(word);
                 return false;
             }
             step.text = rest;
+            QString id, splitError;
+            std::vector<std::pair<QString, QString>> options;
+            if (step.kind == DialogStep::Kind::Command && !Script::SplitCommandLine(rest, &id, &options, &splitError)) {
+                *error = QStringLiteral("dialog step 'command %1': %2").arg(rest, splitError);
+                return false;
+            }
         } else if (w == QLatin1String("key")) {
             step.kind = DialogStep::Kind::Key;
             step.text = rest;
@@ -415,8 +425,19 @@ bool Script::Parse(const QString& text, std::vector<ScriptStep>* steps, std::vec
                 continue;
             }
         } else if (word == QLatin1String("zoom")) {
-            s.kind = ScriptStep::Kind::ZoomExtents;
-            if (t.size() != 2 || t[1].text.toLower() != QLatin1String("extents")) { fail(QStringLiteral("expected 'zoom extents'")); continue; }
+            const QString how = t.size() > 1 ? t[1].text.toLower() : QString();
+            s.kind = how == QLatin1String("window")     ? ScriptStep::Kind::ZoomWindow
+                     : how == QLatin1String("previous") ? ScriptStep::Kind::ZoomPrevious
+                                                        : ScriptStep::Kind::ZoomExtents;
+            const bool box = s.kind == ScriptStep::Kind::ZoomWindow && t.size() == 6 && ToNumber(t[2].text, &s.x) &&
+                             ToNumber(t[3].text, &s.y) && ToNumber(t[4].text, &s.x2) && ToNumber(t[5].text, &s.y2);
+            const bool plain = s.kind != ScriptStep::Kind::ZoomWindow && t.size() == 2 &&
+                               (how == QLatin1String("extents") || how == QLatin1String("previous"));
+            if (!box && !plain) {
+                fail(QStringLiteral("expected 'zoom extents', 'zoom previous' or 'zoom window X1 Y1 X2 Y2'"));
+                continue;
+            }
+            if (box && s.x == s.x2 && s.y == s.y2) { fail(QStringLiteral("zoom window: the two corners are one point")); continue; }
         } else if (word == QLatin1String("wait")) {
             s.kind = ScriptStep::Kind::Wait;
             bool ok = false;

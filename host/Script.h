@@ -8,9 +8,9 @@ namespace trelhost {
 
 /// One step of a `dialog do` answer, done with real events in the dialog.
 struct DialogStep {
-    enum class Kind { Select, Double, Key, Button, Accept, Reject, Close };
+    enum class Kind { Select, Double, Key, Button, Accept, Reject, Close, Command };
     Kind kind = Kind::Accept;
-    /// The list item's text, the button's text or object name, or the key's name.
+    /// The list item's text, the button's text or object name, the key's name, or the command's id.
     QString text;
     int qtKey = 0;
     QString keyText;
@@ -18,7 +18,7 @@ struct DialogStep {
 
 struct ScriptStep {
     enum class Kind { Command, Move, Click, RightClick, Key, Type, Input, Dialog, View, ZoomExtents, Wait, Screenshot, Open, Reload, Panel, Undo, Redo,
-                      Category };
+                      Category, ZoomWindow, ZoomPrevious };
     enum class Answer { Accept, Reject, Button, Do };
 
     Kind kind = Kind::Wait;
@@ -28,6 +28,8 @@ struct ScriptStep {
     /// Command parameters; for a panel or category step one pair, the name and the value.
     std::vector<std::pair<QString, QString>> params;
     double x = 0, y = 0, scale = 0;
+    /// The second corner of a zoom window.
+    double x2 = 0, y2 = 0;
     bool ctrl = false, shift = false;
     int qtKey = 0;
     QString keyText;

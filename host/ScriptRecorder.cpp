@@ -19,6 +19,7 @@
 #include "MainWindow.h"
 #include "PanelScript.h"
 #include "TypeToCommandLine.h"
+#include "ZoomWindow.h"
 #include "trel/QPropertyWidget.h"
 #include "vorm/ActionManager.h"
 #include "vorm/Highlights.h"
@@ -80,6 +81,12 @@ bool ScriptRecorder::Open(const QString& path, const QString& modelDescription, 
     if (!modelDescription.isEmpty()) WriteLine(QStringLiteral("# Model: %1").arg(modelDescription));
     qApp->installEventFilter(this);
     connect(m_window, &MainWindow::commandStarted, this, [this](const QString& id, const vorm::CommandParameters& params) {
+        // Started while a modal dialog waits (a timer, a replay's dialog step): a step of that
+        // dialog's answer, before the still pending step that opened the dialog.
+        if (!m_dialogs.empty() && m_dialogs.back().dialog && m_dialogs.back().dialog->isVisible()) {
+            m_dialogs.back().steps << CommandText(id, params);
+            return;
+        }
         BeginStep(true);
         Pend(CommandText(id, params));
     });
@@ -344,6 +351,8 @@ void ScriptRecorder::RecordMouse(QEvent* event) {
     // Keys that move or click the cursor are recorded as the keys.
     if (vorm::KeyboardCursor::IsFromKey(event)) return;
     auto* e = static_cast<QMouseEvent*>(event);
+    // The corners of a zoom window reach no command; the view line after them says where it went.
+    if (m_window->Zoom() && m_window->Zoom()->Takes(e)) return;
     const Qt::KeyboardModifiers mods = e->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier);
     if (event->type() == QEvent::MouseMove) {
         if (e->buttons() & Qt::MiddleButton) return;  // panning: the view line that follows says it
@@ -466,10 +475,12 @@ void ScriptRecorder::OnDialogFinished(QDialog* dialog, int result) {
     if (!r) return;
     QStringList steps = r->steps;
     // Closed otherwise than by its last step (the program accepted it): the answer says so at
-    // its end. Steps that close dialogs: Enter, Escape, a button, a double click.
+    // its end. Steps that close dialogs: Enter, Escape, a button, a double click, a command that
+    // replaced the one the dialog belongs to.
     const QString last = steps.isEmpty() ? QString() : steps.back();
     const bool closing = last == QLatin1String("key Enter") || last == QLatin1String("key Escape") ||
-                         last.startsWith(QLatin1String("button ")) || last.startsWith(QLatin1String("double "));
+                         last.startsWith(QLatin1String("button ")) || last.startsWith(QLatin1String("double ")) ||
+                         last.startsWith(QLatin1String("command "));
     const bool closedByStep = closing;
     m_dialogs.erase(m_dialogs.begin() + (r - m_dialogs.data()));
     if (!closedByStep && !steps.isEmpty()) steps << (result == QDialog::Accepted ? QStringLiteral("accept") : QStringLiteral("reject"));

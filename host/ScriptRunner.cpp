@@ -18,6 +18,8 @@
 #include "JsonLines.h"
 #include "MainWindow.h"
 #include "PanelScript.h"
+#include "ViewHistory.h"
+#include "ZoomWindow.h"
 #include "trel/QPropertyWidget.h"
 #include "vorm/Command.h"
 #include "vorm/ModelViewWidget.h"
@@ -52,6 +54,7 @@ ScriptRunner::ScriptRunner(MainWindow* window, QObject* parent)
     connect(window, &MainWindow::warningReported, this, &ScriptRunner::OnWarning);
     connect(window, &MainWindow::commandEnded, this, &ScriptRunner::OnCommandEnded);
     m_dialogs->SetFailureHandler([this](int line, const QString& message) { Fail(line ? line : m_line, message); });
+    m_dialogs->SetCommandHandler([this](const QString& line, QString* error) { return RunCommandLine(line, error); });
     m_dialogs->SetAnswerHandler([this](int line, const QString& title, bool hasList, const QStringList& items) {
         QJsonObject o = Line("dialog", line ? line : m_line);
         o.insert(QStringLiteral("title"), title);
@@ -73,6 +76,26 @@ void ScriptRunner::Settle() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
+}
+
+bool ScriptRunner::RunCommand(const QString& id, const std::vector<std::pair<QString, QString>>& options,
+                              QString* error) {
+    // A command that lists its options has them checked as on the command line: a bad one
+    // starts nothing. One that lists none reads what it is given, as before.
+    const vorm::ICommand* cmd = vorm::ICommandManager::Get()->FindCommand(id.toStdWString());
+    if (cmd && !cmd->GetOptions().empty() && !CommandCenter::CheckOptions(*cmd, options, error)) return false;
+    vorm::CommandParameters params;
+    for (const auto& kv : options) params[kv.first.toStdWString()] = vorm::CommandParameterValue(kv.second.toStdWString());
+    if (m_window->RunCommand(id, params)) return true;
+    *error = cmd && cmd->IsEnabled() ? QStringLiteral("%1 gave nothing to do").arg(id)
+                                     : QStringLiteral("unknown or disabled command %1").arg(id);
+    return false;
+}
+
+bool ScriptRunner::RunCommandLine(const QString& line, QString* error) {
+    QString id;
+    std::vector<std::pair<QString, QString>> options;
+    return Script::SplitCommandLine(line, &id, &options, error) && RunCommand(id, options, error);
 }
 
 int ScriptRunner::Run(const std::vector<ScriptStep>& steps) {
@@ -168,6 +191,8 @@ void ScriptRunner::SendKey(int qtKey, const QString& text, bool ctrl, bool shift
 
 bool ScriptRunner::SaveScreenshot(const QString& file, int line) {
     Settle();
+    // A zoom just before shows the last picture scaled until its tiles are drawn: capture the sharp one.
+    for (vorm::ModelViewWidget* view : m_window->findChildren<vorm::ModelViewWidget*>()) view->CompletePicture();
     const QString path = QFileInfo(file).absoluteFilePath();
     if (!m_window->grab().save(path, "PNG")) {
         Fail(line, QStringLiteral("cannot write screenshot %1").arg(path));
@@ -184,19 +209,8 @@ void ScriptRunner::Execute(const ScriptStep& s) {
     using K = ScriptStep::Kind;
     switch (s.kind) {
     case K::Command: {
-        // A command that lists its options has them checked as on the command line: a bad one
-        // starts nothing. One that lists none reads what it is given, as before.
-        const vorm::ICommand* cmd = vorm::ICommandManager::Get()->FindCommand(s.text.toStdWString());
         QString error;
-        if (cmd && !cmd->GetOptions().empty() && !CommandCenter::CheckOptions(*cmd, s.params, &error)) {
-            Fail(s.line, error);
-            break;
-        }
-        vorm::CommandParameters params;
-        for (const auto& kv : s.params) params[kv.first.toStdWString()] = vorm::CommandParameterValue(kv.second.toStdWString());
-        if (!m_window->RunCommand(s.text, params))
-            Fail(s.line, cmd && cmd->IsEnabled() ? QStringLiteral("%1 gave nothing to do").arg(s.text)
-                                                 : QStringLiteral("unknown or disabled command %1").arg(s.text));
+        if (!RunCommand(s.text, s.params, &error)) Fail(s.line, error);
         break;
     }
     case K::Move:
@@ -246,6 +260,24 @@ void ScriptRunner::Execute(const ScriptStep& s) {
     case K::ZoomExtents:
         view->ZoomExtents();
         break;
+    case K::ZoomWindow:
+    case K::ZoomPrevious: {
+        const bool ok = s.kind == K::ZoomWindow
+                            ? ZoomWindow::ZoomTo(view, vorm::Vector3d(s.x, s.y, 0), vorm::Vector3d(s.x2, s.y2, 0))
+                            : m_window->Views()->Back();
+        if (!ok) {
+            Fail(s.line, s.kind == K::ZoomWindow ? QStringLiteral("zoom window: the box has no extent")
+                                                 : QStringLiteral("no previous view to go back to"));
+            break;
+        }
+        // Where the view went, so a replay can be checked against what the designer saw.
+        QJsonObject o = Line("view", s.line);
+        o.insert(QStringLiteral("center"), QJsonArray{view->GetCenter().X(), view->GetCenter().Y()});
+        o.insert(QStringLiteral("scale"), view->GetScale());
+        o.insert(QStringLiteral("pixels"), QJsonArray{view->width(), view->height()});
+        JsonLines::Write(o);
+        break;
+    }
     case K::Wait: {
         QEventLoop loop;
         QTimer::singleShot(s.ms, &loop, &QEventLoop::quit);

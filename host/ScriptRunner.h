@@ -35,6 +35,10 @@ public:
 private:
     void Execute(const ScriptStep& step);
     void Fail(int line, const QString& message);
+    /// Starts a command as a command line does; false with a message when it starts nothing.
+    bool RunCommand(const QString& id, const std::vector<std::pair<QString, QString>>& options, QString* error);
+    /// The same for "ID key=value ..." (a dialog's command step).
+    bool RunCommandLine(const QString& line, QString* error);
     /// False, sending nothing, when the point lies too far off the view to be a mouse position.
     bool SendMouse(int type, int button, double x, double y, bool ctrl, bool shift);
     void FailFarPoint(const ScriptStep& step);

@@ -1,10 +1,13 @@
 #pragma once
-/// Keyboard-only work: with no command running, what is typed in the view goes to the command
-/// line (letters start a command id there), as in CAD workbenches.
+/// Keyboard-only work, as in CAD workbenches: letters typed where no editor has the keyboard
+/// go to the command line (they start a command id there); in the idle view Enter or Space
+/// repeats the last command and Tab keeps the focus in the view.
 #include <QObject>
+#include <functional>
 
 class QKeyEvent;
 class QLineEdit;
+class QWidget;
 
 namespace vorm { class ModelViewWidget; }
 
@@ -13,16 +16,31 @@ namespace trelhost {
 class TypeToCommandLine : public QObject {
     Q_OBJECT
 public:
-    TypeToCommandLine(vorm::ModelViewWidget* view, QLineEdit* commandLine, QObject* parent = nullptr);
-    /// Whether this key, pressed in the view now, goes to the command line.
+    /// `repeat` runs the last command again; false when there is none.
+    /// `canRepeat` says whether there is one.
+    TypeToCommandLine(QWidget* window, vorm::ModelViewWidget* view, QLineEdit* commandLine,
+                      std::function<bool()> canRepeat, std::function<bool()> repeat, QObject* parent = nullptr);
+    ~TypeToCommandLine() override;
+
+    /// Whether this key, pressed in the view now, is the workbench's rather than the view's:
+    /// it goes to the command line or repeats the last command.
     static bool Moves(const vorm::ModelViewWidget* view, const QKeyEvent* key);
+    /// Whether `widget` takes typed text itself (a text field, a spin box, a drop-down list).
+    static bool IsEditor(const QWidget* widget);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    static bool IsLetter(const QKeyEvent* key);
+    static bool IsRepeatKey(const vorm::ModelViewWidget* view, const QKeyEvent* key);
+    void ToCommandLine(const QKeyEvent* key);
+
+    QWidget* m_window;
     vorm::ModelViewWidget* m_view;
     QLineEdit* m_commandLine;
+    std::function<bool()> m_canRepeat;
+    std::function<bool()> m_repeat;
 };
 
 }  // namespace trelhost

@@ -18,6 +18,7 @@
 #include "JsonLines.h"
 #include "Language.h"
 #include "MainWindow.h"
+#include "ViewHistory.h"
 #include "Script.h"
 #include "ScriptRecorder.h"
 #include "ScriptRunner.h"
@@ -194,10 +195,13 @@ int main(int argc, char** argv) {
         window->AppendHistory(w);
     }
     window->RebuildCommands();
+    window->SetLoadedAddins(addins.Addins());
     window->show();
     window->View()->setFocus();
     QCoreApplication::processEvents();
     window->View()->ZoomExtents();
+    // Zoom Previous walks back to the model's first view, not to the window's default.
+    window->Views()->Clear();
 
     int exitCode = 0;
     if (replay) {

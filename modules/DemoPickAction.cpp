@@ -34,7 +34,9 @@ void DemoPickAction::OnChildActionFinished(vorm::IUiView*, const vorm::ActionOut
     m_values[L"cancelled"] = m_bCancelled ? L"true" : L"false";
     m_values[L"count"] = std::to_wstring(m_picked.size());
     m_values[L"picked"] = elements.join(QStringLiteral(", ")).toStdWString();
-    m_values[L"point"] = QStringLiteral("%1,%2").arg(m_point.X(), 0, 'f', 3).arg(m_point.Y(), 0, 'f', 3).toStdWString();
+    // A pick ended with nothing picked has no point to report.
+    if (!m_picked.empty())
+        m_values[L"point"] = QStringLiteral("%1,%2").arg(m_point.X(), 0, 'f', 3).arg(m_point.Y(), 0, 'f', 3).toStdWString();
     MarkFinishStatus(output.FinishStatus == vorm::ActionFinishStatus::Cancelled ? vorm::ActionFinishStatus::Cancelled
                                                                                : vorm::ActionFinishStatus::Successful);
 }

@@ -20,6 +20,7 @@
     <message><source>取消</source><translation>Cancel</translation></message>
     <message><source>从列表中选择路线:</source><translation>Choose an alignment from the list:</translation></message>
     <message><source>选择路线:</source><translation>Pick an alignment:</translation></message>
+    <message><source>输入名称筛选路线</source><translation>Type to filter the alignments by name</translation></message>
     <message><source>选择道路或路线&lt;回车从列表中选择&gt;:</source><translation>Pick a road or an alignment &lt;Enter to choose from the list&gt;:</translation></message>
     <message><source>选择道路或路线:</source><translation>Pick a road or an alignment:</translation></message>
     <message><source>未选择任何元素</source><translation>Nothing picked</translation></message>

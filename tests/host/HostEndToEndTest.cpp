@@ -408,4 +408,37 @@ TEST_F(HostCopy, AddinFoldersFromTheOptionAndTheEnvironmentAreLoadedAndListed) {
     EXPECT_TRUE(missing.err.contains(QStringLiteral("add-in folder not found"))) << missing.err.toStdString();
 }
 
+TEST_F(HostCopy, ZoomWindowShowsTheBoxAndZoomPreviousWalksBackTenViews) {
+    QByteArray script = "zoom window -50 -20 50 20\n"  // 1
+                        "zoom previous\n"              // 2: the view the host opened with
+                        "zoom previous\n";             // 3: nothing before it
+    // Twelve views, then back through them: the last ten are kept.
+    for (int i = 1; i <= 12; ++i) script += QByteArray("view ") + QByteArray::number(i * 10) + " 0 1\n";
+    for (int i = 0; i < 11; ++i) script += "zoom previous\n";
+    const HostRun r = Replay(script);
+    ASSERT_FALSE(r.crashed) << r.err.toStdString();
+    const auto views = r.OfType("view");
+    ASSERT_EQ(views.size(), 12u) << r.out.toStdString();
+    const QJsonObject& box = views[0];
+    EXPECT_EQ(LineOf(box), 1);
+    EXPECT_EQ(box.value(QStringLiteral("center")).toArray(), (QJsonArray{0.0, 0.0}));
+    const double scale = box.value(QStringLiteral("scale")).toDouble();
+    const QJsonArray pixels = box.value(QStringLiteral("pixels")).toArray();
+    // The whole box fits, and fills the view one way.
+    EXPECT_DOUBLE_EQ(scale, std::min(pixels[0].toDouble() / 100.0, pixels[1].toDouble() / 40.0));
+    EXPECT_NE(views[1].value(QStringLiteral("scale")).toDouble(), scale);
+    // Back from the twelfth view: the eleventh, ..., the second; then no more.
+    for (int i = 0; i < 10; ++i) {
+        const QJsonObject& v = views[2 + i];
+        EXPECT_EQ(LineOf(v), 16 + i);
+        EXPECT_EQ(v.value(QStringLiteral("center")).toArray(), (QJsonArray{(11 - i) * 10.0, 0.0})) << i;
+        EXPECT_EQ(v.value(QStringLiteral("scale")).toDouble(), 1.0);
+    }
+    const auto errors = r.OfType("error");
+    ASSERT_EQ(errors.size(), 2u) << r.out.toStdString();
+    EXPECT_EQ(LineOf(errors[0]), 3);
+    EXPECT_EQ(LineOf(errors[1]), 26);
+    EXPECT_EQ(errors[1].value(QStringLiteral("message")).toString(), QStringLiteral("no previous view to go back to"));
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include "vorm/Command.h"
 #include "vorm/Document.h"
 #include "vorm/ModelViewWidget.h"
+#include "DemoCommands.h"
 #if __has_include("TrelBaseInteraction.h")
 #include "TrelBaseInteraction.h"
 #define TREL_HOST_FIXTURE_LIBRARY 1
@@ -28,9 +29,9 @@ public:
         m_uiDocument = vorm::IUiDocument::Create(m_document.get());
         m_window = std::make_unique<trelhost::MainWindow>(m_uiDocument.get());
         m_window->SetDocumentDescription(description);
-#if defined(TREL_HOST_FIXTURE_LIBRARY) && defined(TREL_WITH_DEMO)
-        // The library hands its commands over once a process; they stay for the next window.
-        if (!HasDemo()) InitializeAddin();
+#ifdef HOST_WINDOW_DEMO
+        // The library hands its commands over once a process; the tests keep them for every window.
+        if (!HasDemo()) test_demo::RegisterDemoCommands();
 #endif
         m_window->RebuildCommands();
         m_window->resize(1200, 800);
@@ -44,8 +45,6 @@ public:
         m_document.reset();
     }
 
-    /// False when another test of this process took the demo commands away (ctest runs each
-    /// test in a process of its own).
     static bool HasDemo() { return vorm::ICommandManager::Get()->FindCommand(L"Demo.InputNumber") != nullptr; }
 
     vorm::OwnerPtr<vorm::IDocument> m_document;

@@ -60,6 +60,11 @@ TEST(ScriptParse, LinesBecomeStepsWithTheirArguments) {
     EXPECT_EQ(s.kind, ScriptStep::Kind::Input);
     EXPECT_EQ(s.text, QStringLiteral("7 8"));
     EXPECT_DOUBLE_EQ(One("view 10 -20 0.5").scale, 0.5);
+    s = One("zoom WINDOW -10 20.5 30 -4");
+    EXPECT_EQ(s.kind, ScriptStep::Kind::ZoomWindow);
+    EXPECT_EQ((std::vector<double>{s.x, s.y, s.x2, s.y2}), (std::vector<double>{-10, 20.5, 30, -4}));
+    EXPECT_EQ(One("zoom previous").kind, ScriptStep::Kind::ZoomPrevious);
+    EXPECT_EQ(One("Zoom Extents").kind, ScriptStep::Kind::ZoomExtents);
 }
 
 TEST(ScriptParse, EveryBadLineIsReportedWithItsNumberAndNothingElseIsLost) {
@@ -69,6 +74,7 @@ TEST(ScriptParse, EveryBadLineIsReportedWithItsNumberAndNothingElseIsLost) {
         "dialog maybe",     "dialog button",     "dialog accept x", "view 0 0 0",   "view 0 0",
         "zoom",             "zoom in",           "wait -1",         "wait 60001",   "wait 1.5",
         "screenshot",       "teleport 1 2",      "move \"1 2",      "input",
+        "zoom window 1 2 3", "zoom window 1 2 3 x", "zoom window 5 5 5 5", "zoom previous 2", "zoom extents now",
     };
     QString text = QStringLiteral("# header\nzoom extents\n");
     for (const char* line : bad) text += QString::fromUtf8(line) + QLatin1Char('\n');

@@ -240,6 +240,32 @@ TEST_F(DocumentTest, SpatialIndexAgreesWithAScanThroughEveryKindOfChange) {
     check("redo");
 }
 
+// Zoom to extents reads the index's bounds: they must shrink when the outermost element goes and
+// grow back with Undo, not keep what the index once held.
+TEST_F(DocumentTest, ExtentsFollowAddsDeletesAndUndo) {
+    EXPECT_TRUE(Doc()->GetExtents().IsEmpty());
+    AddRect(kCat, 0, 0, 10, 10);
+    ElementId far;
+    {
+        auto t = vorm::IUserTransaction::Create(Doc(), L"far", true);
+        far = AddRect(kCat, 500, -40, 510, -30);
+        ASSERT_TRUE(t->Commit());
+    }
+    auto box = [&] {
+        const vorm::Box2d b = Doc()->GetExtents();
+        return std::vector<double>{b.minX, b.minY, b.maxX, b.maxY};
+    };
+    EXPECT_EQ(box(), (std::vector<double>{0, -40, 510, 10}));
+    {
+        auto t = vorm::IUserTransaction::Create(Doc(), L"delete", true);
+        ASSERT_TRUE(Doc()->DeleteElement(far, 0));
+        ASSERT_TRUE(t->Commit());
+    }
+    EXPECT_EQ(box(), (std::vector<double>{0, 0, 10, 10}));
+    ASSERT_TRUE(Doc()->Undo());
+    EXPECT_EQ(box(), (std::vector<double>{0, -40, 510, 10}));
+}
+
 TEST_F(DocumentTest, ChangeListenersHearEveryChangeUntilRemoved) {
     int heard = 0;
     const int handle = Doc()->AddChangeListener([&] { ++heard; });

@@ -50,7 +50,7 @@ TEST_F(PickRoadCombine, ClickingAnyPartOfARoadOrAnAxisGivesItsRoadAndAxis) {
         {Element(QStringLiteral("Main Avenue East segment 1")), "Main Avenue East", "Main Avenue"},
         {RoadElement(QStringLiteral("Ring Road")), "Ring Road", "Ring Road"},
         {RoadElement(QStringLiteral("Main Avenue East")), "Main Avenue East", "Main Avenue"},
-        // An axis with two roads gives the one the database lists first, one with none no road.
+        // An axis with two roads gives the one at the clicked stake (here West's), one with none no road.
         {AxisElement(QStringLiteral("Main Avenue")), "Main Avenue West", "Main Avenue"},
         {AxisElement(QStringLiteral("Survey Line")), "", "Survey Line"},
     };

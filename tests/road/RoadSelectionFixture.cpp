@@ -1,6 +1,7 @@
 #include "RoadSelectionFixture.h"
 
 #include <QDialog>
+#include <algorithm>
 
 #include "trel/AxisAdapter.h"
 #include "trel/Categories.h"
@@ -76,6 +77,23 @@ std::string RoadSelectionFixture::AxisName(const GUID& id) const {
 
 vorm::Vector3d RoadSelectionFixture::PointOn(const vorm::ElementId& id) const {
     return ProbeAmong(id, OfCategories(AxisAndRoadCategories()), false);
+}
+
+vorm::Vector3d RoadSelectionFixture::AxisPointAt(const QString& axis, double stake) const {
+    vorm::Vector3d point, dir;
+    const trel::AxisAdapter* adapter = trel::AxisAdapterManager::Storage().Item(AxisId(axis));
+    EXPECT_TRUE(adapter && adapter->GetPointAtStake(stake, point, dir, false)) << axis.toStdString() << " " << stake;
+    const std::vector<vorm::ElementId> candidates = OfCategories(AxisAndRoadCategories());
+    picking_test::PredicateFilter filter([&](const vorm::ElementId& e) {
+        return std::find(candidates.begin(), candidates.end(), e) != candidates.end();
+    });
+    vorm::PickTarget target;
+    target.DisableAll();
+    target.EnableGraphicsElementShape();
+    const vorm::PickHit hit = vorm::IPickNodeReferenceAction::HitTest(Doc(), point, WorldTolerance(), &filter, target);
+    EXPECT_TRUE(hit.node && hit.node->GetElementId() == AxisElement(axis))
+        << "a click at " << axis.toStdString() << " " << stake << " does not pick the axis";
+    return point;
 }
 
 void RoadSelectionFixture::ClickElement(const vorm::ElementId& id) { ClickAt(PointOn(id)); }

@@ -32,6 +32,8 @@ protected:
     void ClickElement(const vorm::ElementId& id);
     /// A point where that pick returns `id`.
     vorm::Vector3d PointOn(const vorm::ElementId& id) const;
+    /// The point of the named axis at `stake`, checked to be one where that pick returns the axis.
+    vorm::Vector3d AxisPointAt(const QString& axis, double stake) const;
 
     /// How the last root action ended; Unfinished while none has.
     vorm::ActionFinishStatus LastEnd() const {

@@ -2,14 +2,17 @@
 // with real clicks and keys: what each way of closing it gives, and its widgets.
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMetaMethod>
 #include <QPushButton>
+#include <QTest>
 #include <QUuid>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "ActionComponents/ActionPickRoadCombine.h"
+#include "ActionComponents/RouteListEntries.h"
 #include "RoadSelectionFixture.h"
 #include "trel/AxisAdapter.h"
 #include "trel/AxisDbObject.h"
@@ -69,8 +72,17 @@ TEST_F(RouteList, EachWayOfClosingTheListGivesItsOutcome) {
         {"ok at once takes the preselected first route", Button("确定"), ActionFinishStatus::Successful, "Main Avenue"},
         {"ok after a click takes the clicked route", Then({Select("Ring Road"), Button("确定")}),
          ActionFinishStatus::Successful, "Ring Road"},
-        {"arrow keys move the current row, not the choice", Then({Select("Ring Road"), Press(Qt::Key_Down), Button("确定")}),
+        // OK takes the highlighted route, however the highlight moved after the last click.
+        {"ok after a click and an arrow key", Then({Select("Ring Road"), Press(Qt::Key_Down), Button("确定")}),
+         ActionFinishStatus::Successful, "Survey Line"},
+        {"ok after arrow keys down and back up", Then({Press(Qt::Key_Down), Press(Qt::Key_Down), Press(Qt::Key_Up),
+                                                       Button("确定")}),
          ActionFinishStatus::Successful, "Ring Road"},
+        // A letter typed into the list (after a click gave it the keyboard) jumps to the route.
+        {"ok after a letter typed into the list", Then({Select("Main Avenue"), Press(Qt::Key_S), Button("确定")}),
+         ActionFinishStatus::Successful, "Survey Line"},
+        {"a double click after arrow keys", Then({Press(Qt::Key_Down), DoubleClick("Main Avenue")}),
+         ActionFinishStatus::Successful, "Main Avenue"},
         {"enter takes the current row", Then({Select("Ring Road"), Press(Qt::Key_Down), Press(Qt::Key_Return)}),
          ActionFinishStatus::Successful, "Survey Line"},
         {"enter on the keypad likewise", Then({Press(Qt::Key_Down), Press(Qt::Key_Enter)}), ActionFinishStatus::Successful,
@@ -91,6 +103,87 @@ TEST_F(RouteList, EachWayOfClosingTheListGivesItsOutcome) {
     EXPECT_TRUE(Warnings().empty());
 }
 
+QStringList ShownItems(QWidget* dialog) {
+    QStringList shown;
+    auto* list = dialog->findChild<QListWidget*>(QStringLiteral("listWidget"));
+    for (int i = 0; list && i < list->count(); ++i)
+        if (!list->item(i)->isHidden()) shown << list->item(i)->text();
+    return shown;
+}
+Steps Filter(const char* text) {
+    return [text](QWidget* d) {
+        auto* filter = d->findChild<QLineEdit*>(QStringLiteral("lineEdit_filter"));
+        ASSERT_TRUE(filter);
+        QTest::keyClicks(filter, QString::fromUtf8(text));
+    };
+}
+
+// The filter field narrows the list as the designer types, by any part of the name in any letter
+// case; the highlight stays on a shown route or goes to the first one shown, and OK takes it.
+TEST_F(RouteList, TheFilterNarrowsTheListByAPartOfTheName) {
+    struct Case {
+        const char* name;
+        Steps steps;
+        QStringList shown;  // after the steps
+        ActionFinishStatus status;
+        const char* axis;
+    };
+    QStringList shown;
+    auto thenOk = [&](Steps steps) {
+        return Then({std::move(steps), [&](QWidget* d) { shown = ShownItems(d); }, Button("确定")});
+    };
+    const Case cases[] = {
+        {"lower case", thenOk(Filter("ring")), {"Ring Road"}, ActionFinishStatus::Successful, "Ring Road"},
+        {"upper case", thenOk(Filter("AVENUE")), {"Main Avenue"}, ActionFinishStatus::Successful, "Main Avenue"},
+        {"a part in two names", thenOk(Filter("e")), {"Main Avenue", "Survey Line"}, ActionFinishStatus::Successful,
+         "Main Avenue"},
+        {"the clicked route stays highlighted", thenOk(Then({Select("Survey Line"), Filter("e")})),
+         {"Main Avenue", "Survey Line"}, ActionFinishStatus::Successful, "Survey Line"},
+        {"a hidden highlight moves to the first shown", thenOk(Then({Select("Ring Road"), Filter("ey")})),
+         {"Survey Line"}, ActionFinishStatus::Successful, "Survey Line"},
+        {"arrow keys in the field move through the shown routes", thenOk(Then({Filter("u"), Press(Qt::Key_Down)})),
+         {"Main Avenue", "Survey Line"}, ActionFinishStatus::Successful, "Survey Line"},
+        {"deleting the text shows every route again",
+         thenOk(Then({Filter("ring"), Press(Qt::Key_Backspace), Press(Qt::Key_Backspace), Press(Qt::Key_Backspace),
+                      Press(Qt::Key_Backspace)})),
+         {"Main Avenue", "Ring Road", "Survey Line"}, ActionFinishStatus::Successful, "Ring Road"},
+        // Nothing shown: OK has no route to take and the list stays open for the Escape.
+        {"nothing matches", Then({Filter("zz"), [&](QWidget* d) { shown = ShownItems(d); }, Button("确定"),
+                                 Press(Qt::Key_Escape)}),
+         {}, ActionFinishStatus::Cancelled, ""},
+        {"enter in the field takes the highlighted route", Then({Filter("line"), Press(Qt::Key_Return)}), {},
+         ActionFinishStatus::Successful, "Survey Line"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        shown.clear();
+        EXPECT_EQ(Choose(c.steps), c.status);
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(AxisName(record.m_AxisId), c.axis);
+        EXPECT_FALSE(Manager()->IsRunning());
+    }
+    EXPECT_EQ(dialogsOpened, static_cast<int>(std::size(cases)));
+}
+
+// Beside each route its roads and its stake range, so two routes of one name can be told apart;
+// the item's text stays the name.
+TEST_F(RouteList, EachRouteShowsItsRoadsAndStakeRange) {
+    QStringList details, tips;
+    Choose([&](QWidget* d) {
+        auto* list = d->findChild<QListWidget*>(QStringLiteral("listWidget"));
+        for (int i = 0; list && i < list->count(); ++i) {
+            details << list->item(i)->data(trel::detail::kRouteDetailsRole).toString();
+            tips << list->item(i)->toolTip();
+        }
+        d->close();
+    });
+    EXPECT_EQ(dialogItems, (QStringList{"Main Avenue", "Ring Road", "Survey Line"}));
+    EXPECT_EQ(details, (QStringList{QStringLiteral("Main Avenue West, Main Avenue East · K0+000.000 – K0+860.000"),
+                                    QStringLiteral("Ring Road · K1+000.000 – K1+670.000"),
+                                    QStringLiteral("K0+000.000 – K0+270.000")}));
+    EXPECT_EQ(tips, details);
+}
+
 TEST_F(RouteList, HasTheWidgetsAndTextsOfTheRouteList) {
     QString names, texts;
     QSize pickMin, pickMax, iconSize;
@@ -103,8 +196,8 @@ TEST_F(RouteList, HasTheWidgetsAndTextsOfTheRouteList) {
         parent = d->parentWidget();
         for (int i = d->metaObject()->methodOffset(); i < d->metaObject()->methodCount(); ++i)
             slotNames << QString::fromLatin1(d->metaObject()->method(i).methodSignature());
-        for (const char* n : {"verticalLayout_2", "horizontalLayout", "listWidget", "verticalLayout", "toolButton_pick",
-                              "horizontalLayout_2", "pushButton_ok", "pushButton_cancle"})
+        for (const char* n : {"verticalLayout_2", "lineEdit_filter", "horizontalLayout", "listWidget", "verticalLayout",
+                              "toolButton_pick", "horizontalLayout_2", "pushButton_ok", "pushButton_cancle"})
             if (!d->findChild<QObject*>(QLatin1String(n))) names += QLatin1String(n) + QLatin1Char(' ');
         auto* pick = d->findChild<QToolButton*>(QStringLiteral("toolButton_pick"));
         auto* ok = d->findChild<QPushButton*>(QStringLiteral("pushButton_ok"));
@@ -187,38 +280,43 @@ TEST_F(RouteList, ThePickButtonStartsARoadPickThatOffersNoAxis) {
 }
 
 // What else may happen while the list is open, as a monkey or a timer might do it: the selection
-// ends once, the list closes, and nothing runs on in an action that is gone.
+// ends once, a list whose selection is cancelled closes at once instead of waiting for an answer
+// it would throw away, and nothing runs on in an action that is gone.
 TEST_F(RouteList, EventsAndCommandsWhileTheListIsOpenEndTheSelectionCleanly) {
     struct Case {
         const char* name;
         std::function<void()> meanwhile;
+        bool closesAtOnce;          // the list is gone before anyone answers it
         ActionFinishStatus status;  // how the road selection ended; Unfinished: it was never reported
         const char* axis;           // in the record afterwards
     };
     const Case cases[] = {
         // Enter reaches the selection itself, which gives up the list it is in.
-        {"enter reaches the view", [&] { Manager()->KeyDown(vorm::VK_Enter); }, ActionFinishStatus::Cancelled, ""},
+        {"enter reaches the view", [&] { Manager()->KeyDown(vorm::VK_Enter); }, true, ActionFinishStatus::Cancelled, ""},
         // Nothing takes these while the list runs: the OK after them still counts.
         {"escape and a click reach the view",
          [&] {
              Manager()->KeyDown(vorm::VK_Escape);
              Manager()->LButtonDown(vorm::Vector3d(0, 0, 0));
          },
-         ActionFinishStatus::Successful, "Main Avenue"},
-        {"the chain is cancelled", [&] { Manager()->CancelAll(); }, ActionFinishStatus::Unfinished, ""},
+         false, ActionFinishStatus::Successful, "Main Avenue"},
+        {"the chain is cancelled", [&] { Manager()->CancelAll(); }, true, ActionFinishStatus::Unfinished, ""},
         {"another command starts",
-         [&] { StartRoot(vorm::OwnerPtr<vorm::IAction>(new trel::ActionPickRoadCombine(&other))); },
+         [&] { StartRoot(vorm::OwnerPtr<vorm::IAction>(new trel::ActionPickRoadCombine(&other))); }, true,
          ActionFinishStatus::Cancelled, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Manager()->CancelAll();
         Pump();
+        bool closedAtOnce = false;
         const ActionFinishStatus status = Choose([&](QWidget* d) {
             c.meanwhile();
-            trel_test::ClickDialogButton(d, QStringLiteral("确定"));
+            closedAtOnce = !d->isVisible();
+            if (!closedAtOnce) trel_test::ClickDialogButton(d, QStringLiteral("确定"));
         });
         Pump();
+        EXPECT_EQ(closedAtOnce, c.closesAtOnce);
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
         EXPECT_EQ(status, c.status);
         EXPECT_LE(rootEnds.size(), 1u) << "the selection is reported once";

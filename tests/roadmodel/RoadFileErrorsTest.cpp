@@ -2,6 +2,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "FifoGuard.h"
+#include "ModelFiles.h"
 #include "RoadFixture.h"
 #include "trel/AxisAdapter.h"
 #include "trel/RoadModelFile.h"
@@ -87,6 +89,13 @@ const BadFile kBadFiles[] = {
      "cadDrawings[0].curves: a drawing needs at least one curve"},
     {"interchange kind", R"({"format": "trel-road", "version": 1, "landxml": "sample.xml", "interchanges": [{"kind": "loop", "outline": [[0, 0], [1, 0], [0, 1]]}]})",
      "interchanges[0].kind: \"loop\" is not nose"},
+    // Read on, the second of a key would silently replace the first; escapes do not hide it.
+    {"key given twice", "{\n  \"format\": \"trel-road\",\n  \"version\": 1,\n  \"landxml\": \"sample.xml\",\n  \"landxml\": \"sample.xml\"\n}",
+     ":5:3: landxml: the key is given twice in one object"},
+    {"band key given twice, once escaped",
+     R"({"format": "trel-road", "version": 1, "landxml": "sample.xml", "roads": [{"name": "R", "alignment": "Main Avenue", "segments": [{"from": 0, "to": 10, "right": [{"kind": "fast", "width": 3, "w\u0069dth": 4}]}]}]})",
+     ":1:190: roads[0].segments[0].right[0].width: the key is given twice in one object"},
+    {"more after the root", R"({"format": "trel-road", "version": 1, "landxml": "sample.xml"} [])", ":1:64: more after the end"},
     {"grip on unknown road", R"({"format": "trel-road", "version": 1, "landxml": "sample.xml", "bandGrips": [{"road": "X", "stake": 1, "side": "left", "band": 0}]})",
      "bandGrips[0].road: no road \"X\""},
 };
@@ -139,6 +148,12 @@ TEST_F(RoadFileErrorsTest, AGoodFileBesideItsLandXmlLoads) {
     // Three axes with their joints, one road with one segment and one band.
     EXPECT_EQ(AxisAdapterManager::GetInstance()->Count(), 3);
     EXPECT_GT(doc->GetElementCount(), 3u + 3u);
+    // A byte-order mark before the text is no part of it.
+    const QString marked =
+        Write("bom.road.json", QByteArray("\xEF\xBB\xBF{\"format\": \"trel-road\", \"version\": 1, \"landxml\": \"sample.xml\", ") + kRoad + "}");
+    auto again = vorm::IDocument::Create(L"fresh");
+    EXPECT_TRUE(RoadModelFile::Load(marked, again.get(), &error)) << error.toStdString();
+    EXPECT_EQ(again->GetElementCount(), doc->GetElementCount());
 }
 
 TEST_F(RoadFileErrorsTest, MissingFileAndNullDocumentAreErrors) {
@@ -148,9 +163,36 @@ TEST_F(RoadFileErrorsTest, MissingFileAndNullDocumentAreErrors) {
     EXPECT_FALSE(RoadModelFile::Load(RoadModelFile::DefaultSamplePath(), nullptr, &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(RoadModelFile::Load(m_dir.filePath("none.json"), Doc(), nullptr));
-    // A device that never ends is read up to the cap and refused with it.
+    // A device that never ends is refused before it is read.
     EXPECT_FALSE(RoadModelFile::Load("/dev/zero", Doc(), &error));
-    EXPECT_EQ(error, "/dev/zero: the file is larger than 33554432 bytes");
+    EXPECT_EQ(error, "/dev/zero: is a device, not a regular file");
+}
+
+// A FIFO as the road model (or as its LandXML) would keep the load waiting for a writer: what is
+// no regular file is refused before anything is read, and the open model stays.
+TEST_F(RoadFileErrorsTest, AFifoOrFolderIsRefusedBeforeReading) {
+    const QString fifo = m_dir.filePath("pipe.road.json");
+    const QString xmlFifo = m_dir.filePath("pipe.xml");
+    ASSERT_TRUE(test::MakeFifo(fifo));
+    ASSERT_TRUE(test::MakeFifo(xmlFifo));
+    const QString viaXml = Write("via.road.json", R"({"format": "trel-road", "version": 1, "landxml": "pipe.xml"})");
+    const size_t elements = Doc()->GetElementCount();
+    const struct {
+        QString path, fifo, error;
+    } cases[] = {
+        {fifo, fifo, fifo + ": is a FIFO, not a regular file"},
+        {viaXml, xmlFifo, viaXml + ": landxml: \"pipe.xml\" is no file"},
+        {m_dir.path(), fifo, m_dir.path() + ": is a folder, not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        QString error;
+        bool loaded = true;
+        ASSERT_TRUE(test::EndsWithin(std::chrono::seconds(5), c.fifo, [&] { loaded = RoadModelFile::Load(c.path, Doc(), &error); }));
+        EXPECT_FALSE(loaded);
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(Doc()->GetElementCount(), elements);
+    }
 }
 
 // The alignments file lies beside the road file or below it, never above, and what
@@ -181,4 +223,24 @@ TEST_F(RoadFileErrorsTest, LandXmlBesideOrBelowAndItsWarningsReachTheCaller) {
     const QByteArray beside = QByteArray(R"({"format": "trel-road", "version": 1, "landxml": "data/../data/sample.xml"})");
     EXPECT_TRUE(RoadModelFile::Load(Write("roads/beside.road.json", beside), doc.get(), &error, &warnings)) << error.toStdString();
     EXPECT_TRUE(warnings.empty());
+}
+
+// Both files are read into plain data, the road file's and the LandXML's; a read cancelled
+// from outside gives nothing, whichever of the two it stopped.
+TEST_F(RoadFileErrorsTest, ModelFilesAreReadTogetherAndACancelGivesNothing) {
+    const QString path =
+        Write("good.road.json", QByteArray(R"({"format": "trel-road", "version": 1, "landxml": "sample.xml", )") + kRoad + "}");
+    file::ModelFiles files;
+    QString error;
+    ASSERT_TRUE(file::ReadModelFiles(path, files, error)) << error.toStdString();
+    ASSERT_EQ(files.road.roads.size(), 1u);
+    EXPECT_EQ(files.road.roads[0].segments.size(), 1u);
+    EXPECT_EQ(files.alignments.size(), 3u);
+    EXPECT_EQ(files.landxmlPath, m_dir.filePath("sample.xml"));
+
+    std::atomic<bool> cancel{true};
+    EXPECT_FALSE(file::ReadModelFiles(path, files, error, &cancel));
+    EXPECT_EQ(error, path + ": cancelled");
+    EXPECT_TRUE(files.road.roads.empty());
+    EXPECT_TRUE(files.alignments.empty());
 }

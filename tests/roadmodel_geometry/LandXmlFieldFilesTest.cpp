@@ -334,13 +334,13 @@ TEST(LandXmlFieldFiles, GapsBetweenElementsAreReported)
     EXPECT_TRUE(w.message.contains(QStringLiteral("700.000 m"))) << qPrintable(w.message);
 }
 
-// Files are streamed: a device that never ends is refused at its first bytes, and a
+// Files are streamed: a device that never ends is refused before it is read, and a
 // file beyond the cap is refused with the cap in the message.
 TEST(LandXmlFieldFiles, EndlessAndOversizedFilesAreRefused)
 {
     LandXmlReader reader;
     EXPECT_FALSE(reader.readFile(QStringLiteral("/dev/zero")));
-    EXPECT_TRUE(reader.errorString().startsWith(QStringLiteral("/dev/zero:1:"))) << qPrintable(reader.errorString());
+    EXPECT_EQ(reader.errorString(), QStringLiteral("/dev/zero: is a device, not a regular file"));
 
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());

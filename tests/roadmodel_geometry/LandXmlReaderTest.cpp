@@ -1,10 +1,14 @@
 #include "LandXmlReader.h"
 #include "LandXmlWriter.h"
+#include "FifoGuard.h"
 #include "TestAxes.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <cmath>
 
@@ -221,4 +225,181 @@ TEST(LandXmlReader, ErrorPointsAtTheLine)
     EXPECT_TRUE(reader.errorString().startsWith(QStringLiteral("f.xml:5:"))) << qPrintable(reader.errorString());
     EXPECT_FALSE(reader.readFile(QStringLiteral("/nonexistent/road.xml")));
     EXPECT_TRUE(reader.errorString().startsWith(QStringLiteral("/nonexistent/road.xml: cannot open")));
+}
+
+// Roads find their axis by name: a second alignment of a name is refused, naming both lines;
+// unnamed ones cannot be asked for and may repeat.
+TEST(LandXmlReader, TwoAlignmentsOfOneNameAreRefusedWithBothLines)
+{
+    const QString line = QStringLiteral("<CoordGeom><Line><Start>0 0</Start><End>0 100</End></Line></CoordGeom>");
+    const QByteArray twice = wrap(QStringLiteral("<Alignments>\n<Alignment name=\"Main\">%1</Alignment>\n"
+                                                 "<Alignment name=\"Side\">%1</Alignment>\n"
+                                                 "<Alignment name=\"Main\">%1</Alignment>\n</Alignments>").arg(line));
+    LandXmlReader reader;
+    EXPECT_FALSE(reader.readData(twice, QStringLiteral("t.xml")));
+    EXPECT_TRUE(reader.errorString().startsWith(QStringLiteral("t.xml:6:"))) << qPrintable(reader.errorString());
+    EXPECT_TRUE(reader.errorString().contains(QStringLiteral("a second <Alignment> named \"Main\" (the first is at line 4)")))
+        << qPrintable(reader.errorString());
+    EXPECT_TRUE(reader.alignments().empty());
+
+    const QByteArray unnamed = wrap(QStringLiteral("<Alignments><Alignment>%1</Alignment><Alignment>%1</Alignment></Alignments>").arg(line));
+    EXPECT_TRUE(reader.readData(unnamed, QStringLiteral("u.xml"))) << qPrintable(reader.errorString());
+    EXPECT_EQ(reader.alignments().size(), 2u);
+}
+
+// What is no regular file is refused before it is read: a FIFO would keep the reader waiting for
+// a writer, a device could give bytes without end.
+TEST(LandXmlReader, FifoDeviceAndFolderAreRefusedBeforeReading)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString fifo = dir.filePath(QStringLiteral("pipe.xml"));
+    ASSERT_TRUE(trel::test::MakeFifo(fifo));
+    const struct
+    {
+        QString path;
+        QString says;
+    } cases[] = {
+        {fifo, QStringLiteral(": is a FIFO, not a regular file")},
+        {QStringLiteral("/dev/null"), QStringLiteral(": is a device, not a regular file")},
+        {dir.path(), QStringLiteral(": is a folder, not a regular file")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(qPrintable(c.path));
+        LandXmlReader reader;
+        bool read = true;
+        ASSERT_TRUE(trel::test::EndsWithin(std::chrono::seconds(5), fifo, [&] { read = reader.readFile(c.path); }));
+        EXPECT_FALSE(read);
+        EXPECT_EQ(reader.errorString(), c.path + c.says);
+    }
+}
+
+// A large file is read in pieces at once: what it gives (alignments in order, warnings with
+// their lines, in feet from the file's head) and how it fails (a bad element, a name again in
+// another piece) is what a read in one pass gives, with LF or CR LF line ends.
+TEST(LandXmlReader, ALargeFileReadInPiecesReadsAsInOnePass)
+{
+    const auto network = [](const char* eol, int bad, int again) {
+        QString body = QStringLiteral("<Units><Imperial linearUnit=\"foot\"/></Units>%1<Alignments>%1").arg(QLatin1String(eol));
+        for (int i = 0; i < 6000; ++i) {
+            const QString name = i == again ? QStringLiteral("A10") : QStringLiteral("A%1").arg(i);
+            const QString end = i == bad ? QStringLiteral("x y") : QStringLiteral("%1 100").arg(i);
+            body += QStringLiteral("<Alignment name=\"%1\"><CoordGeom>%4<Line><Start>%2 0</Start><End>%3</End></Line>%4")
+                        .arg(name).arg(i).arg(end, QLatin1String(eol));
+            if (i == 4500) // a gap between two lines: a warning
+                body += QStringLiteral("<Line><Start>%1 900</Start><End>%1 1000</End></Line>%2").arg(i).arg(QLatin1String(eol));
+            body += QStringLiteral("</CoordGeom></Alignment>%1").arg(QLatin1String(eol));
+        }
+        return wrap(body + QStringLiteral("</Alignments>"));
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const struct
+    {
+        const char* name;
+        const char* eol;
+        int bad;
+        int again;
+    } cases[] = {{"clean", "\n", -1, -1}, {"clean, CR LF", "\r\n", -1, -1}, {"bad end", "\n", 5000, -1}, {"name again", "\r\n", -1, 5500}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray data = network(c.eol, c.bad, c.again);
+        const QString path = QDir(dir.path()).filePath(QStringLiteral("big.xml"));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(data);
+        f.close();
+        LandXmlReader pieces, whole;
+        const bool read = pieces.readFile(path);
+        ASSERT_EQ(read, whole.readData(data, path));
+        EXPECT_EQ(pieces.errorString(), whole.errorString());
+        if (!read) {
+            EXPECT_TRUE(pieces.alignments().empty());
+            continue;
+        }
+        EXPECT_GT(pieces.pieces(), 1);
+        ASSERT_EQ(pieces.alignments().size(), whole.alignments().size());
+        for (size_t i = 0; i < whole.alignments().size(); ++i) {
+            EXPECT_EQ(pieces.alignments()[i].name, whole.alignments()[i].name);
+            EXPECT_EQ(pieces.alignments()[i].horizontal.elementCount(), whole.alignments()[i].horizontal.elementCount());
+        }
+        ASSERT_EQ(pieces.warnings().size(), 1u);
+        ASSERT_EQ(whole.warnings().size(), 1u);
+        EXPECT_EQ(pieces.warnings()[0].message, whole.warnings()[0].message);
+        EXPECT_TRUE(pieces.warnings()[0].message.contains(QStringLiteral("ft"))) << qPrintable(pieces.warnings()[0].message);
+        EXPECT_EQ(pieces.warnings()[0].line, whole.warnings()[0].line);
+    }
+}
+
+// What a <Curve> also says of itself (radius, length, chord, tangent, external, midOrd) is held
+// to its points within the rounding of the file's digits: a contradiction, a radius that is no
+// number or far too large, is a load warning naming the attribute; the curve still loads.
+TEST(LandXmlReader, CurveAttributesThatContradictItsPointsAreWarnings)
+{
+    // A quarter circle of radius 100 m: length 157.080, chord 141.421, tangent 100, external
+    // 41.421, middle ordinate 29.289.
+    const auto curve = [](const QString& attrs) {
+        return wrap(QStringLiteral("<Alignments><Alignment name=\"A\"><CoordGeom>\n"
+                                   "<Curve rot=\"ccw\" %1><Start>0.000 0.000</Start><Center>100.000 0.000</Center>"
+                                   "<End>100.000 100.000</End></Curve>\n</CoordGeom></Alignment></Alignments>")
+                        .arg(attrs));
+    };
+    const struct
+    {
+        const char* attrs;
+        const char* says; // empty: no warning
+    } cases[] = {
+        {"radius=\"100\" length=\"157.08\" chord=\"141.42\" tangent=\"100.00\" external=\"41.42\" midOrd=\"29.29\"", ""},
+        {"radius=\"100.0000001\"", ""},
+        {"radius=\"101\"", "<Curve> radius=\"101\" disagrees with its <Start>, <Center> and <End>, which give 100.000 m"},
+        {"radius=\"nan\"", "<Curve> radius=\"nan\" is not a number"},
+        {"radius=\"1e300\"", "<Curve> radius=\"1e300\" disagrees"},
+        {"length=\"160\"", "<Curve> length=\"160\" disagrees"},
+        {"chord=\"150\"", "<Curve> chord=\"150\" disagrees"},
+        {"tangent=\"99.9\"", "<Curve> tangent=\"99.9\" disagrees"},
+        {"external=\"40\"", "<Curve> external=\"40\" disagrees"},
+        {"midOrd=\"30\"", "<Curve> midOrd=\"30\" disagrees"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.attrs);
+        LandXmlReader reader;
+        ASSERT_TRUE(reader.readData(curve(QString::fromUtf8(c.attrs)), QStringLiteral("c.xml"))) << qPrintable(reader.errorString());
+        if (!*c.says) {
+            EXPECT_TRUE(reader.warnings().empty()) << qPrintable(reader.warnings().front().message);
+            continue;
+        }
+        ASSERT_EQ(reader.warnings().size(), 1u);
+        EXPECT_TRUE(reader.warnings()[0].message.contains(QString::fromUtf8(c.says))) << qPrintable(reader.warnings()[0].message);
+        EXPECT_EQ(reader.warnings()[0].line, 4);
+    }
+}
+
+// A spiral's length is held to the stations written at its start and at the next element's,
+// within their rounding: a contradiction is a load warning at the spiral's line.
+TEST(LandXmlReader, SpiralLengthThatContradictsItsStationsIsAWarning)
+{
+    const auto file = [](const char* nextStation) {
+        return wrap(QStringLiteral("<Alignments><Alignment name=\"A\"><CoordGeom>\n"
+                                   "<Spiral staStart=\"100\" spiType=\"clothoid\" rot=\"ccw\" length=\"60\" radiusStart=\"INF\" "
+                                   "radiusEnd=\"300\"><Start>2000 1000</Start><PI>2000 1030</PI><End>2002 1059.98</End></Spiral>\n"
+                                   "<Line staStart=\"%1\"><Start>2002 1059.98</Start><End>2004 1100</End></Line>\n"
+                                   "</CoordGeom></Alignment></Alignments>")
+                        .arg(QLatin1String(nextStation)));
+    };
+    const struct
+    {
+        const char* next;
+        bool warns;
+    } cases[] = {{"160", false}, {"160.4", false}, {"170", true}, {"150.000", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.next);
+        LandXmlReader reader;
+        ASSERT_TRUE(reader.readData(file(c.next), QStringLiteral("s.xml"))) << qPrintable(reader.errorString());
+        ASSERT_EQ(reader.warnings().size(), c.warns ? 1u : 0u);
+        if (c.warns) {
+            EXPECT_TRUE(reader.warnings()[0].message.startsWith(QStringLiteral("<Spiral> length=\"60\" disagrees with its stations")))
+                << qPrintable(reader.warnings()[0].message);
+            EXPECT_EQ(reader.warnings()[0].line, 4);
+        }
+    }
 }

@@ -140,11 +140,11 @@ TEST_F(Roadprobe, LoadWarningsComeFirstAsJsonLines)
     EXPECT_DOUBLE_EQ(r.lines[1][QStringLiteral("stake")].toDouble(), 50.0);
 }
 
-// A device that never ends is refused at once instead of being read into memory.
+// A device that never ends is refused before it is read, instead of being read into memory.
 TEST_F(Roadprobe, EndlessDeviceIsRefused)
 {
     const ProbeRun r = roadprobe({QStringLiteral("/dev/zero")});
     EXPECT_EQ(r.code, 1);
-    EXPECT_TRUE(r.err.startsWith(QStringLiteral("roadprobe: /dev/zero:1:"))) << qPrintable(r.err);
+    EXPECT_TRUE(r.err.startsWith(QStringLiteral("roadprobe: /dev/zero: is a device, not a regular file"))) << qPrintable(r.err);
     EXPECT_TRUE(r.lines.empty());
 }

@@ -61,6 +61,12 @@ vorm::ElementId PlatformFixture::AddRect(const vorm::UniIdentity& category, doub
     return m_document->AddElement(vorm::IPlainElement::Create(category, std::move(shape)));
 }
 
+QImage PlatformFixture::ViewPicture() {
+    Pump();
+    m_view->CompletePicture();  // a zoom shows the last picture scaled until the tiles are drawn
+    return m_view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
 void PlatformFixture::Move(double x, double y, unsigned mods) { Driver().Move(x, y, mods); }
 void PlatformFixture::Click(double x, double y, unsigned mods) { Driver().Click(x, y, mods); }
 void PlatformFixture::RightClick(double x, double y, unsigned mods) { Driver().RightClick(x, y, mods); }

@@ -3,6 +3,7 @@
 /// manager, and a driver that works in world coordinates.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QPointer>
 #include <QString>
 #include <QTimer>
@@ -52,6 +53,9 @@ protected:
     // Elements for tests that do not need a road model.
     vorm::ElementId AddLine(const vorm::UniIdentity& category, const vorm::Vector3d& a, const vorm::Vector3d& b);
     vorm::ElementId AddRect(const vorm::UniIdentity& category, double x0, double y0, double x1, double y1);
+
+    /// The view as it shows now, once the events are handled and its tiles drawn.
+    QImage ViewPicture();
 
     // The driver: world coordinates, held modifiers, real Qt events on the view.
     void Move(double x, double y, unsigned mods = None);

@@ -2,12 +2,10 @@
 
 #include <QPointer>
 
-#include "Action/ActionPickRoadElement.h"
 #include "ActionComponents/RoadPickSteps.h"
 #include "ActionComponents/SelectRoadDialog.h"
 #include "ActionComponents/ToolUtils.h"
 #include "TrelDebugWarn.h"
-#include "vorm/Pick.h"
 #include "vorm/Ui.h"
 
 namespace trel {
@@ -18,7 +16,11 @@ ActionPickRoadByList::~ActionPickRoadByList() { m_pickedNodes.clear(); }
 
 void ActionPickRoadByList::InitAction(vorm::IUiView* view) { EnterSelectRoadByList(view); }
 
-void ActionPickRoadByList::ActionCancelled() { m_bCancelledByPlatform = true; }
+void ActionPickRoadByList::ActionCancelled() {
+    m_bCancelledByPlatform = true;
+    // An answer given after this would be thrown away: the list goes now.
+    if (m_pDialog) m_pDialog->reject();
+}
 
 void ActionPickRoadByList::EnterSelectRoadByList(vorm::IUiView* view) {
     if (!m_pExchangeData) {
@@ -33,6 +35,7 @@ void ActionPickRoadByList::EnterSelectRoadByList(vorm::IUiView* view) {
     // On the heap behind a guard: the view owns the dialog as its Qt child and may go first.
     QWidget* parent = dynamic_cast<QWidget*>(vorm::UiDocumentViewUtils::GetCurrentUiView());
     QPointer<SelectRoadDialog> dialog = new SelectRoadDialog(parent);
+    m_pDialog = dialog;
     const int result = dialog->exec();
     const bool alive = !dialog.isNull();
     const bool pickClicked = alive && dialog->IsPickClicked();
@@ -90,22 +93,11 @@ void ActionPickRoadByList::EnterPickingRoad(vorm::IUiView*) {
         CancleAction();
         return;
     }
-    const std::wstring prompt = detail::TrText(L"选择路线:");
-    SetPromptMessage(prompt);
-    detail::ShowTip(m_pInteractiveForm, prompt);
     m_iStep = 2;
-    m_pickedNodes.clear();
-    m_pExchangeData->m_bCancel = false;
-
-    vorm::OwnerPtr<PickNodeReferenceByCategoryExchangeData> record(
-        new PickNodeReferenceByCategoryExchangeData(true, &m_pickedNodes, &m_pExchangeData->m_bCancel, &m_pickPoint));
-    vorm::PickNodeReferenceOption option;
-    // The pick shows the option's text as the prompt; without it the prompt line would go blank.
-    option.SetMouseTooltipMessage(prompt);
-    option.SetMoveCallback([this](vorm::IUiView* v, const vorm::Vector3d& p) { OnMousePosUpData(v, p); });
-    vorm::OwnerPtr<vorm::IAction> child(new ActionPickRoadElement(nullptr, std::move(record), option, false));
-    SetCursorType(vorm::CursorType(17));
-    StartChildAction(std::move(child));
+    detail::StartRoadPick(*this, m_pInteractiveForm,
+                          {L"选择路线:", detail::RoadPickTargets::RoadOnly, vorm::CursorType(17), &m_pickedNodes,
+                           &m_pExchangeData->m_bCancel, &m_pickPoint,
+                           [this](vorm::IUiView* v, const vorm::Vector3d& p) { OnMousePosUpData(v, p); }});
 }
 
 void ActionPickRoadByList::OnMousePosUpData(vorm::IUiView*, const vorm::Vector3d&) {
@@ -120,7 +112,7 @@ void ActionPickRoadByList::OnRoadPicked(vorm::IUiView* view) {
         TREL_DEBUG_WARN("trel::ActionPickRoadByList::OnRoadPicked", L"pDocument 为空");
         return;
     }
-    if (m_pExchangeData) detail::ResolvePickedRoad(document, id, m_pExchangeData->m_RoadId, m_pExchangeData->m_AxisId);
+    if (m_pExchangeData) detail::ResolvePickedRoad(document, id, m_pickPoint, m_pExchangeData->m_RoadId, m_pExchangeData->m_AxisId);
 }
 
 void ActionPickRoadByList::CancleAction() {

@@ -1,9 +1,12 @@
 #pragma once
+#include <QPointer>
 #include <vector>
 
 #include "Action/TrelActionBase.h"
 #include "ActionComponents/SPickRoadExchangeData.h"
 #include "vorm/Graphics.h"
+
+class SelectRoadDialog;
 
 namespace trel {
 
@@ -17,7 +20,8 @@ public:
     void OnChildActionFinished(vorm::IUiView* view, const vorm::ActionOutput& output) override;
 
 private:
-    // The list runs a nested event loop; whoever cancels this action meanwhile must find it inert afterwards.
+    // The list runs a nested event loop; whoever cancels this action meanwhile closes the list at
+    // once and finds the action inert afterwards.
     void ActionCancelled() override;
 
     void EnterSelectRoadByList(vorm::IUiView* view);
@@ -33,6 +37,7 @@ private:
     std::vector<vorm::OwnerPtr<vorm::IGraphicsNodeReference>> m_pickedNodes;
     vorm::Vector3d m_pickPoint;
     bool m_bCancelledByPlatform = false;
+    QPointer<SelectRoadDialog> m_pDialog;  // while the list is open
 };
 
 }  // namespace trel

@@ -1,11 +1,9 @@
 #include "ActionComponents/ActionPickRoadCombine.h"
 
-#include "Action/ActionPickAxisOrRoadElement.h"
 #include "ActionComponents/ActionPickRoadByList.h"
 #include "ActionComponents/RoadPickSteps.h"
 #include "ActionComponents/ToolUtils.h"
 #include "TrelDebugWarn.h"
-#include "vorm/Pick.h"
 
 namespace trel {
 
@@ -22,22 +20,11 @@ void ActionPickRoadCombine::EnterPickingRoad(vorm::IUiView*) {
         CancleAction();
         return;
     }
-    const std::wstring prompt = detail::TrText(L"选择道路或路线<回车从列表中选择>:");
-    SetPromptMessage(prompt);
-    detail::ShowTip(m_pInteractiveForm, prompt);
     m_iStep = 1;
-    m_pickedNodes.clear();
-    m_pExchangeData->m_bCancel = false;
-
-    vorm::OwnerPtr<PickNodeReferenceByCategoryExchangeData> record(
-        new PickNodeReferenceByCategoryExchangeData(true, &m_pickedNodes, &m_pExchangeData->m_bCancel, &m_pickPoint));
-    vorm::PickNodeReferenceOption option;
-    // The pick shows the option's text as the prompt; without it the prompt line would go blank.
-    option.SetMouseTooltipMessage(prompt);
-    option.SetMoveCallback([this](vorm::IUiView* v, const vorm::Vector3d& p) { OnMousePosUpData(v, p); });
-    vorm::OwnerPtr<vorm::IAction> child(new ActionPickAxisOrRoadElement(nullptr, std::move(record), option, false));
-    SetCursorType(vorm::CursorType(2));
-    StartChildAction(std::move(child));
+    detail::StartRoadPick(*this, m_pInteractiveForm,
+                          {L"选择道路或路线<回车从列表中选择>:", detail::RoadPickTargets::AxisOrRoad, vorm::CursorType(2),
+                           &m_pickedNodes, &m_pExchangeData->m_bCancel, &m_pickPoint,
+                           [this](vorm::IUiView* v, const vorm::Vector3d& p) { OnMousePosUpData(v, p); }});
 }
 
 void ActionPickRoadCombine::OnMousePosUpData(vorm::IUiView*, const vorm::Vector3d&) {
@@ -108,7 +95,7 @@ void ActionPickRoadCombine::OnRoadPicked(vorm::IUiView* view) {
         return;
     }
     GUID roadId{}, axisId{};
-    if (detail::ResolvePickedRoad(document, id, roadId, axisId) && m_pExchangeData) {
+    if (detail::ResolvePickedRoad(document, id, m_pickPoint, roadId, axisId) && m_pExchangeData) {
         m_pExchangeData->m_RoadId = roadId;
         m_pExchangeData->m_AxisId = axisId;
     }

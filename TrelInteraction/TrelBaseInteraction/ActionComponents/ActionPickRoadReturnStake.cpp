@@ -1,22 +1,22 @@
 #include "ActionComponents/ActionPickRoadReturnStake.h"
 
-#include "Action/ActionPickAxisOrRoadElement.h"
 #include "ActionComponents/RoadPickSteps.h"
 #include "ActionComponents/ToolUtils.h"
 #include "TrelDebugWarn.h"
 #include "trel/AxisAdapter.h"
-#include "vorm/Pick.h"
+#include "trel/RoadObjects.h"
 
 namespace trel {
 namespace {
 
-// Without a manager or an adapter for the axis the caller's stake stays as it was.
-void StakeAtPoint(const GUID& axisId, const vorm::Vector3d& point, double& stake) {
+// Without a manager or an adapter for the axis the caller's stake stays as it was; false then.
+bool StakeAtPoint(const GUID& axisId, const vorm::Vector3d& point, double& stake) {
     AxisAdapterManager* manager = AxisAdapterManager::GetInstance();
     AxisAdapter* adapter = manager ? manager->Item(axisId) : nullptr;
-    if (!adapter) return;
+    if (!adapter) return false;
     vorm::Vector3d foot;
     adapter->GetStakeAtPoint(point, stake, foot, nullptr, nullptr, nullptr, false);
+    return true;
 }
 
 }  // namespace
@@ -35,22 +35,11 @@ void ActionPickRoadReturnStake::EnterPickingRoad(vorm::IUiView*) {
         CancleAction();
         return;
     }
-    const std::wstring prompt = detail::TrText(L"选择道路或路线:");
-    SetPromptMessage(prompt);
-    detail::ShowTip(m_pInteractiveForm, prompt);
     m_iStep = 1;
-    m_pickedNodes.clear();
-    m_pExchangeData->m_bCancel = false;
-
-    vorm::OwnerPtr<PickNodeReferenceByCategoryExchangeData> record(
-        new PickNodeReferenceByCategoryExchangeData(true, &m_pickedNodes, &m_pExchangeData->m_bCancel, &m_pickPoint));
-    vorm::PickNodeReferenceOption option;
-    // The pick shows the option's text as the prompt; without it the prompt line would go blank.
-    option.SetMouseTooltipMessage(prompt);
-    option.SetMoveCallback([this](vorm::IUiView* v, const vorm::Vector3d& p) { OnMousePosUpData(v, p); });
-    vorm::OwnerPtr<vorm::IAction> child(new ActionPickAxisOrRoadElement(nullptr, std::move(record), option, false));
-    SetCursorType(vorm::CursorType(2));
-    StartChildAction(std::move(child));
+    detail::StartRoadPick(*this, m_pInteractiveForm,
+                          {L"选择道路或路线:", detail::RoadPickTargets::AxisOrRoad, vorm::CursorType(2), &m_pickedNodes,
+                           &m_pExchangeData->m_bCancel, &m_pickPoint,
+                           [this](vorm::IUiView* v, const vorm::Vector3d& p) { OnMousePosUpData(v, p); }});
 }
 
 void ActionPickRoadReturnStake::OnMousePosUpData(vorm::IUiView*, const vorm::Vector3d&) {
@@ -87,8 +76,13 @@ void ActionPickRoadReturnStake::OnRoadPicked(vorm::IUiView* view) {
     } else if (ToolUtils::GetAxisObjGUID(document, id, guid)) {
         if (!m_pExchangeData) return;
         m_pExchangeData->m_AxisId = guid;
-        m_pExchangeData->m_RoadId = ToolUtils::GetRoadIdByAxisId(guid);
-        StakeAtPoint(guid, m_pickPoint, m_pExchangeData->m_dStake);
+        // Several roads may share the axis: the one that covers the clicked stake, not the first.
+        if (StakeAtPoint(guid, m_pickPoint, m_pExchangeData->m_dStake)) {
+            CRBRoadObj* road = ToolUtils::GetRoadObjectByAxisStake(guid, m_pExchangeData->m_dStake);
+            m_pExchangeData->m_RoadId = road ? road->GetGUID() : GUID{};
+        } else {
+            m_pExchangeData->m_RoadId = ToolUtils::GetRoadIdByAxisId(guid);
+        }
     }
 }
 

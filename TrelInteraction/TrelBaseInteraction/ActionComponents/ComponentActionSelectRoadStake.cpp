@@ -7,6 +7,7 @@
 
 #include "ActionComponents/CCivSlopeFilter.h"
 #include "ActionComponents/RoadDatabaseAccess.h"
+#include "ActionComponents/RoadPickSteps.h"
 #include "ActionComponents/StakeActionSupport.h"
 #include "ActionComponents/ToolUtils.h"
 #include "trel/AxisAdapter.h"
@@ -64,7 +65,7 @@ void ComponentActionSelectRoadStake::SelectRoadEdge(vorm::IUiView* view) {
     if (!m_pRoad) {
         m_eStatus = PickRoadEdge;
         m_bPickCancelled = false;
-        vorm::PickNodeReferenceExchangeData data(true, &m_pickedNodes, &m_bPickCancelled, nullptr, false, nullptr);
+        vorm::PickNodeReferenceExchangeData data(true, &m_pickedNodes, &m_bPickCancelled, &m_pickPoint, false, nullptr);
         vorm::OwnerPtr<vorm::IPickFilter> filter(new CCivSlopeFilter(vorm::UiDocumentViewUtils::GetCurrentDocument()));
         vorm::PickNodeReferenceOption option;
         option.SetMultiSelect(false);
@@ -179,8 +180,8 @@ void ComponentActionSelectRoadStake::ClearStartPointLabel(vorm::IUiView* view) {
 bool ComponentActionSelectRoadStake::TakePickedRoad(vorm::IDocument* document) {
     if (m_pickedNodes.empty() || !m_pickedNodes.front()) return false;
     const vorm::ElementId id = m_pickedNodes.front()->GetElementId();
-    // A road element names its own road (several roads may share an axis); only an axis falls
-    // back to the first road built on it.
+    // A road element names its own road (several roads may share an axis); an axis gives the
+    // road that covers the clicked stake.
     GUID guid{};
     if (ToolUtils::GetRoadObjGUID(document, id, guid)) {
         m_pRoad = detail::FindDbObject<CRBRoadObj>(guid);
@@ -189,7 +190,7 @@ bool ComponentActionSelectRoadStake::TakePickedRoad(vorm::IDocument* document) {
     } else if (ToolUtils::GetAxisObjGUID(document, id, guid)) {
         AxisAdapterManager* manager = AxisAdapterManager::GetInstance();
         m_pAxisAdapter = manager ? manager->Item(guid) : nullptr;
-        m_pRoad = m_pAxisAdapter ? ToolUtils::GetRoadObjectByAxisId(guid) : nullptr;
+        m_pRoad = m_pAxisAdapter ? detail::FindDbObject<CRBRoadObj>(detail::RoadOnAxisAt(guid, m_pickPoint)) : nullptr;
     } else {
         return false;
     }

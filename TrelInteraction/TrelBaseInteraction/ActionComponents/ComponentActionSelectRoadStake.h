@@ -89,6 +89,7 @@ protected:
     trel::CProfile* m_pDesignProfile = nullptr;
 
 private:
+    vorm::Vector3d m_pickPoint;  // where the road was clicked
     /// Resolves the picked element to its road and the road's axis adapter; false when either is missing.
     bool TakePickedRoad(vorm::IDocument* document);
     /// The stake a finished input gave: the typed value as typed, or the stake at the clicked position.

@@ -3,8 +3,14 @@
 #include <QCursor>
 #include <QPoint>
 
+#include "Action/ActionPickAxisOrRoadElement.h"
+#include "Action/ActionPickRoadElement.h"
 #include "Action/InteractiveForm.h"
+#include "Action/TrelActionBase.h"
 #include "ActionComponents/ToolUtils.h"
+#include "trel/AxisAdapter.h"
+#include "trel/RoadObjects.h"
+#include "vorm/Pick.h"
 #include "vorm/Services.h"
 #include "vorm/Ui.h"
 
@@ -41,7 +47,45 @@ vorm::IDocument* DocumentOfView(vorm::IUiView* view) {
     return uiDocument ? uiDocument->GetDbDocument() : nullptr;
 }
 
-bool ResolvePickedRoad(vorm::IDocument* pDocument, const vorm::ElementId& id, GUID& roadId, GUID& axisId) {
+void StartRoadPick(TrelActionBase& action, const std::shared_ptr<InteractiveForm>& form, const RoadPickStart& start) {
+    const std::wstring prompt = TrText(start.prompt);
+    action.SetPromptMessage(prompt);
+    ShowTip(form, prompt);
+    start.pickedNodes->clear();
+    *start.cancelled = false;
+
+    vorm::OwnerPtr<PickNodeReferenceByCategoryExchangeData> record(
+        new PickNodeReferenceByCategoryExchangeData(true, start.pickedNodes, start.cancelled, start.pickPoint));
+    // The pick keeps a pointer to the option and reads it in its InitAction, which runs inside
+    // the start below: a local of this call is enough, and must stay one that outlives the start.
+    vorm::PickNodeReferenceOption option;
+    // The pick shows the option's text as the prompt; without it the prompt line would go blank.
+    option.SetMouseTooltipMessage(prompt);
+    option.SetMoveCallback(start.onMove);
+    vorm::OwnerPtr<kest::KestActionBase> child;
+    if (start.targets == RoadPickTargets::AxisOrRoad)
+        child = vorm::OwnerPtr<ActionPickAxisOrRoadElement>(
+            new ActionPickAxisOrRoadElement(nullptr, std::move(record), option, false));
+    else
+        child = vorm::OwnerPtr<ActionPickRoadElement>(new ActionPickRoadElement(nullptr, std::move(record), option, false));
+    action.SetCursorType(start.cursor);
+    action.TrelStartChildAction(std::move(child));
+}
+
+GUID RoadOnAxisAt(const GUID& axisId, const vorm::Vector3d& point) {
+    AxisAdapterManager* manager = AxisAdapterManager::GetInstance();
+    AxisAdapter* adapter = manager ? manager->Item(axisId) : nullptr;
+    double stake = 0.0;
+    vorm::Vector3d foot;
+    if (adapter && adapter->GetStakeAtPoint(point, stake, foot, nullptr, nullptr, nullptr, false)) {
+        if (CRBRoadObj* road = ToolUtils::GetRoadObjectByAxisStake(axisId, stake)) return road->GetGUID();
+        return GUID{};
+    }
+    return ToolUtils::GetRoadIdByAxisId(axisId);
+}
+
+bool ResolvePickedRoad(vorm::IDocument* pDocument, const vorm::ElementId& id, const vorm::Vector3d& point,
+                       GUID& roadId, GUID& axisId) {
     GUID guid{};
     if (ToolUtils::GetRoadObjGUID(pDocument, id, guid)) {
         roadId = guid;
@@ -50,7 +94,7 @@ bool ResolvePickedRoad(vorm::IDocument* pDocument, const vorm::ElementId& id, GU
     }
     if (ToolUtils::GetAxisObjGUID(pDocument, id, guid)) {
         axisId = guid;
-        roadId = ToolUtils::GetRoadIdByAxisId(guid);
+        roadId = RoadOnAxisAt(guid, point);
         return true;
     }
     return false;

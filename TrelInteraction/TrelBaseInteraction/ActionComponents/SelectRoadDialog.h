@@ -1,5 +1,7 @@
 #pragma once
 #include <QDialog>
+#include <QString>
+#include <vector>
 
 #include "vorm/Guid.h"
 
@@ -30,11 +32,18 @@ private slots:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    /// The filter field hands the keys that move through a list on to the list.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FillList();
+    /// Shows the routes whose name holds `text` (any letter case); the highlight stays on a shown
+    /// route, or goes to the first one shown.
+    void ApplyFilter(const QString& text);
 
     Ui::SelectRoadDialog* m_pUi;
     bool m_bPickClicked = false;
     GUID m_selectedAxisId{};
+    std::vector<QString> m_names;  // by row, for the filter
+    std::vector<char> m_shown;     // by row: what the filter shows
 };

@@ -121,6 +121,23 @@ CRBRoadObj* ToolUtils::GetRoadObjectByAxisId(const GUID& axisId) {
     return detail::FindDbObject<CRBRoadObj>(GetRoadIdByAxisId(axisId));
 }
 
+CRBRoadObj* ToolUtils::GetRoadObjectByAxisStake(const GUID& axisId, double stake) {
+    IqDatabase* database = detail::RoadDatabase();
+    if (!database) return nullptr;
+    CRBRoadObj* first = nullptr;
+    const auto roads = database->GetObjects(QString::fromLatin1(CRBRoadObj::staticMetaObject.className()));
+    for (const std::shared_ptr<RBDbObject>& object : roads) {
+        auto* road = dynamic_cast<CRBRoadObj*>(object.get());
+        if (!road || road->AxisId() != axisId) continue;
+        if (!first) first = road;
+        for (const GUID& segmentId : road->SegmentIds()) {
+            const auto* segment = detail::FindDbObject<CRBRoadSegmentObj>(segmentId);
+            if (segment && segment->StartStake() <= stake && stake <= segment->EndStake()) return road;
+        }
+    }
+    return first;
+}
+
 AxisDbObject* ToolUtils::GetAxisDbObjectByRoadId(const GUID& roadId) {
     return detail::FindDbObject<AxisDbObject>(GetAxisIdByRoadId(roadId));
 }

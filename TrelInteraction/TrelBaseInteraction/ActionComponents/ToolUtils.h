@@ -23,6 +23,10 @@ public:
     TREL_BASE_INTERACTION_EXPORT static GUID GetRoadIdByAxisId(const GUID& axisId);
     /// That first road; owned by the database.
     TREL_BASE_INTERACTION_EXPORT static CRBRoadObj* GetRoadObjectByAxisId(const GUID& axisId);
+    /// The first road the database lists on that axis whose segments cover `stake` (on the
+    /// axis's own scale, ends included); the first road on the axis when none does; owned by
+    /// the database, null when the axis carries no road.
+    TREL_BASE_INTERACTION_EXPORT static CRBRoadObj* GetRoadObjectByAxisStake(const GUID& axisId, double stake);
     /// The road's axis object; owned by the database.
     TREL_BASE_INTERACTION_EXPORT static AxisDbObject* GetAxisDbObjectByRoadId(const GUID& roadId);
 

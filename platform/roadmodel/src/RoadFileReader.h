@@ -2,6 +2,9 @@
 // The JSON road file as plain data, checked for shape and ranges but not yet against the axes.
 #include <QByteArray>
 #include <QString>
+#include <atomic>
+#include <cstddef>
+#include <functional>
 #include <vector>
 
 #include "trel/RoadObjects.h"
@@ -67,8 +70,22 @@ struct RoadFileData {
     std::vector<GripSpec> grips;
 };
 
-/// Parses a road file; on failure `error` reads "source:line:column: what" for syntax and
-/// "source: json.path: what" for content.
+/// Readable bytes a text handed to the parser must have after its end (the parser reads ahead in blocks).
+constexpr size_t kRoadFilePadding = 64;
+
+struct RoadFileOptions {
+    /// Called once the file's "landxml" text is read, while the rest is still being parsed.
+    std::function<void(const QString& landxml)> onLandXml;
+    /// Set from another thread to stop the parse; it then fails with "cancelled".
+    const std::atomic<bool>* cancel = nullptr;
+};
+
+/// Parses a road file in one pass, checking each value as it is read; on failure `error` reads
+/// "source:line:column: what" for syntax (and a key given twice in one object, with its path) and
+/// "source: json.path: what" for content. The first problem in reading order is the one reported.
 bool ReadRoadFile(const QByteArray& json, const QString& source, RoadFileData& out, QString& error);
+/// The same on `size` bytes at `json`, followed by at least kRoadFilePadding readable bytes (not parsed).
+bool ReadRoadFile(const char* json, size_t size, const QString& source, RoadFileData& out, QString& error,
+                  const RoadFileOptions& options = {});
 
 }  // namespace trel::file

@@ -1,4 +1,5 @@
 #include "RoadModelBuilder.h"
+#include "RoadOverview.h"
 
 #include <algorithm>
 #include <cmath>
@@ -222,7 +223,9 @@ private:
         return false;
     }
     void Add(OwnerPtr<vorm::IElement> element) {
-        if (element) m_out.elements.push_back(std::move(element));
+        if (!element) return;
+        AddToOverview(*m_out.overview, m_out.elements.size(), *element);
+        m_out.elements.push_back(std::move(element));
     }
     template <class T>
     void Add(OwnerPtr<T> element) { Add(OwnerPtr<vorm::IElement>(std::move(element))); }

@@ -2,6 +2,7 @@
 // Turns a read road file and its alignments into database objects and document elements, away from
 // the live model, so a failure leaves the live model as it was.
 #include <QString>
+#include <memory>
 #include <vector>
 
 #include "RoadFileReader.h"
@@ -10,6 +11,7 @@
 #include "trel/Database.h"
 #include "trel/Profiles.h"
 #include "vorm/Document.h"
+#include "vorm/Overview.h"
 
 namespace trel::file {
 
@@ -18,6 +20,7 @@ struct ModelContent {
     AxisAdapterManager adapters;
     ProfileRegistry profiles;
     std::vector<vorm::OwnerPtr<vorm::IElement>> elements;
+    std::shared_ptr<vorm::Overview> overview = std::make_shared<vorm::Overview>();  // roads and axes, by index into elements
 };
 
 /// Drawn points a model may hold in all unless the caller says otherwise (about 1.2 GB).

@@ -1,20 +1,11 @@
 #include "trel/RoadModelFile.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <memory>
-
-#include "RoadFileReader.h"
+#include "ModelFiles.h"
 #include "RoadModelBuilder.h"
-#include "roadmodel/geometry/LandXmlReader.h"
 #include "trel/RoadModel.h"
 
 namespace trel {
 namespace {
-
-// A road file is a short description; anything larger is not one.
-constexpr qint64 kMaxRoadFileBytes = 32 * 1024 * 1024;
 
 size_t g_maxDrawPoints = file::kDefaultMaxDrawPoints;
 
@@ -34,46 +25,27 @@ bool RoadModelFile::Load(const QString& path, vorm::IDocument* document, QString
                          std::vector<RoadModelWarning>* warnings) {
     if (warnings) warnings->clear();
     if (!document) return Fail(error, QStringLiteral("%1: no document to load into").arg(path));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return Fail(error, QStringLiteral("%1: cannot open: %2").arg(path, file.errorString()));
-    if (file.size() > kMaxRoadFileBytes)
-        return Fail(error, QStringLiteral("%1: the file is larger than %2 bytes").arg(path).arg(kMaxRoadFileBytes));
-    file::RoadFileData data;
+    file::ModelFiles files;
     QString why;
-    {
-        // A plain file is read at its size; a device tells none, and what it gives counts.
-        QByteArray bytes = file.isSequential() || file.size() <= 0 ? file.read(kMaxRoadFileBytes + 1) : file.readAll();
-        file.close();
-        if (bytes.size() > kMaxRoadFileBytes)
-            return Fail(error, QStringLiteral("%1: the file is larger than %2 bytes").arg(path).arg(kMaxRoadFileBytes));
-        if (!file::ReadRoadFile(bytes, path, data, why)) return Fail(error, why);
-    }  // the text is not kept while the model is built
-
-    // The alignments file sits beside the road file (or below it); it is only read.
-    if (QDir::isAbsolutePath(data.landxml))
-        return Fail(error, QStringLiteral("%1: landxml: \"%2\" must be relative to the road file").arg(path, data.landxml));
-    const QString cleaned = QDir::cleanPath(data.landxml);
-    if (cleaned == QLatin1String("..") || cleaned.startsWith(QLatin1String("../")))
-        return Fail(error, QStringLiteral("%1: landxml: \"%2\" must lie beside or below the road file").arg(path, data.landxml));
-    const QString landxmlPath = QDir(QFileInfo(path).absolutePath()).filePath(data.landxml);
-    if (!QFileInfo(landxmlPath).isFile())
-        return Fail(error, QStringLiteral("%1: landxml: \"%2\" is no file").arg(path, data.landxml));
-    auto xml = std::make_unique<geo::LandXmlReader>();
-    if (!xml->readFile(landxmlPath)) return Fail(error, xml->errorString());
-    if (xml->alignments().empty()) return Fail(error, QStringLiteral("%1: no alignments").arg(landxmlPath));
+    if (!file::ReadModelFiles(path, files, why)) return Fail(error, why);
 
     file::ModelContent content;
-    if (!file::BuildModel(data, xml->alignments(), path, data.landxml, g_maxDrawPoints, content, why)) return Fail(error, why);
+    if (!file::BuildModel(files.road, files.alignments, path, files.road.landxml, g_maxDrawPoints, content, why))
+        return Fail(error, why);
     // The readers' data is copied into the model: free it before the document takes the elements.
-    std::vector<geo::LoadWarning> xmlWarnings = xml->warnings();
-    xml.reset();
-    data = file::RoadFileData();
+    std::vector<geo::LoadWarning> xmlWarnings = std::move(files.warnings);
+    files = file::ModelFiles();
 
     IqSys::getSys();  // the database service exists before anyone asks for it
     IqSys::GetDatabase()->Swap(content.database);
     AxisAdapterManager::Storage().Swap(content.adapters);
     ProfileRegistry::Get().Swap(content.profiles);
-    for (auto& element : content.elements) document->AddElement(std::move(element));
+    std::vector<vorm::ElementId> ids;
+    ids.reserve(content.elements.size());
+    for (auto& element : content.elements) ids.push_back(document->AddElement(std::move(element)));
+    content.overview->Bind(ids);
+    content.overview->Pack();
+    document->SetOverview(std::move(content.overview));
     RoadModel::RegisterCategoryStyles();
     if (warnings)
         for (const geo::LoadWarning& w : xmlWarnings) warnings->push_back({w.message, w.file, w.line});

@@ -167,6 +167,16 @@ public:
         for (const auto& h : hits) out.push_back(ElementId(h.second));
     }
 
+    size_t CountElements(const Box2d& box, size_t limit) const override {
+        Flush();
+        size_t n = 0;
+        for (auto it = m_tree.qbegin(bgi::intersects(ToBBox(box))); it != m_tree.qend() && n < limit; ++it) ++n;
+        return n;
+    }
+
+    std::shared_ptr<const Overview> GetOverview() const override { return m_overview; }
+    void SetOverview(std::shared_ptr<const Overview> overview) override { m_overview = std::move(overview); }
+
     void VisitElementsNearest(const Vector3d& p, double maxDistance,
                               const std::function<bool(const ElementId&, double)>& visit) const override {
         Flush();
@@ -204,8 +214,13 @@ public:
     }
 
     Box2d GetExtents() const override {
+        // The index's root box: zoom to extents reads no million bounds.
+        Flush();
         Box2d b;
-        for (const Box2d& e : m_bounds) b.Add(e);
+        if (m_tree.empty()) return b;
+        const BBox all = m_tree.bounds();
+        b.Add(all.min_corner().get<0>(), all.min_corner().get<1>());
+        b.Add(all.max_corner().get<0>(), all.max_corner().get<1>());
         return b;
     }
 
@@ -372,6 +387,7 @@ private:
     mutable Tree m_tree;
     mutable std::vector<int64_t> m_pending;  // ids indexed but not yet in the tree; their bounds are in m_bounds
     int64_t m_nextId = 1;
+    std::shared_ptr<const Overview> m_overview;
     std::unique_ptr<ChangeSet> m_open;
     std::vector<ChangeSet> m_undo, m_redo;
     int m_undoLimit = 0;

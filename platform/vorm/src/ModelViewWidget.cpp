@@ -6,13 +6,14 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QTimer>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <unordered_set>
-#include <unordered_map>
+#include <limits>
 
+#include "LevelOfDetail.h"
+#include "TiledPicture.h"
 #include "ViewPainter.h"
 #include "vorm/Document.h"
 #include "vorm/Highlights.h"
@@ -21,10 +22,6 @@
 
 namespace vorm {
 namespace {
-
-std::unordered_map<GUID, CategoryStyle>& Styles() { static std::unordered_map<GUID, CategoryStyle> s; return s; }
-std::unordered_set<GUID>& Hidden() { static std::unordered_set<GUID> s; return s; }
-int& StylesRevision() { static int r = 0; return r; }
 
 // Mixes one value into a running hash (64-bit FNV-1a over the value's bytes).
 void Mix(uint64_t& h, uint64_t v) {
@@ -51,28 +48,9 @@ private:
 
 }  // namespace
 
-void CategoryStyles::Set(const UniIdentity& category, const CategoryStyle& style) {
-    Styles()[category.GetGuid()] = style;
-    ++StylesRevision();
-}
-
-void CategoryStyles::SetVisible(const UniIdentity& category, bool visible) {
-    if (visible) Hidden().erase(category.GetGuid());
-    else Hidden().insert(category.GetGuid());
-    ++StylesRevision();
-}
-
-bool CategoryStyles::IsVisible(const UniIdentity& category) { return !Hidden().count(category.GetGuid()); }
-
-int CategoryStyles::GetRevision() { return StylesRevision(); }
-
-CategoryStyle CategoryStyles::Find(const UniIdentity& category) {
-    auto it = Styles().find(category.GetGuid());
-    return it == Styles().end() ? CategoryStyle() : it->second;
-}
-
 ModelViewWidget::ModelViewWidget(IUiDocument* uiDocument, QWidget* parent)
-    : QWidget(parent), m_uiDocument(uiDocument), m_modelView(new ModelView), m_manager(new ActionManager(this)) {
+    : QWidget(parent), m_uiDocument(uiDocument), m_modelView(new ModelView), m_manager(new ActionManager(this)),
+      m_picture(new TiledPicture), m_detailLimit(LevelOfDetail::kDetailLimit) {
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -115,17 +93,49 @@ void ModelViewWidget::RefreshDisplay(bool immediately) {
 }
 
 void ModelViewWidget::InvalidateModel() {
-    m_modelDirty = true;
-    m_scroll = QPoint();
+    m_picture->Clear();
+    InvalidateView();
+}
+
+void ModelViewWidget::InvalidateView() {
+    m_sceneValid = false;
     update();
 }
 
 void ModelViewWidget::SetCacheEnabled(bool on) {
     if (on == m_cacheEnabled) return;
     m_cacheEnabled = on;
-    m_modelCache = QImage();
-    m_sceneCache = QImage();
+    m_modelImage = QImage();
+    m_sceneImage = QImage();
     InvalidateModel();
+}
+
+bool ModelViewWidget::IsPictureComplete() const { return !m_cacheEnabled || (m_sceneValid && !m_deferSharp); }
+
+void ModelViewWidget::CompletePicture() {
+    m_deferSharp = false;
+    if (m_cacheEnabled && !m_sceneValid && isVisible()) repaint();
+}
+
+void ModelViewWidget::SetDetailLimit(size_t elements) {
+    m_detailLimit = elements == 0 ? std::numeric_limits<size_t>::max() - 1 : elements;
+    InvalidateModel();
+}
+
+bool ModelViewWidget::IsCoarse() const {
+    TiledPicture::View v;
+    v.doc = m_uiDocument ? m_uiDocument->GetDbDocument() : nullptr;
+    v.center = m_center;
+    v.scale = m_scale;
+    v.width = width();
+    v.height = height();
+    v.detailLimit = m_detailLimit;
+    return m_picture->IsCoarse(v);
+}
+
+void ModelViewWidget::ClearTileCache() {
+    m_picture->ClearTiles();
+    InvalidateView();
 }
 
 namespace {
@@ -138,7 +148,8 @@ void ModelViewWidget::SetTransform(const Vector3d& center, double pixelsPerUnit)
     if (!std::isfinite(center.X()) || !std::isfinite(center.Y())) return;
     m_center = Vector3d(ClampCoordinate(center.X()), ClampCoordinate(center.Y()), 0);
     if (pixelsPerUnit > 0 && std::isfinite(pixelsPerUnit)) m_scale = std::clamp(pixelsPerUnit, kMinScale, kMaxScale);
-    InvalidateModel();
+    m_deferSharp = false;
+    InvalidateView();
     emit viewChanged();
 }
 
@@ -150,6 +161,7 @@ void ModelViewWidget::ZoomExtents() {
     const double w = std::max(b.maxX - b.minX, 1.0), h = std::max(b.maxY - b.minY, 1.0);
     const double scale = 0.9 * std::min(width() / w, height() / h);
     SetTransform({(b.minX + b.maxX) / 2, (b.minY + b.maxY) / 2, 0}, scale);
+    m_deferSharp = true;
 }
 
 void ModelViewWidget::ZoomAt(double sx, double sy, double factor) {
@@ -159,20 +171,12 @@ void ModelViewWidget::ZoomAt(double sx, double sy, double factor) {
     m_scale = std::clamp(m_scale * factor, kMinScale, kMaxScale);
     const Vector3d after = ScreenToWorld(sx, sy);
     SetTransform(m_center + (before - after), m_scale);
+    m_deferSharp = true;
 }
 
 void ModelViewWidget::Pan(double dx, double dy) {
-    const Vector3d center = m_center + Vector3d(-dx / m_scale, dy / m_scale, 0);
-    // A pan by whole pixels moves the cached drawing; only the strips it uncovers are drawn.
-    const bool wholePixels = dx == std::round(dx) && dy == std::round(dy);
-    const bool clamped = std::fabs(center.X()) > kMaxCoordinate || std::fabs(center.Y()) > kMaxCoordinate;
-    if (!m_cacheEnabled || m_modelDirty || m_modelCache.isNull() || !wholePixels || clamped) {
-        SetTransform(center, m_scale);
-        return;
-    }
-    m_center = Vector3d(center.X(), center.Y(), 0);
-    m_scroll += QPoint(static_cast<int>(dx), static_cast<int>(dy));
-    update();
+    // By whole pixels the tiles drawn stay where they are: only what the move uncovers is drawn.
+    SetTransform(m_center + Vector3d(-dx / m_scale, dy / m_scale, 0), m_scale);
 }
 
 int ModelViewWidget::ToVirtualKey(int key, const QString& text) {
@@ -208,10 +212,9 @@ int ModelViewWidget::ToVirtualKey(int key, const QString& text) {
 }
 
 bool ModelViewWidget::CacheCurrent() const {
-    const QSize pixels = size() * devicePixelRatioF();
-    return !m_modelDirty && m_scroll.isNull() && m_stylesSeen == CategoryStyles::GetRevision() &&
+    return m_sceneValid && m_stylesSeen == CategoryStyles::GetRevision() &&
            m_highlightsSeen == IHighlights::Get()->GetChangeCount() &&
-           (!m_cacheEnabled || m_sceneCache.size() == pixels);
+           (!m_cacheEnabled || m_sceneImage.size() == size() * devicePixelRatioF());
 }
 
 uint64_t ModelViewWidget::OverlayKey() const {
@@ -239,71 +242,6 @@ uint64_t ModelViewWidget::OverlayKey() const {
         Mix(h, dim->IsTextShown() ? 1 : 0);
     }
     return h;
-}
-
-namespace {
-constexpr double kLabelReachPixels = 120.0;
-constexpr double kPenReachPixels = 8.0;
-}  // namespace
-
-void ModelViewWidget::DrawModel(QPainter& painter) {
-    ++m_modelDrawCount;
-    DrawModel(painter, rect());
-}
-
-void ModelViewWidget::DrawModel(QPainter& painter, const QRect& area) {
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(area, QColor(250, 250, 247));
-    IDocument* doc = m_uiDocument ? m_uiDocument->GetDbDocument() : nullptr;
-    if (!doc) return;
-    ViewPainter vp(painter, m_center, m_scale, width(), height());
-    // The elements that can touch the area: its world box, widened by more than any pen or label
-    // (a label's bounds are its anchor; its text runs on beside it).
-    Box2d box;
-    box.Add(ScreenToWorld(area.left(), area.bottom() + 1));
-    box.Add(ScreenToWorld(area.right() + 1, area.top()));
-    box = area == rect() ? vp.Clip() : box.Inflated((vp.DrawsLabels() ? kLabelReachPixels : kPenReachPixels) / m_scale);
-    std::vector<ElementId> ids;
-    doc->QueryElements(box, ids);
-    // Draw by category order, then by id, so fills sit under lines. Each category's pen and brush
-    // are made once: a pen per element costs more than drawing an element under a pixel.
-    struct Look {
-        bool visible;
-        int order;
-        QPen pen;
-        QBrush brush;
-    };
-    std::vector<Look> looks;
-    std::unordered_map<GUID, size_t> lookOf;
-    struct Entry {
-        int order;
-        const IGraphicsElementShape* shape;
-        size_t look;
-    };
-    std::vector<Entry> order;
-    order.reserve(ids.size());
-    const GUID* lastCategory = nullptr;
-    size_t lastLook = 0;
-    for (const ElementId& id : ids) {
-        const IElement* e = doc->GetElement(id);
-        const IGraphicsElementShape* shape = e ? e->GetElementShape() : nullptr;
-        if (!shape) continue;
-        const UniIdentity& category = e->GetBasicInformation()->GetCategoryUid();
-        if (!lastCategory || *lastCategory != category.GetGuid()) {
-            auto it = lookOf.find(category.GetGuid());
-            if (it == lookOf.end()) {
-                const CategoryStyle style = CategoryStyles::Find(category);
-                looks.push_back({CategoryStyles::IsVisible(category), style.order, QPen(style.pen, style.penWidth), QBrush(style.fill)});
-                it = lookOf.emplace(category.GetGuid(), looks.size() - 1).first;
-            }
-            lastCategory = &category.GetGuid();
-            lastLook = it->second;
-        }
-        if (!looks[lastLook].visible) continue;
-        order.push_back({looks[lastLook].order, shape, lastLook});
-    }
-    std::stable_sort(order.begin(), order.end(), [](const Entry& x, const Entry& y) { return x.order < y.order; });
-    for (const Entry& entry : order) vp.PaintNode(entry.shape, looks[entry.look].pen, looks[entry.look].brush);
 }
 
 namespace {
@@ -356,63 +294,55 @@ void ModelViewWidget::DrawOverlay(QPainter& painter) {
     }
 }
 
-void ModelViewWidget::ScrollModelCache(const QPoint& by) {
-    ++m_modelDrawCount;
-    QImage next(m_modelCache.size(), m_modelCache.format());
-    next.setDevicePixelRatio(m_modelCache.devicePixelRatio());
-    QPainter p(&next);
-    p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.drawImage(QPointF(by), m_modelCache);
-    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    // What the move uncovered is drawn as a whole drawing would draw it there, and a band of two
-    // pixels along every edge as well: the painter smooths edges at the border of what it draws
-    // into a little differently, and the old borders now lie inside the view.
-    const QRegion uncovered = QRegion(rect()).subtracted(QRegion(rect().translated(by).adjusted(2, 2, -2, -2)));
-    for (const QRect& r : uncovered) {
-        p.save();
-        p.setClipRect(r);
-        DrawModel(p, r);
-        p.restore();
-    }
-    p.end();
-    m_modelCache = next;
-}
-
 void ModelViewWidget::paintEvent(QPaintEvent*) {
     ++m_paintCount;
     QPainter painter(this);
     if (m_stylesSeen != CategoryStyles::GetRevision()) {
         m_stylesSeen = CategoryStyles::GetRevision();
-        m_modelDirty = true;
+        m_picture->Clear();
+        m_sceneValid = false;
     }
+    TiledPicture::View view;
+    view.doc = m_uiDocument ? m_uiDocument->GetDbDocument() : nullptr;
+    view.center = m_center;
+    view.scale = m_scale;
+    view.width = width();
+    view.height = height();
+    view.dpr = devicePixelRatioF();
+    view.detailLimit = m_detailLimit;
     const int highlights = IHighlights::Get()->GetChangeCount();
     if (m_cacheEnabled) {
-        const qreal dpr = devicePixelRatioF();
-        const QSize pixels = size() * dpr;
-        bool sceneDirty = m_highlightsSeen != highlights || m_sceneCache.size() != pixels;
-        if (!m_modelDirty && !m_scroll.isNull() && m_modelCache.size() == pixels) {
-            ScrollModelCache(m_scroll);
+        bool sceneDirty = m_highlightsSeen != highlights || m_sceneImage.size() != size() * view.dpr;
+        if (!m_sceneValid) {
+            int rendered = 0;
+            m_sceneValid = m_picture->Paint(view, m_deferSharp, m_modelImage, rendered);
+            if (rendered > 0) ++m_modelDrawCount;
+            m_tilesRendered += rendered;
             sceneDirty = true;
-        }
-        m_scroll = QPoint();
-        if (m_modelDirty || m_modelCache.size() != pixels) {
-            m_modelCache = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-            m_modelCache.setDevicePixelRatio(dpr);
-            QPainter cache(&m_modelCache);
-            DrawModel(cache);
-            m_modelDirty = false;
-            sceneDirty = true;
+            if (m_sceneValid) {
+                m_deferSharp = false;
+            } else if (!m_sharpQueued) {
+                // The scaled picture is on screen now; the sharp one follows from the event loop.
+                m_sharpQueued = true;
+                QTimer::singleShot(0, this, [this] {
+                    m_sharpQueued = false;
+                    if (!m_deferSharp) return;
+                    m_deferSharp = false;
+                    update();
+                });
+            }
         }
         if (sceneDirty) {
-            m_sceneCache = m_modelCache.copy();
-            m_sceneCache.setDevicePixelRatio(dpr);
-            QPainter scene(&m_sceneCache);
+            m_sceneImage = m_modelImage.copy();
+            m_sceneImage.setDevicePixelRatio(view.dpr);
+            QPainter scene(&m_sceneImage);
             DrawHighlights(scene);
         }
-        painter.drawImage(QPointF(0, 0), m_sceneCache);
+        painter.drawImage(QPointF(0, 0), m_sceneImage);
     } else {
-        DrawModel(painter);
-        m_modelDirty = false;
+        ++m_modelDrawCount;
+        TiledPicture::DrawDirect(painter, view);
+        m_sceneValid = true;
         DrawHighlights(painter);
     }
     m_highlightsSeen = highlights;
@@ -498,7 +428,7 @@ void ModelViewWidget::keyReleaseEvent(QKeyEvent* e) {
 
 void ModelViewWidget::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
-    InvalidateModel();
+    InvalidateView();
 }
 
 bool ModelViewWidget::focusNextPrevChild(bool next) {

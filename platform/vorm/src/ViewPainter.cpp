@@ -11,6 +11,7 @@ namespace {
 constexpr double kMarginPixels = 16.0;  // wider than any pen
 constexpr double kClipPixels = 100000.0;  // where geometry is cut; far inside the painter's range
 constexpr double kSimplifyPixels = 0.35;
+constexpr double kTextReachPixels = 120.0;  // farther than any label's text runs from its anchor
 // Below this zoom (pixels per unit) labels a hundred metres apart would pile into one another.
 constexpr double kMinLabelScale = 0.25;
 
@@ -76,7 +77,7 @@ std::vector<Vector3d> ClipRing(std::vector<Vector3d> ring, const Box2d& b) {
 
 ViewPainter::ViewPainter(QPainter& painter, const Vector3d& center, double scale, int width, int height)
     : m_painter(painter), m_cx(center.X()), m_cy(center.Y()), m_scale(scale), m_halfW(width / 2.0),
-      m_halfH(height / 2.0) {
+      m_halfH(height / 2.0), m_deviceW(width), m_deviceH(height) {
     const double mx = (m_halfW + kMarginPixels) / m_scale, my = (m_halfH + kMarginPixels) / m_scale;
     m_cull.Add(m_cx - mx, m_cy - my);
     m_cull.Add(m_cx + mx, m_cy + my);
@@ -85,7 +86,24 @@ ViewPainter::ViewPainter(QPainter& painter, const Vector3d& center, double scale
     m_clip.Add(m_cx + cx, m_cy + cy);
 }
 
+void ViewPainter::SetArea(const QRect& area) {
+    FlushDots();
+    m_offX = area.x();
+    m_offY = area.y();
+    m_deviceW = area.width();
+    m_deviceH = area.height();
+    // Culled to the area; cut (far outside) as the whole view would, so strokes come out the same.
+    const double x0 = m_cx + (area.left() - kMarginPixels - m_halfW) / m_scale;
+    const double x1 = m_cx + (area.left() + area.width() + kMarginPixels - m_halfW) / m_scale;
+    const double y0 = m_cy - (area.top() + area.height() + kMarginPixels - m_halfH) / m_scale;
+    const double y1 = m_cy - (area.top() - kMarginPixels - m_halfH) / m_scale;
+    m_cull = Box2d();
+    m_cull.Add(x0, y0);
+    m_cull.Add(x1, y1);
+}
+
 bool ViewPainter::DrawsLabels() const { return !m_simplify || m_scale >= kMinLabelScale; }
+bool ViewPainter::DrawsLabelsAt(double scale) { return scale >= kMinLabelScale; }
 
 bool ViewPainter::Visible(const Box2d& b) const {
     return !b.IsEmpty() && b.minX <= m_cull.maxX && b.maxX >= m_cull.minX && b.minY <= m_cull.maxY &&
@@ -112,7 +130,7 @@ void ViewPainter::FlushDots() {
     if (m_dots.empty()) return;
     if (m_dotColor.alpha() == 255) {
         // An opaque pixel drawn twice is the same pixel: each is drawn once.
-        const int w = static_cast<int>(2 * m_halfW), h = static_cast<int>(2 * m_halfH);
+        const int w = m_deviceW, h = m_deviceH;
         const size_t pixels = static_cast<size_t>(std::max(w, 0)) * static_cast<size_t>(std::max(h, 0));
         if (m_seen.size() != pixels) m_seen.assign(pixels, false);
         size_t kept = 0;
@@ -215,6 +233,20 @@ void ViewPainter::PaintPolygon(const std::vector<Vector3d>& ring, const Box2d& b
         if (poly.size() < 3) return;
     }
     FlushDots();
+    // A fill under a visible pen is smoothed by the pen's stroke along its edge: filled without
+    // smoothing it looks the same and costs less.
+    const bool stroked = pen.style() != Qt::NoPen && pen.color().alpha() == 255;
+    if (stroked && brush.style() != Qt::NoBrush && m_painter.testRenderHint(QPainter::Antialiasing)) {
+        m_painter.setRenderHint(QPainter::Antialiasing, false);
+        m_painter.setPen(Qt::NoPen);
+        m_painter.setBrush(brush);
+        m_painter.drawPolygon(poly);
+        m_painter.setRenderHint(QPainter::Antialiasing, true);
+        m_painter.setPen(pen);
+        m_painter.setBrush(Qt::NoBrush);
+        m_painter.drawPolygon(poly);
+        return;
+    }
     m_painter.setPen(pen);
     m_painter.setBrush(brush);
     m_painter.drawPolygon(poly);
@@ -262,9 +294,10 @@ void ViewPainter::PaintNode(const IGraphicsNode* node, const QPen& pen, const QB
     }
     if (auto* text = static_cast<const IGraphicsText*>(node->QueryObject(IGraphicsText::ClassType()))) {
         if (!DrawsLabels()) return;
+        // A text runs on beside its anchor: one anchored outside a tile may still reach into it.
         Box2d b;
         b.Add(text->GetPosition());
-        if (!Visible(b)) return;
+        if (!Visible(b.Inflated(kTextReachPixels / m_scale))) return;
         FlushDots();
         m_painter.save();
         m_painter.setPen(pen.color());

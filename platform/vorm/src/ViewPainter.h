@@ -23,6 +23,9 @@ public:
     ViewPainter(const ViewPainter&) = delete;
     ViewPainter& operator=(const ViewPainter&) = delete;
 
+    /// Draws only `area` of the view (its pixels), into a device whose origin is the area's corner:
+    /// a tile. Each pixel comes out as in a drawing of the whole view.
+    void SetArea(const QRect& area);
     void PaintNode(const IGraphicsNode* node, const QPen& pen, const QBrush& brush);
     /// A straight line, clipped like any curve.
     void PaintSegment(const Vector3d& a, const Vector3d& b, const QPen& pen);
@@ -30,18 +33,23 @@ public:
     void PaintLabel(const Vector3d& at, const QString& text, const QPen& pen);
     /// Drop vertices closer than a fraction of a pixel and draw sub-pixel elements as a dot.
     void SetSimplify(bool on) { m_simplify = on; }
-    /// The world box worth drawing: the view and a margin wider than any pen.
+    /// The world box worth drawing: the view (or its area) and a margin wider than any pen.
     const Box2d& Clip() const { return m_cull; }
+    /// Whether a box lies under a pixel on the screen, so it is drawn as one.
+    bool SubPixel(const Box2d& b) const;
+    /// A world point on the device.
+    QPointF ToDevice(double x, double y) const { return ToScreen(x, y); }
     /// Whether labels are drawn at this zoom (pixels per unit).
     bool DrawsLabels() const;
+    static bool DrawsLabelsAt(double scale);
 
 private:
+    // The area's corner is whole pixels, so taking it off is exact: a tile's pixels are the view's.
     QPointF ToScreen(double x, double y) const {
-        return {(x - m_cx) * m_scale + m_halfW, m_halfH - (y - m_cy) * m_scale};
+        return {((x - m_cx) * m_scale + m_halfW) - m_offX, (m_halfH - (y - m_cy) * m_scale) - m_offY};
     }
     bool Visible(const Box2d& b) const;
     bool Inside(const Box2d& b) const;
-    bool SubPixel(const Box2d& b) const;
     void PaintDot(const Box2d& b, const QColor& color);
     /// Draws the dots gathered so far; anything else drawn must come after them.
     void FlushDots();
@@ -50,6 +58,8 @@ private:
 
     QPainter& m_painter;
     double m_cx, m_cy, m_scale, m_halfW, m_halfH;
+    double m_offX = 0, m_offY = 0;
+    int m_deviceW, m_deviceH;
     Box2d m_cull;  // the view and a margin wider than any pen, in world units
     // Geometry is cut only far outside the view, so a pan by whole pixels draws what a whole
     // drawing would, while screen coordinates stay well inside what the painter can take.

@@ -1,5 +1,6 @@
 #pragma once
 /// The document: elements with categories and shapes, a spatial index, transactions and undo.
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@ namespace vorm {
 
 class IDocument;
 class IElement;
+class Overview;
 
 /// The basic information of an element: its category and name.
 class IElementBasicInformation {
@@ -96,6 +98,17 @@ public:
     virtual void VisitElementsNearest(const Vector3d& p, double maxDistance,
                                       const std::function<bool(const ElementId&, double)>& visit) const = 0;
     virtual Box2d GetExtents() const = 0;
+    /// How many elements' plan bounds meet the box, counting no further than `limit`: a view asks
+    /// whether it shows more than it can draw in detail, at a cost bounded by `limit`.
+    virtual size_t CountElements(const Box2d& box, size_t limit) const {
+        std::vector<ElementId> ids;
+        QueryElements(box, ids);
+        return std::min(ids.size(), limit);
+    }
+    /// The coarse picture of the model a view draws when it shows too much to draw in detail; null
+    /// when the model gave none. The document holds it until another replaces it.
+    virtual std::shared_ptr<const Overview> GetOverview() const { return nullptr; }
+    virtual void SetOverview(std::shared_ptr<const Overview>) {}
     /// Call after an element's shape changed, so the index follows.
     virtual void UpdateElementBounds(const ElementId& id) = 0;
 

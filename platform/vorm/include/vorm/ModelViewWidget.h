@@ -11,6 +11,8 @@
 
 namespace vorm {
 
+class TiledPicture;
+
 /// How elements of a category are drawn.
 struct CategoryStyle {
     QColor pen = QColor(60, 60, 60);
@@ -61,9 +63,23 @@ public:
     int GetPaintCount() const { return m_paintCount; }
     /// How often the model itself was drawn (into the cache, or directly without it).
     int GetModelDrawCount() const { return m_modelDrawCount; }
-    /// Off, every paint draws the whole model again (to compare against the cached picture).
+    /// Off, every paint draws the whole model again at once (to compare against the tiled picture).
     void SetCacheEnabled(bool on);
     bool IsCacheEnabled() const { return m_cacheEnabled; }
+    /// Whether the model picture on screen is sharp: after a zoom it may still be the last one
+    /// scaled, until the tiles are drawn (from the event loop, or at once by CompletePicture).
+    bool IsPictureComplete() const;
+    /// Draws what the picture still lacks now: screenshots and replays capture the sharp picture.
+    void CompletePicture();
+    /// Elements in view above which the model's coarse picture is drawn, when it has one; 0 never.
+    void SetDetailLimit(size_t elements);
+    size_t GetDetailLimit() const { return m_detailLimit; }
+    /// Whether the view shows the coarse picture now.
+    bool IsCoarse() const;
+    /// Forgets the rendered tiles (the next frame draws them all, as after a zoom).
+    void ClearTileCache();
+    /// Tiles drawn since the view was made.
+    int GetTilesRendered() const { return m_tilesRendered; }
 
     /// Translates a Qt key to the virtual-key code of the key slots; -1 for keys it does not know.
     static int ToVirtualKey(int qtKey, const QString& text);
@@ -90,9 +106,7 @@ private:
     /// Shows the cursor the innermost action asks for; an arrow when none runs.
     void ApplyCursor();
     void InvalidateModel();
-    void DrawModel(QPainter& painter);
-    void DrawModel(QPainter& painter, const QRect& area);
-    void ScrollModelCache(const QPoint& by);
+    void InvalidateView();
     void DrawHighlights(QPainter& painter);
     void DrawOverlay(QPainter& painter);
     uint64_t OverlayKey() const;
@@ -111,14 +125,18 @@ private:
     bool m_keyCursorShown = false;
     int m_modelDrawCount = 0;
     int m_docListener = -1;
-    // The model drawn once, and the model with highlights over it; what moves is painted on top.
-    QImage m_modelCache, m_sceneCache;
+    // The model in tiles, and that picture with highlights over it; what moves is painted on top.
+    std::unique_ptr<TiledPicture> m_picture;
+    QImage m_modelImage, m_sceneImage;
     bool m_cacheEnabled = true;
-    bool m_modelDirty = true;
+    bool m_sceneValid = false;  // the model image is sharp and shows the view as it is
+    bool m_deferSharp = false;  // a zoom shows the last picture scaled first
+    bool m_sharpQueued = false;
+    size_t m_detailLimit;
+    int m_tilesRendered = 0;
     int m_stylesSeen = -1;
     int m_highlightsSeen = -1;
     uint64_t m_overlayPainted = 0;
-    QPoint m_scroll;  // whole pixels the view was panned since the cache was drawn
 };
 
 }  // namespace vorm

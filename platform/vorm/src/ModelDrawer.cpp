@@ -1,0 +1,81 @@
+#include "ModelDrawer.h"
+
+#include <QPainter>
+#include <algorithm>
+
+#include "CoarsePicture.h"
+#include "ViewPainter.h"
+
+namespace vorm {
+namespace {
+constexpr double kPenReachPixels = 8.0;
+}  // namespace
+
+const QColor& ModelDrawer::Background() {
+    static const QColor color(250, 250, 247);
+    return color;
+}
+
+void ModelDrawer::Draw(QPainter& painter, const DrawParams& params, const QRect& area) {
+    painter.fillRect(QRect(QPoint(0, 0), area.size()), Background());
+    if (!params.doc || !params.styles) return;
+    if (params.overview) CoarsePicture::Draw(painter, params, area);
+    else DrawDetail(painter, params, area);
+}
+
+void ModelDrawer::DrawDetail(QPainter& painter, const DrawParams& params, const QRect& area) {
+    painter.setRenderHint(QPainter::Antialiasing);
+    ViewPainter vp(painter, params.center, params.scale, params.width, params.height);
+    vp.SetArea(area);
+    // The elements that can touch the area: its world box, widened by more than any pen or label
+    // (a label's bounds are its anchor; its text runs on beside it).
+    const bool labels = vp.DrawsLabels() && params.labels;
+    const Box2d box = vp.Clip().Inflated(((labels ? LabelPlacement::kReachPixels : kPenReachPixels)) / params.scale);
+    std::vector<ElementId> ids;
+    params.doc->QueryElements(box, ids);
+    // Draw by category order, then by id, so fills sit under lines.
+    struct Entry {
+        int order;
+        const IGraphicsElementShape* shape;
+        const Look* look;
+        ElementId id;
+    };
+    std::vector<Entry> order;
+    order.reserve(ids.size());
+    const GUID* lastCategory = nullptr;
+    const Look* lastLook = nullptr;
+    for (const ElementId& id : ids) {
+        const IElement* e = params.doc->GetElement(id);
+        const IGraphicsElementShape* shape = e ? e->GetElementShape() : nullptr;
+        if (!shape) continue;
+        const UniIdentity& category = e->GetBasicInformation()->GetCategoryUid();
+        if (!lastCategory || *lastCategory != category.GetGuid()) {
+            lastLook = &params.styles->Find(category);
+            lastCategory = &category.GetGuid();
+        }
+        if (!lastLook->visible) continue;
+        order.push_back({lastLook->order, shape, lastLook, id});
+    }
+    std::stable_sort(order.begin(), order.end(), [](const Entry& x, const Entry& y) { return x.order < y.order; });
+    // Beyond the cull box an element can only reach in by a label's text.
+    const Box2d& cull = vp.Clip();
+    for (const Entry& entry : order) {
+        // Parts under a pixel of a shape that is not (the ticks along an axis seen from afar) add
+        // nothing legible and are left out; a shape under a pixel is one dot. Labels show where placed.
+        const int children = entry.shape->GetChildCount();
+        const Box2d bounds = entry.shape->GetBounds();
+        const bool near = bounds.minX <= cull.maxX && bounds.maxX >= cull.minX && bounds.minY <= cull.maxY && bounds.maxY >= cull.minY;
+        const bool tiny = children > 1 && vp.SubPixel(bounds);
+        for (int i = 0; i < children; ++i) {
+            const IGraphicsNode* child = entry.shape->GetChild(i);
+            if (child->QueryObject(IGraphicsText::ClassType())) {
+                if (labels && params.labels->Shows(entry.id, i)) vp.PaintNode(child, entry.look->pen, entry.look->brush);
+                continue;
+            }
+            if (!near || (children > 1 && !tiny && vp.SubPixel(child->GetBounds()))) continue;
+            vp.PaintNode(child, entry.look->pen, entry.look->brush);
+        }
+    }
+}
+
+}  // namespace vorm

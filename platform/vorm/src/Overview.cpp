@@ -1,0 +1,151 @@
+#include "vorm/Overview.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vorm {
+
+void Overview::AddLine(size_t elementIndex, const UniIdentity& category, const std::vector<Vector3d>& points) {
+    Add(elementIndex, category, category, false, points);
+}
+
+void Overview::AddOutline(size_t elementIndex, const UniIdentity& category, const UniIdentity& fillCategory,
+                          const std::vector<Vector3d>& ring) {
+    Add(elementIndex, category, fillCategory, true, ring);
+}
+
+void Overview::Add(size_t elementIndex, const UniIdentity& category, const UniIdentity& fillCategory, bool closed,
+                   const std::vector<Vector3d>& points) {
+    if (points.size() < 2) return;
+    Item item;
+    item.category = category;
+    item.fillCategory = fillCategory;
+    item.closed = closed && points.size() >= 3;
+    for (const Vector3d& p : points) item.bounds.Add(p);
+    if (item.closed) {
+        double area = 0, perimeter = 0;
+        for (size_t i = 0; i < points.size(); ++i) {
+            const Vector3d& a = points[i];
+            const Vector3d& b = points[(i + 1) % points.size()];
+            area += a.X() * b.Y() - b.X() * a.Y();
+            perimeter += std::hypot(b.X() - a.X(), b.Y() - a.Y());
+        }
+        item.width = perimeter > 0 ? std::fabs(area) / perimeter : 0;  // the sum is twice the area
+    }
+    item.origin = Vector3d((item.bounds.minX + item.bounds.maxX) / 2, (item.bounds.minY + item.bounds.maxY) / 2, 0);
+    item.points.reserve(points.size());
+    for (const Vector3d& p : points)
+        item.points.push_back({static_cast<float>(p.X() - item.origin.X()), static_cast<float>(p.Y() - item.origin.Y())});
+    m_items.push_back(std::move(item));
+    m_index.push_back(elementIndex);
+}
+
+void Overview::Bind(const std::vector<ElementId>& ids) {
+    size_t kept = 0;
+    for (size_t i = 0; i < m_items.size(); ++i) {
+        if (m_index[i] >= ids.size() || !ids[m_index[i]].IsValid()) continue;
+        m_items[i].element = ids[m_index[i]];
+        if (kept != i) m_items[kept] = std::move(m_items[i]);
+        ++kept;
+    }
+    m_items.resize(kept);
+    std::vector<size_t>().swap(m_index);
+}
+
+void Overview::Pack() {
+    m_all = Box2d();
+    for (const Item& item : m_items) m_all.Add(item.bounds);
+    m_cells.clear();
+    if (m_items.empty()) return;
+    const double w = std::max(m_all.maxX - m_all.minX, 1e-9), h = std::max(m_all.maxY - m_all.minY, 1e-9);
+    // Square cells, about one for every sixteen items: long roads cross few of them.
+    m_cell = std::max(4.0 * std::sqrt(w * h / static_cast<double>(m_items.size())), 1e-9);
+    m_cols = std::clamp(static_cast<int>(std::ceil(w / m_cell)), 1, 4096);
+    m_rows = std::clamp(static_cast<int>(std::ceil(h / m_cell)), 1, 4096);
+    m_cells.assign(static_cast<size_t>(m_cols) * static_cast<size_t>(m_rows), {});
+    for (size_t i = 0; i < m_items.size(); ++i) {
+        const Box2d& b = m_items[i].bounds;
+        const int c0 = std::clamp(static_cast<int>((b.minX - m_all.minX) / m_cell), 0, m_cols - 1);
+        const int c1 = std::clamp(static_cast<int>((b.maxX - m_all.minX) / m_cell), 0, m_cols - 1);
+        const int r0 = std::clamp(static_cast<int>((b.minY - m_all.minY) / m_cell), 0, m_rows - 1);
+        const int r1 = std::clamp(static_cast<int>((b.maxY - m_all.minY) / m_cell), 0, m_rows - 1);
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c) m_cells[static_cast<size_t>(r) * m_cols + c].push_back(static_cast<uint32_t>(i));
+    }
+}
+
+void Overview::Query(const Box2d& box, std::vector<size_t>& out) const {
+    if (m_cells.empty() || box.IsEmpty() || box.maxX < m_all.minX || box.minX > m_all.maxX || box.maxY < m_all.minY ||
+        box.minY > m_all.maxY)
+        return;
+    auto col = [&](double x) { return std::clamp(static_cast<int>((x - m_all.minX) / m_cell), 0, m_cols - 1); };
+    auto row = [&](double y) { return std::clamp(static_cast<int>((y - m_all.minY) / m_cell), 0, m_rows - 1); };
+    // An item crossing many cells is found in each; a mark per item keeps it once, and the marks
+    // read in order give the items in the order they were added.
+    std::vector<char> seen(m_items.size(), 0);
+    size_t found = 0;
+    for (int r = row(box.minY), r1 = row(box.maxY); r <= r1; ++r)
+        for (int c = col(box.minX), c1 = col(box.maxX); c <= c1; ++c)
+            for (uint32_t i : m_cells[static_cast<size_t>(r) * m_cols + c]) {
+                if (seen[i]) continue;
+                const Box2d& b = m_items[i].bounds;
+                if (b.minX <= box.maxX && b.maxX >= box.minX && b.minY <= box.maxY && b.maxY >= box.minY) {
+                    seen[i] = 1;
+                    ++found;
+                }
+            }
+    out.reserve(out.size() + found);
+    for (size_t i = 0; i < seen.size() && found > 0; ++i)
+        if (seen[i]) {
+            out.push_back(i);
+            --found;
+        }
+}
+
+const Overview::Level& Overview::LevelFor(double pixelsPerUnit) const {
+    const int octave = std::clamp(static_cast<int>(std::floor(std::log2(std::max(pixelsPerUnit, 1e-300)))), -kOctaves / 2,
+                                  kOctaves / 2 - 1);
+    std::lock_guard<std::mutex> lock(m_levelLock);
+    std::unique_ptr<Level>& level = m_levels[static_cast<size_t>(octave + kOctaves / 2)];
+    if (level) return *level;
+    level = std::make_unique<Level>();
+    // Half a pixel at the top of the octave; Douglas-Peucker keeps what strays farther than that.
+    const double tolerance = 0.5 / std::ldexp(1.0, octave + 1);
+    level->points.resize(m_items.size());
+    std::vector<std::pair<size_t, size_t>> spans;
+    std::vector<char> keep;
+    for (size_t i = 0; i < m_items.size(); ++i) {
+        const auto& in = m_items[i].points;
+        keep.assign(in.size(), 0);
+        keep.front() = keep.back() = 1;
+        spans.assign(1, {0, in.size() - 1});
+        while (!spans.empty()) {
+            const auto [a, b] = spans.back();
+            spans.pop_back();
+            const double ax = in[a][0], ay = in[a][1], dx = in[b][0] - ax, dy = in[b][1] - ay;
+            const double len = std::hypot(dx, dy);
+            double farthest = -1;
+            size_t at = a;
+            for (size_t k = a + 1; k < b; ++k) {
+                const double px = in[k][0] - ax, py = in[k][1] - ay;
+                const double d = len > 0 ? std::fabs(px * dy - py * dx) / len : std::hypot(px, py);
+                if (d > farthest) {
+                    farthest = d;
+                    at = k;
+                }
+            }
+            if (farthest > tolerance) {
+                keep[at] = 1;
+                spans.push_back({a, at});
+                spans.push_back({at, b});
+            }
+        }
+        std::vector<QPointF>& kept = level->points[i];
+        for (size_t k = 0; k < in.size(); ++k)
+            if (keep[k]) kept.emplace_back(in[k][0], in[k][1]);
+        kept.shrink_to_fit();
+    }
+    return *level;
+}
+
+}  // namespace vorm

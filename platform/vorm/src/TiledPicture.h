@@ -1,0 +1,56 @@
+#pragma once
+// The model picture of a view made of tiles: tiles of one zoom and pixel phase form a grid, kept
+// while the view pans by whole pixels; rendered tiles stay in a cache. A zoom may first show the
+// last picture scaled while the sharp tiles are still to come.
+#include <QImage>
+#include <memory>
+#include <vector>
+
+#include "LabelPlacement.h"
+#include "TileCache.h"
+#include "TileRenderer.h"
+
+class QPainter;
+
+namespace vorm {
+
+class TiledPicture {
+public:
+    struct View {
+        const IDocument* doc = nullptr;
+        Vector3d center;
+        double scale = 1.0;
+        int width = 0, height = 0;
+        qreal dpr = 1.0;
+        size_t detailLimit = 0;
+    };
+    TiledPicture();
+    ~TiledPicture();
+    /// The model or the styles changed: no tile, grid, label decision or last picture holds.
+    void Clear();
+    /// Drops the rendered tiles only.
+    void ClearTiles() { m_cache.Clear(); }
+    /// The view's model picture into `out`. With `preview`, missing tiles are not drawn: the last
+    /// picture is shown scaled under the tiles there are, and false says the picture is not sharp.
+    /// `rendered` counts the tiles drawn.
+    bool Paint(const View& view, bool preview, QImage& out, int& rendered);
+    /// Whether the view's picture is the coarse one.
+    bool IsCoarse(const View& view);
+    /// The picture drawn at once onto `painter`, without tiles or cache: what the tiles must match.
+    static void DrawDirect(QPainter& painter, const View& view);
+
+private:
+    struct Grid;
+    Grid& GridFor(const View& view, int& ox, int& oy);
+    static std::unique_ptr<Grid> MakeGrid(const View& view, uint64_t id);
+    static DrawParams ParamsOf(const Grid& grid, const View& view);
+    static void PlaceLabels(Grid& grid, const View& view, const QRect& tiles);
+    void DrawPreview(const View& view, QImage& out) const;
+    std::vector<std::unique_ptr<Grid>> m_grids;  // most recent first
+    uint64_t m_nextGrid = 1;
+    TileCache m_cache;
+    QImage m_last;  // the last sharp picture, and the view it shows
+    View m_lastView;
+};
+
+}  // namespace vorm

@@ -1,0 +1,204 @@
+// The view's tiles, level of detail and labels: what a pan or a zoom draws, the coarse picture of
+// a crowded view against the detailed one, and labels that would overlap.
+#include <QImage>
+#include <cmath>
+#include <random>
+
+#include "PlatformFixture.h"
+#include "vorm/Overview.h"
+
+using namespace trel_test;
+using vorm::ElementId;
+using vorm::Vector3d;
+
+namespace {
+
+const vorm::UniIdentity kAxes(vorm::GuidUtils::FromStringOrNull(L"{81111111-2222-3333-4444-555555555501}"), L"axes");
+const vorm::UniIdentity kBands(vorm::GuidUtils::FromStringOrNull(L"{81111111-2222-3333-4444-555555555502}"), L"bands");
+const QColor kAxisPen(200, 20, 20);
+const QColor kBandFill(90, 90, 100);
+const QRgb kBackground = qRgb(250, 250, 247);
+
+class ViewTilesTest : public PlatformFixture {
+protected:
+    void SetUp() override {
+        PlatformFixture::SetUp();
+        vorm::CategoryStyles::Set(kAxes, vorm::CategoryStyle{kAxisPen, QColor(0, 0, 0, 0), 1.0, 2});
+        vorm::CategoryStyles::Set(kBands, vorm::CategoryStyle{QColor(60, 60, 70), kBandFill, 1.0, 1});
+    }
+    void TearDown() override {
+        vorm::CategoryStyles::SetVisible(kAxes, true);
+        PlatformFixture::TearDown();
+    }
+    struct Road {
+        Vector3d a, b;
+        ElementId axis, left;
+    };
+    // Straight roads at random: two bands each side of an axis with ticks every 10 units; the
+    // overview holds each road's outline (standing for its left band) and its axis.
+    std::vector<Road> AddRoads(int n) {
+        std::mt19937 rng(11);
+        std::uniform_real_distribution<double> u(0, 1);
+        auto overview = std::make_shared<vorm::Overview>();
+        std::vector<Road> roads;
+        std::vector<ElementId> ids;
+        for (int i = 0; i < n; ++i) {
+            const Vector3d a(u(rng) * 1800, u(rng) * 1300, 0);
+            const double angle = u(rng) * 3.14159, length = 150 + 250 * u(rng);
+            const Vector3d d(std::cos(angle), std::sin(angle), 0), r(d.Y(), -d.X(), 0);
+            const Vector3d b = a + d * length;
+            auto band = [&](double inner, double outer) {
+                return AddPolygon({a + r * inner, b + r * inner, b + r * outer, a + r * outer});
+            };
+            Road road{a, b, band(-6, 0), ElementId()};
+            band(0, 6);
+            road.left = road.axis;
+            auto shape = vorm::IGraphicsElementShape::Create(0);
+            shape->AddChild(vorm::IGraphicsCurve3d::Create(*vorm::ILine3d::Create(a, b)));
+            for (double t = 0; t <= length; t += 10)
+                shape->AddChild(vorm::IGraphicsCurve3d::Create(*vorm::ILine3d::Create(a + d * t - r, a + d * t + r)));
+            road.axis = Doc()->AddElement(vorm::IPlainElement::Create(kAxes, std::move(shape)));
+            overview->AddOutline(ids.size(), kBands, kBands, {a - r * 6, b - r * 6, b + r * 6, a + r * 6});
+            ids.push_back(road.left);
+            overview->AddLine(ids.size(), kAxes, {a, b});
+            ids.push_back(road.axis);
+            roads.push_back(road);
+        }
+        overview->Bind(ids);
+        overview->Pack();
+        Doc()->SetOverview(overview);
+        return roads;
+    }
+    ElementId AddPolygon(std::vector<Vector3d> ring) {
+        auto shape = vorm::IGraphicsElementShape::Create(0);
+        shape->AddChild(vorm::IGraphicsPolygon::Create(std::move(ring)));
+        return Doc()->AddElement(vorm::IPlainElement::Create(kBands, std::move(shape)));
+    }
+    ElementId AddLabels(const std::vector<std::pair<Vector3d, std::wstring>>& labels) {
+        auto shape = vorm::IGraphicsElementShape::Create(0);
+        for (const auto& [at, text] : labels) shape->AddChild(vorm::IGraphicsText::Create(at, text));
+        return Doc()->AddElement(vorm::IPlainElement::Create(kAxes, std::move(shape)));
+    }
+    QRgb PixelAt(const QImage& image, const Vector3d& p) {
+        double x = 0, y = 0;
+        View()->WorldToScreen(p, x, y);
+        return image.pixel(static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)));
+    }
+};
+
+int Differing(const QImage& a, const QImage& b, int slack) {
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            n += std::abs(qRed(p) - qRed(q)) > slack || std::abs(qGreen(p) - qGreen(q)) > slack ||
+                 std::abs(qBlue(p) - qBlue(q)) > slack;
+        }
+    return n;
+}
+
+TEST_F(ViewTilesTest, APanDrawsOnlyTheTilesItUncoversAndAZoomShowsTheLastPictureScaledFirst) {
+    AddRect(kBands, -200, -150, 200, 150);
+    ViewPicture();
+    // 800 x 600 pixels from a tile corner: four columns of three 256-pixel tiles.
+    const int drawn = View()->GetTilesRendered();
+    View()->Pan(10, 0);
+    ViewPicture();
+    EXPECT_EQ(View()->GetTilesRendered() - drawn, 3);  // the column left of the old one
+    View()->Pan(-10, 0);
+    View()->Pan(0, 5);
+    ViewPicture();
+    EXPECT_EQ(View()->GetTilesRendered() - drawn, 3 + 4);  // back, then the row above
+    // A wheel step paints the last picture scaled at once, the sharp one from the event loop.
+    View()->ZoomAt(400, 300, 2.0);
+    View()->repaint();
+    EXPECT_FALSE(View()->IsPictureComplete());
+    const QImage preview = View()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(View()->GetTilesRendered() - drawn, 7);
+    const QImage sharp = ViewPicture();
+    EXPECT_TRUE(View()->IsPictureComplete());
+    EXPECT_GT(View()->GetTilesRendered() - drawn, 7);
+    // The rectangle grew to 800 x 600 about the cursor in both; the preview is no blank frame.
+    for (const Vector3d& p : {Vector3d(0, 0, 0), Vector3d(-150, 100, 0), Vector3d(150, -100, 0)}) {
+        EXPECT_EQ(QColor(PixelAt(preview, p)), kBandFill);
+        EXPECT_EQ(QColor(PixelAt(sharp, p)), kBandFill);
+    }
+}
+
+// Two labels on one anchor cannot both be read: the second is left out, so the picture is the
+// one with the first alone. Apart, both show. A label across a tile border is whole in both tiles.
+TEST_F(ViewTilesTest, OverlappingLabelsAreLeftOutAndLabelsAcrossTilesMatchTheDirectPicture) {
+    AddLabels({{{-144, 0, 0}, L"K0+100"}});
+    const QImage alone = ViewPicture();
+    const ElementId both = AddLabels({{{-144, 0, 0}, L"K9+999"}});
+    EXPECT_EQ(Differing(ViewPicture(), alone, 0), 0);
+    Doc()->DeleteElement(both, 0);
+    AddLabels({{{-144, -40, 0}, L"K9+999"}});
+    EXPECT_GT(Differing(ViewPicture(), alone, 0), 20);
+    // x = 256 is a tile border (world -144): a label anchored left of it runs on into the next tile.
+    AddLabels({{{-170, 60, 0}, L"K1+234"}});
+    const QImage tiled = ViewPicture();
+    View()->SetCacheEnabled(false);
+    EXPECT_EQ(Differing(ViewPicture(), tiled, 0), 0);
+    View()->SetCacheEnabled(true);
+}
+
+// Seen whole, a drawing of more elements than the limit shows its overview: every road's outline
+// and axis where the detailed picture draws its bands and axis. The tolerance: the coarse
+// picture covers 85 % of the pixels the detailed one draws, and draws no more than 5 % of its own
+// pixels farther than one pixel from them.
+TEST_F(ViewTilesTest, ManyElementsInViewDrawTheCoarsePictureWhereTheDetailedOneDraws) {
+    const std::vector<Road> roads = AddRoads(40);
+    View()->ZoomExtents();
+    View()->SetDetailLimit(50);
+    const QImage coarse = ViewPicture();
+    ASSERT_TRUE(View()->IsCoarse());
+    View()->SetCacheEnabled(false);
+    // Tiled and direct alike, but that unsmoothed lines may step a pixel aside where a tile cuts them.
+    EXPECT_LE(Differing(ViewPicture(), coarse, 8), coarse.width() * coarse.height() / 1000);
+    View()->SetCacheEnabled(true);
+    View()->SetDetailLimit(0);
+    const QImage detailed = ViewPicture();
+    ASSERT_FALSE(View()->IsCoarse());
+    int drawn = 0, covered = 0, own = 0, stray = 0;
+    auto near = [&](int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int px = std::clamp(x + dx, 0, detailed.width() - 1), py = std::clamp(y + dy, 0, detailed.height() - 1);
+                if (detailed.pixel(px, py) != kBackground) return true;
+            }
+        return false;
+    };
+    for (int y = 0; y < coarse.height(); ++y)
+        for (int x = 0; x < coarse.width(); ++x) {
+            const bool d = detailed.pixel(x, y) != kBackground, c = coarse.pixel(x, y) != kBackground;
+            drawn += d;
+            covered += d && c;
+            own += c;
+            stray += c && !near(x, y);
+        }
+    ASSERT_GT(drawn, 5000);
+    EXPECT_GE(covered, drawn * 85 / 100);
+    EXPECT_LE(stray, own * 5 / 100);
+    // Up close fewer elements are in view than the limit: detail again.
+    View()->SetDetailLimit(50);
+    View()->SetTransform((roads[0].a + roads[0].b) * 0.5, 4.0);
+    ViewPicture();
+    EXPECT_FALSE(View()->IsCoarse());
+}
+
+TEST_F(ViewTilesTest, TheCoarsePictureLeavesOutDeletedAndHiddenRoads) {
+    const std::vector<Road> roads = AddRoads(40);
+    View()->ZoomExtents();
+    View()->SetDetailLimit(50);
+    const Vector3d middle = (roads[3].a + roads[3].b) * 0.5;
+    const QRgb axis = PixelAt(ViewPicture(), middle);  // the faint axis over the outline
+    EXPECT_TRUE(qRed(axis) > kBandFill.red() + 20 && qGreen(axis) < kBandFill.green()) << std::hex << axis;
+    vorm::CategoryStyles::SetVisible(kAxes, false);
+    EXPECT_EQ(QColor(PixelAt(ViewPicture(), middle)), kBandFill);
+    ASSERT_TRUE(Doc()->DeleteElement(roads[3].left, 0));
+    EXPECT_TRUE(View()->IsCoarse());
+    EXPECT_EQ(PixelAt(ViewPicture(), middle), kBackground);
+}
+
+}  // namespace
