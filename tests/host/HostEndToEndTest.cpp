@@ -184,9 +184,11 @@ TEST_F(HostCopy, BadInputStopsBeforeAnythingRunsAndNamesThePath) {
         {{"--language", "fr"}, {"unknown language fr (zh or en)"}},
         {{"--script", badScript},
          {badScript + ":3: unknown step 'jump'; expected command, move, click",
-          badScript + ":5: expected 'move X Y [ctrl] [shift]'", badScript + ":6: unknown key 'Hyper'",
+          badScript + ":5: Y is missing; expected 'move X Y [ctrl] [shift]'", badScript + ":6: unknown key 'Hyper'",
           badScript + ":7: unclosed quote", badScript + ":8: expected 'wait MS'"}},
         {{"--nonsense"}, {"nonsense"}},
+        {{"--undo-steps", "0"}, {"--undo-steps wants a whole number of 1 or more, not '0'"}},
+        {{"--undo-steps", "many"}, {"not 'many'"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
