@@ -35,6 +35,7 @@
 #include "trel/RoadObjects.h"
 #define TREL_MONKEY_ROADS 1
 #endif
+#include <malloc.h>
 #include <unistd.h>
 
 namespace trel_monkey {
@@ -211,13 +212,14 @@ void Monkey::Sample() {
     SoakSample s;
     s.commands = m_started;
     s.residentKb = ResidentKb();
+    s.heapKb = static_cast<long long>(mallinfo2().uordblks / 1024);
     s.undoDepth = m_document->GetUndoCount();
     s.undoLimit = m_document->GetUndoLimit();
     s.elements = m_document->GetElementCount();
     s.accounted = m_openedElements + m_document->GetCommittedElementBalance();
     m_samples.push_back(s);
-    std::fprintf(stdout, "monkey: soak: %d commands, %lld kB resident, undo %d of %d, %zu elements (%lld accounted for)\n",
-                 s.commands, s.residentKb, s.undoDepth, s.undoLimit, s.elements, s.accounted);
+    std::fprintf(stdout, "monkey: soak: %d commands, %lld kB resident (%lld kB of heap in use), undo %d of %d, %zu elements (%lld accounted for)\n",
+                 s.commands, s.residentKb, s.heapKb, s.undoDepth, s.undoLimit, s.elements, s.accounted);
     std::fflush(stdout);
 }
 

@@ -34,6 +34,7 @@ struct Options {
 struct SoakSample {
     int commands = 0;
     long long residentKb = 0;
+    long long heapKb = 0;  // what malloc hands out: growth here is held memory, not fragmentation
     int undoDepth = 0, undoLimit = 0;
     size_t elements = 0;
     /// The elements the committed transactions account for: the count at the last open plus their balance.
