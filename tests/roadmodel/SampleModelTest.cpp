@@ -398,13 +398,17 @@ TEST_F(SampleModelTest, StakesOfAnAxisStartingAt1000AreItsOwnStakes) {
 TEST_F(SampleModelTest, LoadingAgainReplacesTheModel) {
     const size_t objects = Db()->Count();
     const GUID firstAxis = AxisAdapterManager::GetInstance()->Item(0)->GetAxisGUID();
+    const std::shared_ptr<RBDbObject> oldAxis = Db()->GetObject(firstAxis);
+    ASSERT_NE(oldAxis, nullptr);
     auto other = vorm::IDocument::Create(L"other");
     QString error;
     ASSERT_TRUE(RoadModelFile::Load(RoadModelFile::DefaultSamplePath(), other.get(), &error));
     EXPECT_EQ(Db()->Count(), objects);
     EXPECT_EQ(AxisAdapterManager::GetInstance()->Count(), 3);
-    EXPECT_EQ(AxisAdapterManager::GetInstance()->Item(firstAxis), nullptr);
-    EXPECT_EQ(Db()->GetObject(firstAxis), nullptr);
+    // The same file gives the same GUIDs, now held by the new objects.
+    EXPECT_EQ(AxisAdapterManager::GetInstance()->Item(0)->GetAxisGUID(), firstAxis);
+    ASSERT_NE(Db()->GetObject(firstAxis), nullptr);
+    EXPECT_NE(Db()->GetObject(firstAxis), oldAxis);
     EXPECT_EQ(other->GetElementCount(), Doc()->GetElementCount());
 }
 

@@ -112,8 +112,7 @@ bool JsonReader::Fail(const JsonPath& path, const QString& what) {
     return false;
 }
 
-bool JsonReader::FailAt(size_t offset, const QString& what) {
-    if (!m_error.isEmpty()) return false;
+QString JsonReader::LineColumn(size_t offset) const {
     offset = std::min(offset, m_size);
     const char* end = m_text + offset;
     const qsizetype line = 1 + std::count(m_text, end, '\n');
@@ -121,8 +120,34 @@ bool JsonReader::FailAt(size_t offset, const QString& what) {
     for (const char* p = end; p > m_text; --p)
         if (p[-1] == '\n') { lineStart = p; break; }
     const qsizetype column = 1 + (end - lineStart);
-    m_error = QStringLiteral("%1:%2:%3: %4").arg(m_source).arg(line).arg(column).arg(what);
+    return QStringLiteral("%1:%2").arg(line).arg(column);
+}
+
+bool JsonReader::FailAt(size_t offset, const QString& what) {
+    if (!m_error.isEmpty()) return false;
+    m_error = QStringLiteral("%1:%2: %3").arg(m_source, LineColumn(offset), what);
     return false;
+}
+
+bool JsonReader::Guid(JsonValue& v, const JsonPath& path, GUID& out) {
+    const std::string_view token = v.raw_json_token();
+    const size_t offset = static_cast<size_t>(token.data() - m_text);
+    std::string_view raw;
+    if (!Text(v, path, raw)) return false;
+    const QString text = QString::fromUtf8(raw.data(), static_cast<int>(raw.size()));
+    if (!vorm::GuidUtils::FromString(text.toStdWString(), out))
+        return Fail(path, QStringLiteral("\"%1\" is no GUID (expected one like {0F8FAD5B-D9CB-469F-A165-70867728950E})")
+                              .arg(Printable(text)));
+    // The database keeps no object under the null GUID.
+    if (vorm::GuidUtils::IsNull(out)) return Fail(path, QStringLiteral("the null GUID names no object"));
+    const auto [it, added] = m_guids.try_emplace(out, GivenAt{QString(), offset});
+    if (added) {
+        it->second.path = path.Text();
+        return true;
+    }
+    return FailAt(offset, QStringLiteral("%1: the GUID %2 is given twice: first at %3 (%4)")
+                              .arg(path.Text(), QString::fromStdWString(vorm::GuidUtils::ToString(out)), it->second.path,
+                                   LineColumn(it->second.offset)));
 }
 
 bool JsonReader::Syntax(simdjson::error_code code) {

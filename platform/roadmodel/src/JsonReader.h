@@ -7,8 +7,10 @@
 #include <initializer_list>
 #include <simdjson.h>
 #include <string_view>
+#include <unordered_map>
 
 #include "RoadFileReader.h"
+#include "vorm/Guid.h"
 
 namespace trel::file {
 
@@ -122,6 +124,8 @@ public:
     /// Whether the value is this text or this number; false also after a syntax error, which is kept.
     bool ExactText(JsonValue& v, std::string_view expected);
     bool ExactNumber(JsonValue& v, double expected);
+    /// A GUID's text, braced or bare; one a text gave before (anywhere in it) is refused, naming both places.
+    bool Guid(JsonValue& v, const JsonPath& path, GUID& out);
 
 private:
     /// Whether the raw JSON text at `raw` (after its opening quote) is `key` and its closing quote;
@@ -136,12 +140,19 @@ private:
     bool UnknownKey(const JsonPath& path, std::string_view key);
     bool Duplicate(const char* at, const JsonPath& path);
     bool FailAt(size_t offset, const QString& what);
+    /// "line:column" of a byte of the text.
+    QString LineColumn(size_t offset) const;
 
     QString m_source;
     const char* m_text;
     size_t m_size;
     simdjson::ondemand::document* m_doc = nullptr;
     QString m_error;
+    struct GivenAt {
+        QString path;
+        size_t offset;
+    };
+    std::unordered_map<GUID, GivenAt> m_guids;
 };
 
 }  // namespace trel::file

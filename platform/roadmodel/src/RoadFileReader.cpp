@@ -103,11 +103,12 @@ bool BandKindOf(std::string_view text, BandKind& kind) {
     return false;
 }
 
-bool ReadBand(Json& r, Value& v, const Path& path, BandLayout& band) {
-    static constexpr std::array<std::string_view, 2> kKeys{"kind", "width"};
+bool ReadBand(Json& r, Value& v, const Path& path, BandLayout& band, GUID& guid) {
+    static constexpr std::array<std::string_view, 3> kKeys{"kind", "width", "guid"};
     JsonSeen seen;
     const bool read = r.Members(v, path, kKeys, seen, [&](int key, Value& value, const Path& p) {
         if (key == 1) return r.Number(value, p, band.width, 0.01, kMaxWidth);
+        if (key == 2) return r.Guid(value, p, guid);
         std::string_view kind;
         if (!r.Text(value, p, kind)) return false;
         if (BandKindOf(kind, band.kind)) return true;
@@ -120,29 +121,37 @@ bool ReadBand(Json& r, Value& v, const Path& path, BandLayout& band) {
     return true;
 }
 
-bool ReadSide(Json& r, Value& v, const Path& path, std::vector<BandLayout>& out) {
-    // Read into a buffer kept across sides, then stored in one allocation of the size it needs.
+bool ReadSide(Json& r, Value& v, const Path& path, std::vector<BandLayout>& out, std::vector<GUID>& guids) {
+    // Read into buffers kept across sides, then stored in one allocation of the size they need.
     static thread_local std::vector<BandLayout> bands;
+    static thread_local std::vector<GUID> given;
     bands.clear();
+    given.clear();
+    bool anyGiven = false;
     const bool read = r.Items(v, path, [&](Value& item, const Path& p, qsizetype) {
         BandLayout band;
-        if (!ReadBand(r, item, p, band)) return false;
+        GUID guid{};
+        if (!ReadBand(r, item, p, band, guid)) return false;
         bands.push_back(band);
+        given.push_back(guid);
+        anyGiven = anyGiven || !vorm::GuidUtils::IsNull(guid);
         return true;
     });
     out.assign(bands.begin(), bands.end());
+    if (anyGiven) guids.assign(given.begin(), given.end());
     return read;
 }
 
 bool ReadSegment(Json& r, Value& v, const Path& path, const RoadSpec& road, SegmentSpec& seg) {
-    static constexpr std::array<std::string_view, 4> kKeys{"from", "to", "left", "right"};
+    static constexpr std::array<std::string_view, 5> kKeys{"from", "to", "left", "right", "guid"};
     JsonSeen seen;
     const bool read = r.Members(v, path, kKeys, seen, [&](int key, Value& value, const Path& p) {
         switch (key) {
         case 0: return r.Number(value, p, seg.from, -kMaxCoordinate, kMaxCoordinate);
         case 1: return r.Number(value, p, seg.to, -kMaxCoordinate, kMaxCoordinate);
-        case 2: return ReadSide(r, value, p, seg.left);
-        default: return ReadSide(r, value, p, seg.right);
+        case 2: return ReadSide(r, value, p, seg.left, seg.leftGuids);
+        case 3: return ReadSide(r, value, p, seg.right, seg.rightGuids);
+        default: return r.Guid(value, p, seg.guid);
         }
     });
     if (!read) return false;
@@ -157,13 +166,14 @@ bool ReadSegment(Json& r, Value& v, const Path& path, const RoadSpec& road, Segm
 }
 
 bool ReadRoad(Json& r, Value& v, const Path& path, RoadSpec& road) {
-    static constexpr std::array<std::string_view, 3> kKeys{"name", "alignment", "segments"};
+    static constexpr std::array<std::string_view, 4> kKeys{"name", "alignment", "segments", "guid"};
     JsonSeen seen;
     const bool read = r.Members(v, path, kKeys, seen, [&](int key, Value& value, const Path& p) {
         std::string_view text;
         switch (key) {
         case 0: return r.Text(value, p, text) && (road.name = FromUtf8(text), true);
         case 1: return r.Text(value, p, text) && (road.alignment = FromUtf8(text), true);
+        case 3: return r.Guid(value, p, road.guid);
         default:
             return r.Items(value, p, [&](Value& item, const Path& sp, qsizetype) {
                 SegmentSpec seg;

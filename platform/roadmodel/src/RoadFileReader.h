@@ -30,6 +30,9 @@ struct SegmentSpec {
     double to = 0.0;
     std::vector<BandLayout> left;
     std::vector<BandLayout> right;
+    GUID guid{};  // given by the file, or null
+    // A side's band GUIDs, one per band (null where none is given), when any band gives one.
+    std::vector<GUID> leftGuids, rightGuids;
     QString path;
 };
 
@@ -37,6 +40,7 @@ struct RoadSpec {
     QString name;
     QString alignment;
     std::vector<SegmentSpec> segments;
+    GUID guid{};  // given by the file, or null
     QString path;
 };
 
@@ -82,7 +86,7 @@ struct RoadFileOptions {
 
 /// Parses a road file in one pass, checking each value as it is read; on failure `error` reads
 /// "source:line:column: what" for syntax (and a key given twice in one object, with its path) and
-/// "source: json.path: what" for content. The first problem in reading order is the one reported.
+/// "source: json.path: what" for content (and for a GUID given twice, both places). The first problem in reading order is the one reported.
 bool ReadRoadFile(const QByteArray& json, const QString& source, RoadFileData& out, QString& error);
 /// The same on `size` bytes at `json`, followed by at least kRoadFilePadding readable bytes (not parsed).
 bool ReadRoadFile(const char* json, size_t size, const QString& source, RoadFileData& out, QString& error,

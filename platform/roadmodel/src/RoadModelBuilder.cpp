@@ -6,6 +6,7 @@
 
 #include <QHash>
 
+#include "ObjectGuids.h"
 #include "trel/Categories.h"
 #include "trel/Entities.h"
 #include "trel/ModelLine.h"
@@ -230,13 +231,23 @@ private:
     template <class T>
     void Add(OwnerPtr<T> element) { Add(OwnerPtr<vorm::IElement>(std::move(element))); }
 
+    /// The file's GUID where it gives one, else the one made from the object's place.
+    static GUID Given(const GUID& given, const GUID& place) { return vorm::GuidUtils::IsNull(given) ? place : given; }
+    /// Refuses an object whose GUID another holds: one the file gives, or one made like another it gives.
+    bool AddObject(std::shared_ptr<RBDbObject> object, const QString& path, const GUID& given) {
+        const GUID id = object->GetGUID();
+        if (m_out.database.AddObject(std::move(object))) return true;
+        return Fail(vorm::GuidUtils::IsNull(given) ? path : path + QStringLiteral(".guid"), QStringLiteral("the GUID %1 is another object's").arg(QString::fromStdWString(vorm::GuidUtils::ToString(id))));
+    }
+
     bool WithinPointCap(const QString& path) {
         if (m_points <= m_maxPoints) return true;
         return Fail(path, QStringLiteral("the model needs more than %1 points to draw; it is too large to open").arg(m_maxPoints));
     }
 
     bool AddAxis(const geo::Alignment& a) {
-        auto axis = std::make_shared<AxisDbObject>(vorm::GuidUtils::Create(), std::make_shared<const geo::Alignment>(a));
+        auto axis = std::make_shared<AxisDbObject>(AlignmentGuid(a.name, m_alignmentRepeats[a.name]++),
+                                                   std::make_shared<const geo::Alignment>(a));
         m_out.database.AddObject(axis);
         m_out.adapters.Add(axis);
         CProfiles& profiles = m_out.profiles.Ensure(axis->GetGUID());
@@ -272,22 +283,26 @@ private:
         const std::shared_ptr<AxisDbObject> axis = m_axisByName.value(roadSpec.alignment);
         if (!axis) return Fail(roadSpec.path + ".alignment", QStringLiteral("no alignment \"%1\" in %2").arg(roadSpec.alignment, m_landxml));
         RoadRecord rec{roadSpec.name, axis, {}, {}, {}};
-        auto road = std::make_shared<CRBRoadObj>(vorm::GuidUtils::Create(), axis->GetGUID(), roadSpec.name);
+        // Ids the file does not give come from the place alone, whatever it gives around them.
+        const GUID roadPlace = RoadGuid(roadSpec.alignment, roadSpec.name);
+        auto road = std::make_shared<CRBRoadObj>(Given(roadSpec.guid, roadPlace), axis->GetGUID(), roadSpec.name);
         std::vector<Vector3d> leftEdge, rightEdge;
         std::vector<OwnerPtr<vorm::IElement>> parts;
         for (size_t i = 0; i < roadSpec.segments.size(); ++i) {
             const SegmentSpec& s = roadSpec.segments[i];
             double from = 0, to = 0;
             if (!ToStake(*axis, s.from, s.path + ".from", from) || !ToStake(*axis, s.to, s.path + ".to", to)) return false;
-            auto seg = std::make_shared<CRBRoadSegmentObj>(vorm::GuidUtils::Create(), road->GetGUID(), from, to);
+            const GUID segPlace = SegmentGuid(roadPlace, i);
+            auto seg = std::make_shared<CRBRoadSegmentObj>(Given(s.guid, segPlace), road->GetGUID(), from, to);
             seg->SetSide(true, s.left);
             seg->SetSide(false, s.right);
             road->AddSegment(seg->GetGUID());
-            m_out.database.AddObject(seg);
+            if (!AddObject(seg, s.path, s.guid)) return false;
             const QString segName = QStringLiteral("%1 segment %2").arg(roadSpec.name).arg(i + 1);
             const AxisSamples samples = SampleAxis(*axis, from, to, std::max(seg->SideWidth(true), seg->SideWidth(false)));
-            rec.leftBands.push_back(AddBands(samples, *road, *seg, true, segName, parts));
-            rec.rightBands.push_back(AddBands(samples, *road, *seg, false, segName, parts));
+            rec.leftBands.push_back(AddBands(samples, *road, *seg, true, s, segPlace, segName, parts));
+            rec.rightBands.push_back(AddBands(samples, *road, *seg, false, s, segPlace, segName, parts));
+            if (!m_error.isEmpty()) return false;
             const auto l = OffsetLine(samples, -seg->SideWidth(true), m_points);
             const auto r = OffsetLine(samples, seg->SideWidth(false), m_points);
             leftEdge.insert(leftEdge.end(), l.begin(), l.end());
@@ -302,7 +317,7 @@ private:
             parts.push_back(Generic(SEGMENT_CATEGORY, vorm::NewObject<TrelEntitySection>(seg->GetGUID()), std::move(shape), segName));
             rec.segments.push_back(seg);
         }
-        m_out.database.AddObject(road);
+        if (!AddObject(road, roadSpec.path, roadSpec.guid)) return false;
         auto shape = vorm::IGraphicsElementShape::Create(0);
         shape->AddChild(vorm::IGraphicsCurve3d::Create(*vorm::IPolyline3d::Create(leftEdge)));
         shape->AddChild(vorm::IGraphicsCurve3d::Create(*vorm::IPolyline3d::Create(rightEdge)));
@@ -314,11 +329,13 @@ private:
     }
 
     std::vector<GUID> AddBands(const AxisSamples& axis, const CRBRoadObj& road, const CRBRoadSegmentObj& seg, bool left,
-                               const QString& segName, std::vector<OwnerPtr<vorm::IElement>>& parts) {
+                               const SegmentSpec& spec, const GUID& segPlace, const QString& segName, std::vector<OwnerPtr<vorm::IElement>>& parts) {
+        const std::vector<GUID>& given = left ? spec.leftGuids : spec.rightGuids;
         const auto& layout = seg.Side(left);
         const double sign = left ? -1.0 : 1.0;
         std::vector<GUID> ids(layout.size());
-        for (GUID& g : ids) g = vorm::GuidUtils::Create();
+        for (size_t i = 0; i < ids.size(); ++i)
+            ids[i] = Given(i < given.size() ? given[i] : GUID{}, BandGuid(segPlace, left, i));
         double inner = 0.0;
         for (size_t i = 0; i < layout.size(); ++i) {
             const BandLayout& b = layout[i];
@@ -340,7 +357,9 @@ private:
                 object = std::make_shared<CRBZonalSubassemblyObj>(ids[i], road.GetGUID(), seg.GetGUID(), b.kind, left,
                                                                   sign * inner, sign * outer);
             }
-            m_out.database.AddObject(object);
+            if (!AddObject(object, QStringLiteral("%1.%2[%3]").arg(spec.path, left ? "left" : "right").arg(i),
+                           i < given.size() ? given[i] : GUID{}))
+                return ids;
             const BandKindInfo info = InfoOf(b.kind);
             parts.push_back(Generic(*info.category, BandEntity(b.kind, ids[i]),
                                     PolygonShape(BandRing(axis, sign * inner, sign * outer, m_points)),
@@ -398,6 +417,7 @@ private:
     std::vector<RoadRecord> m_roads;
     QHash<QString, std::shared_ptr<AxisDbObject>> m_axisByName;
     QHash<QString, size_t> m_roadByName;
+    QHash<QString, int> m_alignmentRepeats;  // alignments of each name so far
 };
 
 }  // namespace
