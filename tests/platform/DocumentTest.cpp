@@ -83,6 +83,52 @@ TEST_F(DocumentTest, CommittedTransactionIsOneUndoStepAndRedoReappliesIt) {
     EXPECT_FALSE(Doc()->Redo());
 }
 
+// A bounded history forgets its oldest steps; what it keeps still undoes and redoes in order.
+TEST_F(DocumentTest, UndoLimitForgetsTheOldestSteps) {
+    EXPECT_EQ(Doc()->GetUndoLimit(), 0);
+    Doc()->SetUndoLimit(3);
+    std::vector<ElementId> added;
+    for (int i = 0; i < 5; ++i) {
+        auto t = vorm::IUserTransaction::Create(Doc(), L"add", true);
+        added.push_back(AddLine(kCat, {i * 10.0, 0, 0}, {i * 10.0 + 5, 0, 0}));
+        // The fourth also deletes the first: the step that holds the deleted element is kept.
+        if (i == 3) Doc()->DeleteElement(added[0], 0);
+        ASSERT_TRUE(t->Commit());
+        EXPECT_EQ(Doc()->GetUndoCount(), std::min(i + 1, 3));
+    }
+    // The ledger counts what the committed steps did, forgotten ones too.
+    EXPECT_EQ(Doc()->GetCommitCount(), 5);
+    EXPECT_EQ(Doc()->GetCommittedElementBalance(), 4);
+    EXPECT_EQ(Doc()->GetElementCount(), 4u);
+    for (int i = 4; i >= 2; --i) {
+        ASSERT_TRUE(Doc()->Undo()) << i;
+        EXPECT_FALSE(Exists(added[static_cast<size_t>(i)])) << i;
+    }
+    EXPECT_FALSE(Doc()->Undo());
+    EXPECT_TRUE(Exists(added[0]));
+    EXPECT_TRUE(Exists(added[1]));
+    EXPECT_EQ(Doc()->GetRedoCount(), 3);
+    EXPECT_EQ(Doc()->GetCommittedElementBalance(), 2);
+    EXPECT_EQ(Doc()->GetElementCount(), 2u);
+    for (int i = 2; i <= 4; ++i) ASSERT_TRUE(Doc()->Redo()) << i;
+    EXPECT_FALSE(Exists(added[0]));
+    EXPECT_EQ(Doc()->GetElementCount(), 4u);
+    EXPECT_EQ(Doc()->GetCommittedElementBalance(), 4);
+    EXPECT_EQ(Doc()->GetCommitCount(), 5);
+
+    // A lower limit trims at once; 0 keeps every step again.
+    Doc()->SetUndoLimit(1);
+    EXPECT_EQ(Doc()->GetUndoCount(), 1);
+    Doc()->SetUndoLimit(0);
+    for (int i = 0; i < 4; ++i) {
+        auto t = vorm::IUserTransaction::Create(Doc(), L"add", true);
+        AddLine(kCat, {100.0 + i, 0, 0}, {101.0 + i, 0, 0});
+        ASSERT_TRUE(t->Commit());
+    }
+    EXPECT_EQ(Doc()->GetUndoCount(), 5);
+    EXPECT_EQ(Doc()->GetCommitCount(), 9);
+}
+
 TEST_F(DocumentTest, TransactionRulesOnNestingProtectionAndEmptyCommits) {
     const ElementId locked = AddLine(kCat, {0, 0, 0}, {10, 0, 0});
     Doc()->GetElement(locked)->SetDeletionProtected(true);

@@ -359,8 +359,11 @@ public:
     void Commit(bool undoable) {
         if (!m_open) return;
         if (undoable && !m_open->changes.empty()) {
+            m_balance += Balance(*m_open);
+            ++m_commits;
             m_undo.push_back(std::move(*m_open));
             m_redo.clear();
+            TrimUndo();
         }
         m_open.reset();
     }
@@ -376,6 +379,7 @@ public:
         ChangeSet set = std::move(m_undo.back());
         m_undo.pop_back();
         Revert(set);
+        m_balance -= Balance(set);
         m_redo.push_back(std::move(set));
         Notify();
         return true;
@@ -385,12 +389,20 @@ public:
         ChangeSet set = std::move(m_redo.back());
         m_redo.pop_back();
         for (auto& c : set.changes) Swap(c);
+        m_balance += Balance(set);
         m_undo.push_back(std::move(set));
         Notify();
         return true;
     }
     int GetUndoCount() const override { return static_cast<int>(m_undo.size()); }
     int GetRedoCount() const override { return static_cast<int>(m_redo.size()); }
+    void SetUndoLimit(int steps) override {
+        m_undoLimit = steps > 0 ? steps : 0;
+        TrimUndo();
+    }
+    int GetUndoLimit() const override { return m_undoLimit; }
+    long long GetCommitCount() const override { return m_commits; }
+    long long GetCommittedElementBalance() const override { return m_balance; }
     void ClearUndoHistory() override {
         if (m_open) return;  // an open transaction still needs what it recorded
         m_undo.clear();
@@ -406,6 +418,16 @@ public:
 private:
     void Revert(ChangeSet& set) {
         for (auto it = set.changes.rbegin(); it != set.changes.rend(); ++it) Swap(*it);
+    }
+    static long long Balance(const ChangeSet& set) {
+        long long n = 0;
+        for (const Change& c : set.changes) n += c.kind == Change::Added ? 1 : -1;
+        return n;
+    }
+    // The oldest steps go first; the elements they held are freed with them.
+    void TrimUndo() {
+        if (m_undoLimit > 0 && static_cast<int>(m_undo.size()) > m_undoLimit)
+            m_undo.erase(m_undo.begin(), m_undo.end() - m_undoLimit);
     }
     // Undo and redo are the same swap: a present element goes into the change, a held one comes back.
     void Swap(Change& c) {
@@ -505,6 +527,8 @@ private:
     std::shared_ptr<const Overview> m_overview;
     std::unique_ptr<ChangeSet> m_open;
     std::vector<ChangeSet> m_undo, m_redo;
+    int m_undoLimit = 0;
+    long long m_commits = 0, m_balance = 0;
     std::map<int, std::function<void()>> m_listeners;
     int m_lastListener = 0;
     friend class UserTransaction;

@@ -146,6 +146,14 @@ public:
     virtual int GetRedoCount() const = 0;
     /// Forgets every undo and redo step (a new model replaced the content they would change).
     virtual void ClearUndoHistory() {}
+    /// Keeps at most `steps` undo steps, the oldest forgotten first; 0 keeps every step.
+    virtual void SetUndoLimit(int steps) { (void)steps; }
+    virtual int GetUndoLimit() const { return 0; }
+    /// Undoable transactions committed so far, steps the limit forgot included.
+    virtual long long GetCommitCount() const { return 0; }
+    /// Elements added less elements deleted by the committed transactions now in effect (undone
+    /// ones taken back, redone ones counted again): a ledger apart from the element storage.
+    virtual long long GetCommittedElementBalance() const { return 0; }
 
     /// Listeners hear of every change to the elements.
     virtual int AddChangeListener(std::function<void()> listener) = 0;
