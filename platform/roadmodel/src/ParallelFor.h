@@ -7,7 +7,27 @@
 #include <cstddef>
 #include <mutex>
 
+#if defined(__SANITIZE_THREAD__)
+#include <sanitizer/tsan_interface.h>
+#endif
+
 namespace trel::file {
+
+namespace detail {
+// Qt's pool hands a helper over under its own lock, out of the thread sanitizer's sight: the
+// hand-off is told to it, or the helper's reads look like races with the caller's writes before.
+inline char parallelForStart;
+inline void HandOverToHelper() {
+#if defined(__SANITIZE_THREAD__)
+    __tsan_release(&parallelForStart);
+#endif
+}
+inline void TakenOverByHelper() {
+#if defined(__SANITIZE_THREAD__)
+    __tsan_acquire(&parallelForStart);
+#endif
+}
+}  // namespace detail
 
 /// Calls `work(i)` once for every i below `n`, on as many threads as are free, and returns when
 /// all calls are done. Only threads free now are taken: a pool busy elsewhere (drawing) never
@@ -25,6 +45,7 @@ void ParallelFor(size_t n, Work&& work) {
     public:
         Helper(decltype(drain)& d, std::mutex& m, std::condition_variable& c, int& r) : m_drain(d), m_mutex(m), m_done(c), m_running(r) {}
         void run() override {
+            detail::TakenOverByHelper();  // before anything of this helper is read
             m_drain();
             std::lock_guard<std::mutex> lock(m_mutex);
             if (--m_running == 0) m_done.notify_all();
@@ -45,6 +66,7 @@ void ParallelFor(size_t n, Work&& work) {
             std::lock_guard<std::mutex> lock(mutex);
             ++running;
         }
+        detail::HandOverToHelper();
         if (!pool->tryStart(helper)) {
             std::lock_guard<std::mutex> lock(mutex);
             --running;
