@@ -55,10 +55,11 @@ vorm::Vector3d AxisPointAtStake(const AxisDbObject* axis, double stake) {
 }
 
 vorm::Vector3d AxisFootOf(const AxisDbObject* axis, const vorm::Vector3d& point, bool& leftSide, double& stake) {
-    vorm::Vector3d foot, dir;
+    vorm::Vector3d foot;
     if (!axis) return foot;
-    leftSide = axis->IsLeftOfAxis(point);
-    axis->GetStakeAtPoint(point, stake, foot, &dir, nullptr, nullptr, false);
+    // The side from the same projection as the stake: one projection per cursor move, not two.
+    int side = 0;
+    leftSide = axis->GetStakeAtPoint(point, stake, foot, nullptr, nullptr, &side, false) && side < 0;
     return foot;
 }
 
@@ -88,8 +89,7 @@ double StakeUnderInput(const AxisDbObject* axis, const StakeInputExchangeData& i
 }
 
 std::wstring DisplayedStake(const AxisDbObject* axis, double stake) {
-    std::wstring unused;
-    return axis->GetStakeDimStr(axis->AdjustStake(stake, unused), L"", nullptr, true);
+    return axis->GetRealStakeDimStr(stake, L"", nullptr, true);
 }
 
 std::wstring StakeTextUnderInput(const AxisDbObject* axis, const StakeInputExchangeData& input, double stake) {
