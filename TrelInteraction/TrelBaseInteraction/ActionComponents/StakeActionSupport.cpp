@@ -15,8 +15,15 @@ std::wstring TrStakeText(const wchar_t* text) {
     return vorm::TranslatorManager::Get()->Translate(L"TrelBaseInteraction", text);
 }
 
-std::wstring EndStakePrompt(const std::wstring& stakeText, double length) {
-    QString format = QString::fromStdWString(TrStakeText(L"结束桩号:%s (长度 %.3fm)"));
+namespace {
+
+QString TrStakeQText(const wchar_t* text) {
+    return vorm::TranslatorManager::Get()->Translate(QStringLiteral("TrelBaseInteraction"), QString::fromWCharArray(text));
+}
+
+QString EndStakeFormat() { return TrStakeQText(L"结束桩号:%s (长度 %.3fm)"); }
+
+std::wstring FillEndStakePrompt(QString format, const std::wstring& stakeText, double length) {
     const int s = format.indexOf(QStringLiteral("%s"));
     const QString lengthText = QString::number(length, 'f', 3);
     int f = format.indexOf(QStringLiteral("%.3f"));
@@ -29,6 +36,37 @@ std::wstring EndStakePrompt(const std::wstring& stakeText, double length) {
         if (f >= 0) format.replace(f, 4, lengthText);
     }
     return format.toStdWString();
+}
+
+}  // namespace
+
+std::wstring EndStakePrompt(const std::wstring& stakeText, double length) {
+    return FillEndStakePrompt(EndStakeFormat(), stakeText, length);
+}
+
+const std::wstring& StakePromptText::Caption(const wchar_t* caption, const std::wstring& stakeText) {
+    const QString translated = TrStakeQText(caption);
+    if (m_kind != Kind::Caption || translated != m_translated || stakeText != m_stakeText) {
+        m_text = translated.toStdWString() + stakeText;
+        Remember(Kind::Caption, translated, stakeText, 0.0);
+    }
+    return m_text;
+}
+
+const std::wstring& StakePromptText::EndStake(const std::wstring& stakeText, double length) {
+    const QString format = EndStakeFormat();
+    if (m_kind != Kind::EndStake || format != m_translated || stakeText != m_stakeText || length != m_length) {
+        m_text = FillEndStakePrompt(format, stakeText, length);
+        Remember(Kind::EndStake, format, stakeText, length);
+    }
+    return m_text;
+}
+
+void StakePromptText::Remember(Kind kind, const QString& translated, const std::wstring& stakeText, double length) {
+    m_kind = kind;
+    m_translated = translated;
+    m_stakeText = stakeText;
+    m_length = length;
 }
 
 AxisAdapter* AdapterOfAxis(const AxisDbObject* axis) {
