@@ -55,10 +55,23 @@ const std::wstring& StakePromptText::Caption(const wchar_t* caption, const std::
 
 const std::wstring& StakePromptText::EndStake(const std::wstring& stakeText, double length) {
     const QString format = EndStakeFormat();
-    if (m_kind != Kind::EndStake || format != m_translated || stakeText != m_stakeText || length != m_length) {
-        m_text = FillEndStakePrompt(format, stakeText, length);
-        Remember(Kind::EndStake, format, stakeText, length);
+    if (m_kind == Kind::EndStake && format == m_translated && stakeText == m_stakeText && length == m_length)
+        return m_text;
+    if (m_kind != Kind::EndStake || format != m_translated) {
+        // The stake before the length: the pieces between them stay while the translation does.
+        const int s = format.indexOf(QStringLiteral("%s")), f = format.indexOf(QStringLiteral("%.3f"));
+        m_split = s >= 0 && f > s;
+        if (m_split) {
+            m_pieces[0] = format.left(s).toStdWString();
+            m_pieces[1] = format.mid(s + 2, f - s - 2).toStdWString();
+            m_pieces[2] = format.mid(f + 4).toStdWString();
+        }
     }
+    if (m_split)
+        m_text = m_pieces[0] + stakeText + m_pieces[1] + QString::number(length, 'f', 3).toStdWString() + m_pieces[2];
+    else
+        m_text = FillEndStakePrompt(format, stakeText, length);
+    Remember(Kind::EndStake, format, stakeText, length);
     return m_text;
 }
 

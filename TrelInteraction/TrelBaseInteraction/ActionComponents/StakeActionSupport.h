@@ -39,6 +39,9 @@ private:
     std::wstring m_stakeText;
     double m_length = 0.0;
     std::wstring m_text;
+    // The end-stake format around its stake and length, when the stake comes first.
+    bool m_split = false;
+    std::wstring m_pieces[3];
 };
 /// The adapter registered for the axis; null when none is (or there is no adapter manager).
 AxisAdapter* AdapterOfAxis(const AxisDbObject* axis);
