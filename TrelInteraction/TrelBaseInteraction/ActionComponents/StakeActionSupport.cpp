@@ -21,7 +21,9 @@ QString TrStakeQText(const wchar_t* text) {
     return vorm::TranslatorManager::Get()->Translate(QStringLiteral("TrelBaseInteraction"), QString::fromWCharArray(text));
 }
 
-QString EndStakeFormat() { return TrStakeQText(L"结束桩号:%s (长度 %.3fm)"); }
+QString EndStakeFormat() {
+    return vorm::TranslatorManager::Get()->Translate("TrelBaseInteraction", u8"结束桩号:%s (长度 %.3fm)");
+}
 
 std::wstring FillEndStakePrompt(QString format, const std::wstring& stakeText, double length) {
     const int s = format.indexOf(QStringLiteral("%s"));
