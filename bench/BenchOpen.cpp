@@ -2,7 +2,7 @@
 // index, with the process's peak resident memory; against reading and parsing the two files alone.
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QFile>
 #include <QJsonDocument>
 
@@ -10,7 +10,13 @@
 #include "LandXmlReader.h"
 #include "trel/RoadModel.h"
 #include "trel/RoadModelFile.h"
+#include "trel/StakeInput.h"
+#include "vorm/ActionManager.h"
 #include "vorm/Document.h"
+#include "vorm/Highlights.h"
+#include "vorm/ModelViewWidget.h"
+#include "vorm/Ui.h"
+#include <chrono>
 
 namespace {
 
@@ -22,10 +28,10 @@ size_t DrawnPoints(const vorm::IDocument& doc) {
         for (int i = 0; shape && i < shape->GetChildCount(); ++i) {
             const vorm::IGraphicsNode* node = shape->GetChild(i);
             if (auto* g = static_cast<const vorm::IGraphicsPolygon*>(node->QueryObject(vorm::IGraphicsPolygon::ClassType())))
-                n += g->GetRing().size();
+                n += g->GetPointCount();
             else if (auto* c = static_cast<const vorm::IGraphicsCurve3d*>(node->QueryObject(vorm::IGraphicsCurve3d::ClassType())))
                 if (auto* p = static_cast<const vorm::IPolyline3d*>(c->GetGeometry()->QueryObject(vorm::IPolyline3d::ClassType())))
-                    n += p->GetPoints().size();
+                    n += p->GetPointCount();
         }
     }
     return n;
@@ -55,6 +61,113 @@ void BM_OpenModel(benchmark::State& state) {
     state.counters["peak_rss_mb"] = bench::PeakRssMb();
 }
 
+// File > Reload of the open model: read once into a model of its own, put in place of the open
+// one in one step. The host frees the replaced model on a thread of its own; here that is timed
+// apart (free_ms).
+void BM_ReloadModel(benchmark::State& state) {
+    const QString path = bench::NetworkOf(state);
+    if (path.isEmpty()) return;
+    vorm::OwnerPtr<vorm::IDocument> doc = vorm::IDocument::Create(L"bench");
+    QString error;
+    if (!trel::RoadModelFile::Load(path, doc.get(), &error)) {
+        state.SkipWithError(error.toStdString().c_str());
+        return;
+    }
+    bench::PackIndex(*doc);
+    double freeMs = 0;
+    for (auto _ : state) {
+        std::unique_ptr<trel::PreparedRoadModel> model = trel::RoadModelFile::Read(path, &error);
+        if (!model) {
+            state.SkipWithError(error.toStdString().c_str());
+            break;
+        }
+        trel::RoadModelFile::Install(*model, doc.get(), true);
+        bench::PackIndex(*doc);
+        state.PauseTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        model.reset();
+        freeMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        state.ResumeTiming();
+    }
+    state.counters["elements"] = static_cast<double>(doc->GetElementCount());
+    state.counters["free_ms"] = freeMs;
+    state.counters["peak_rss_mb"] = bench::PeakRssMb();
+    doc.reset();
+    trel::RoadModel::Reset();
+}
+
+// The pick a command starts: every element, whole shapes.
+struct AnyFilter final : vorm::IPickFilter {
+    bool AllowElement(const vorm::ElementId&) const override { return true; }
+    bool AllowGraphicsNode(const vorm::IGraphicsNodeReference&) const override { return true; }
+    bool SetPickTargetOption(vorm::IPickTarget* t) override {
+        t->DisableAll();
+        t->EnableGraphicsElementShape();
+        return true;
+    }
+};
+struct PickRoot : vorm::ActionBase {
+    std::vector<vorm::OwnerPtr<vorm::IGraphicsNodeReference>> nodes;
+    bool cancelled = false;
+    vorm::Vector3d point;
+    void InitAction(vorm::IUiView*) override {
+        StartChildAction(vorm::IPickNodeReferenceAction::Create(vorm::PickNodeReferenceExchangeData(false, &nodes, &cancelled, &point),
+                                                                vorm::OwnerPtr<vorm::IPickFilter>(new AnyFilter), vorm::PickNodeReferenceOption(),
+                                                                false));
+    }
+};
+
+// The first cursor move after the model is put in place, as the host makes its frame: the pick's
+// hit test and pre-highlight, the status line's stake and offset, the repaint over the cached
+// picture (drawn before the move, at a close zoom).
+void BM_FirstMoveAfterOpen(benchmark::State& state) {
+    const QString path = bench::NetworkOf(state);
+    if (path.isEmpty()) return;
+    vorm::OwnerPtr<vorm::IDocument> doc = vorm::IDocument::Create(L"bench");
+    vorm::OwnerPtr<vorm::IUiDocument> uiDoc = vorm::IUiDocument::Create(doc.get());
+    vorm::ModelViewWidget view(uiDoc.get());
+    view.resize(800, 600);
+    view.show();
+    QCoreApplication::processEvents();
+    QString error;
+    std::string text;
+    uint64_t paints = 0;
+    for (auto _ : state) {
+        std::unique_ptr<trel::PreparedRoadModel> model = trel::RoadModelFile::Read(path, &error);
+        if (!model) {
+            state.SkipWithError(error.toStdString().c_str());
+            break;
+        }
+        trel::RoadModelFile::Install(*model, doc.get(), true);
+        trel::PrepareStakeOffsetInfo();
+        bench::PackIndex(*doc);
+        model.reset();
+        const vorm::Box2d all = doc->GetExtents();
+        const vorm::Vector3d centre((all.minX + all.maxX) / 2, (all.minY + all.maxY) / 2, 0);
+        view.SetTransform(centre, 2.0);
+        view.GetActionManager()->StartRootAction(vorm::OwnerPtr<vorm::IAction>(new PickRoot));
+        view.repaint();
+        QCoreApplication::processEvents();
+        const uint64_t before = view.GetPaintCount();
+        const vorm::Vector3d at = centre + vorm::Vector3d(3.0, 2.0, 0);
+        const auto t0 = std::chrono::steady_clock::now();
+        view.GetActionManager()->MouseMove(at);
+        text = trel::StakeOffsetInfo(at, 200.0 * view.GetWorldPerPixel()).toStdString();
+        view.repaint();
+        QCoreApplication::processEvents();
+        paints += view.GetPaintCount() - before;
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        view.GetActionManager()->CancelAll();
+        vorm::IPreHighlights::Get()->Clear();
+    }
+    state.SetLabel(text);
+    state.counters["repaints"] = static_cast<double>(paints) / static_cast<double>(state.iterations());
+    view.GetActionManager()->CancelAll();
+    view.close();
+    doc->ReplaceAllElements({});
+    trel::RoadModel::Reset();
+}
+
 // The floor: the two files read and parsed, nothing built.
 void BM_OpenModelReadersOnly(benchmark::State& state) {
     const QString path = bench::NetworkOf(state);
@@ -77,10 +190,19 @@ void BM_OpenModelReadersOnly(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // The view needs an application; nothing is shown.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     for (int64_t n : {100, 1000, 10000}) {
         benchmark::RegisterBenchmark("BM_OpenModel", BM_OpenModel)->Arg(n)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("BM_OpenModelReadersOnly", BM_OpenModelReadersOnly)->Arg(n)->Unit(benchmark::kMillisecond);
     }
+    benchmark::RegisterBenchmark("BM_OpenModel", BM_OpenModel)->Arg(30000)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_ReloadModel", BM_ReloadModel)->Arg(10000)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_FirstMoveAfterOpen", BM_FirstMoveAfterOpen)
+        ->Arg(10000)
+        ->UseManualTime()
+        ->Iterations(3)
+        ->Unit(benchmark::kMillisecond);
     return bench::RunBenchmarks(argc, argv);
 }

@@ -119,6 +119,22 @@ void PickMove(benchmark::State& state, double tolerance, int& agrees, int checks
     state.counters["tolerance"] = tolerance;
 }
 
+// The floor of a pick move: the bare index query of the pick's tolerance box at the same spots.
+void BM_PickMoveFloor(benchmark::State& state) {
+    Model& m = ModelOf(state.range(0));
+    std::vector<vorm::ElementId> ids;
+    size_t i = 0, found = 0;
+    for (auto _ : state) {
+        vorm::Box2d box;
+        box.Add(m.cursor[i++ & 1023]);
+        ids.clear();
+        m.doc->QueryElements(box.Inflated(kTolerance), ids);
+        found += ids.size();
+        benchmark::DoNotOptimize(ids.data());
+    }
+    state.counters["found"] = static_cast<double>(found) / static_cast<double>(state.iterations());
+}
+
 void BM_PickMoveLinear(benchmark::State& state) { PickMoveLinear(state, kTolerance); }
 void BM_PickMove(benchmark::State& state) { PickMove(state, kTolerance, ModelOf(state.range(0)).agrees, 1024); }
 void BM_PickMoveExtentsLinear(benchmark::State& state) { PickMoveLinear(state, ExtentsTolerance(ModelOf(state.range(0)))); }
@@ -278,6 +294,7 @@ int main(int argc, char** argv) {
     // Grouped by size, so each document is built once.
     for (int64_t n : {1000, 10000, 100000, 1000000}) {
         benchmark::RegisterBenchmark("BM_PickMove", BM_PickMove)->Arg(n)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark("BM_PickMoveFloor", BM_PickMoveFloor)->Arg(n)->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark("BM_PickMoveLinear", BM_PickMoveLinear)->Arg(n)->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark("BM_PickMoveAction", BM_PickMoveAction)->Arg(n)->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark("BM_PickMoveExtents", BM_PickMoveExtents)->Arg(n)->Unit(benchmark::kMicrosecond);

@@ -35,17 +35,6 @@ QString Family(const QString& id) {
     return id.left(end);
 }
 
-bool ValueFits(vorm::CommandOption::Kind kind, const QString& value) {
-    bool ok = false;
-    switch (kind) {
-    case vorm::CommandOption::Kind::Flag: return value == QLatin1String("0") || value == QLatin1String("1");
-    case vorm::CommandOption::Kind::Integer: value.toLongLong(&ok); return ok;
-    case vorm::CommandOption::Kind::Number: return std::isfinite(value.toDouble(&ok)) && ok;
-    case vorm::CommandOption::Kind::Text: return true;
-    }
-    return false;
-}
-
 const char* KindText(vorm::CommandOption::Kind kind) {
     switch (kind) {
     case vorm::CommandOption::Kind::Flag: return "0 or 1";
@@ -66,6 +55,27 @@ bool SameParams(const vorm::CommandParameters& a, const vorm::CommandParameters&
 }
 
 }  // namespace
+
+bool CommandCenter::ValueFits(vorm::CommandOption::Kind kind, const QString& value) {
+    bool ok = false;
+    switch (kind) {
+    case vorm::CommandOption::Kind::Flag: return value == QLatin1String("0") || value == QLatin1String("1");
+    case vorm::CommandOption::Kind::Integer: value.toLongLong(&ok); return ok;
+    case vorm::CommandOption::Kind::Number: return std::isfinite(value.toDouble(&ok)) && ok;
+    case vorm::CommandOption::Kind::Text: return true;
+    }
+    return false;
+}
+
+QString CommandCenter::KindName(vorm::CommandOption::Kind kind) {
+    switch (kind) {
+    case vorm::CommandOption::Kind::Flag: return QStringLiteral("flag");
+    case vorm::CommandOption::Kind::Integer: return QStringLiteral("integer");
+    case vorm::CommandOption::Kind::Number: return QStringLiteral("number");
+    case vorm::CommandOption::Kind::Text: return QStringLiteral("text");
+    }
+    return QString();
+}
 
 CommandCenter::CommandCenter(MainWindow* window, QMenu* menu, QToolBar* bar)
     : QObject(window), m_window(window), m_menu(menu), m_bar(bar) {

@@ -54,6 +54,10 @@ public:
     static bool IsWholeCommandId(const QString& text);
     /// Checks options against what the command takes; false with a message naming the option.
     static bool CheckOptions(const vorm::ICommand& command, const Options& options, QString* error);
+    /// An option's kind as the replay's start line writes it: flag, integer, number or text.
+    static QString KindName(vorm::CommandOption::Kind kind);
+    /// True when the value is one the kind takes (flag 0 or 1, a whole number, a finite number).
+    static bool ValueFits(vorm::CommandOption::Kind kind, const QString& value);
     /// The translated display name (the id when it has none) and tool tip of a command.
     static QString DisplayName(const vorm::ICommand& command);
     static QString ToolTip(const vorm::ICommand& command);

@@ -10,9 +10,16 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QSettings>
+#include <QStatusBar>
+#include <QTimer>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 
 #include "DocumentLoader.h"
+#include "LoadProgress.h"
 #include "MainWindow.h"
+#include "StatusLine.h"
 #include "vorm/ActionManager.h"
 #include "vorm/Document.h"
 #include "vorm/Highlights.h"
@@ -22,18 +29,49 @@ namespace trelhost {
 namespace {
 
 const char* const kRecentKey = "recentFiles";
+constexpr int kProgressPollMs = 50;
 
 }  // namespace
+
+/// A model read on a thread of its own.
+struct FileController::Job {
+    QString path;
+    bool reload = false;
+    uint64_t serial = 0;  // what the finished call names: a job's address may be taken again
+    std::atomic<bool> cancel{false};
+    std::atomic<int> percent{0};
+    std::unique_ptr<LoadedModel> model;
+    QString error;
+    std::mutex mutex;
+    std::condition_variable doneSignal;
+    bool done = false;
+    std::thread thread;
+
+    void Join() {
+        if (thread.joinable()) thread.join();
+    }
+};
 
 FileController::FileController(MainWindow* window, vorm::IDocument* document, QMenu* fileMenu)
     : QObject(window), m_window(window), m_document(document) {
     QAction* open = fileMenu->addAction(tr("&Open..."), this, &FileController::ChooseAndOpen);
     open->setShortcut(QKeySequence::Open);
-    QAction* reload = fileMenu->addAction(tr("&Reload"), this, [this] { Reload(true); });
+    QAction* reload = fileMenu->addAction(tr("&Reload"), this, [this] { OpenInBackground(m_path, true); });
     reload->setShortcut(QKeySequence(Qt::Key_F5));
     m_recentMenu = fileMenu->addMenu(tr("Recent &Files"));
     fileMenu->addSeparator();
     RebuildRecentMenu();
+    m_progress = new LoadProgress(window->statusBar());
+    connect(m_progress, &LoadProgress::cancelRequested, this, &FileController::CancelLoading);
+}
+
+FileController::~FileController() {
+    if (m_job) {
+        m_job->cancel = true;
+        m_job->Join();
+    }
+    for (auto& job : m_retired) job->Join();
+    if (m_disposer.joinable()) m_disposer.join();
 }
 
 QStringList FileController::RecentFiles() const { return QSettings().value(QLatin1String(kRecentKey)).toStringList(); }
@@ -56,7 +94,7 @@ void FileController::ChooseAndOpen() {
         QMessageBox::warning(m_window, tr("Cannot open the road model"), error);
         return;
     }
-    Open(path, true);
+    OpenInBackground(path, false);
 }
 
 QString FileController::RoadFileFor(const QStringList& chosen, QString* error) {
@@ -91,36 +129,125 @@ QString FileController::RoadFileFor(const QStringList& chosen, QString* error) {
 
 bool FileController::Open(const QString& path, bool interactive, QString* error) {
     if (!m_document) return false;
-    // Read into a scratch document first: a file that fails leaves the open model as it was.
-    QString why, description;
-    std::vector<LoadWarning> warnings;
-    vorm::OwnerPtr<vorm::IDocument> scratch = vorm::IDocument::Create(L"scratch");
-    bool ok = DocumentLoader::Open(path, scratch.get(), &why, &description);
-    scratch.reset();
-    if (ok) {
-        vorm::ModelViewWidget* view = m_window->View();
-        // The running command ends cancelled, and whoever started it hears so.
-        view->GetActionManager()->CancelRootAction();
-        m_window->Select(vorm::ElementId::InvalidID);
-        vorm::IPreHighlights::Get()->Clear();
-        for (const vorm::ElementId& id : m_document->GetElementIds()) m_document->DeleteElement(id, 0);
-        // Undo would bring back the old model's elements into the new one.
-        m_document->ClearUndoHistory();
-        ok = DocumentLoader::Open(path, m_document, &why, &description, &warnings);
-        view->ZoomExtents();
+    CancelLoading();
+    // Read into a model of its own first: a file that fails leaves the open model as it was.
+    QString why;
+    std::unique_ptr<LoadedModel> model = DocumentLoader::Read(path, &why);
+    return Finish(path, std::move(model), why, false, interactive, error);
+}
+
+bool FileController::Reload(bool interactive, QString* error) {
+    if (!m_document) return false;
+    CancelLoading();
+    QString why;
+    std::unique_ptr<LoadedModel> model = DocumentLoader::Read(m_path, &why);
+    return Finish(m_path, std::move(model), why, true, interactive, error);
+}
+
+void FileController::OpenInBackground(const QString& path, bool reload) {
+    if (!m_document) return;
+    CancelLoading();
+    auto job = std::make_unique<Job>();
+    job->path = path;
+    job->reload = reload;
+    job->serial = ++m_lastSerial;
+    Job* raw = job.get();
+    m_job = std::move(job);
+    m_progress->Start(path.isEmpty() ? m_description : QFileInfo(path).fileName());
+    raw->thread = std::thread([this, raw] {
+        QString why;
+        std::unique_ptr<LoadedModel> model =
+            DocumentLoader::Read(raw->path, &why, &raw->cancel, [raw](int percent) { raw->percent = percent; });
+        {
+            std::lock_guard<std::mutex> lock(raw->mutex);
+            raw->model = std::move(model);
+            raw->error = why;
+            raw->done = true;
+        }
+        raw->doneSignal.notify_all();
+        // Dropped if the controller has gone; its destructor joins this thread first anyway.
+        QMetaObject::invokeMethod(this, [this, serial = raw->serial] { OnJobDone(serial); }, Qt::QueuedConnection);
+    });
+    QTimer::singleShot(kProgressPollMs, this, &FileController::PollProgress);
+}
+
+void FileController::PollProgress() {
+    if (!m_job) return;
+    m_progress->SetPercent(m_job->percent);
+    QTimer::singleShot(kProgressPollMs, this, &FileController::PollProgress);
+}
+
+void FileController::CancelLoading() {
+    if (!m_job) return;
+    m_job->cancel = true;
+    m_retired.push_back(std::move(m_job));
+    m_progress->Finish();
+    m_window->AppendHistory(tr("Opening cancelled; the open model stays"));
+}
+
+void FileController::OnJobDone(uint64_t serial) {
+    auto retired = std::find_if(m_retired.begin(), m_retired.end(), [serial](const auto& j) { return j->serial == serial; });
+    if (retired != m_retired.end()) {
+        // A cancelled read: what it made goes, the open model stays.
+        (*retired)->Join();
+        Dispose(std::move((*retired)->model));
+        m_retired.erase(retired);
+        return;
     }
-    if (!ok) {
+    if (!m_job || m_job->serial != serial) return;
+    std::unique_ptr<Job> done = std::move(m_job);
+    done->Join();
+    m_progress->Finish();
+    Finish(done->path, std::move(done->model), done->error, done->reload, true, nullptr);
+}
+
+bool FileController::WaitForLoad() {
+    if (!m_job) return false;
+    Job* job = m_job.get();
+    {
+        std::unique_lock<std::mutex> lock(job->mutex);
+        job->doneSignal.wait(lock, [job] { return job->done; });
+    }
+    const bool ok = job->model != nullptr;
+    OnJobDone(job->serial);
+    return ok;
+}
+
+bool FileController::Finish(const QString& path, std::unique_ptr<LoadedModel> model, const QString& why, bool reload,
+                            bool interactive, QString* error) {
+    if (!model) {
         if (error) *error = why;
         if (interactive) QMessageBox::warning(m_window, tr("Cannot open the road model"), why);
         emit opened(false, path, why);
         return false;
     }
+    vorm::ModelViewWidget* view = m_window->View();
+    const vorm::Vector3d center = view->GetCenter();
+    const double scale = view->GetScale();
+    // The running command ends cancelled, and whoever started it hears so.
+    view->GetActionManager()->CancelRootAction();
+    m_window->Select(vorm::ElementId::InvalidID);
+    vorm::IPreHighlights::Get()->Clear();
+    // The new model takes the old one's place in one step (and no undo reaches back into it).
+    model->Install(m_document);
+    if (reload) view->SetTransform(center, scale);
+    else view->ZoomExtents();
+    const QString description = model->description;
+    const std::vector<LoadWarning> warnings = model->warnings;
+    Dispose(std::move(model));
     SetOpened(path, description);
-    m_window->AppendHistory(tr("Opened %1").arg(ShownDescription()));
+    m_window->AppendHistory(reload ? tr("Reloaded %1").arg(ShownDescription()) : tr("Opened %1").arg(ShownDescription()));
+    if (reload) m_window->Status()->ShowMessage(tr("Reloaded"));
     m_warnings = warnings;
     ReportWarnings(warnings, interactive && m_warningsInBox);
     emit opened(true, path, QString());
     return true;
+}
+
+void FileController::Dispose(std::unique_ptr<LoadedModel> old) {
+    if (!old) return;
+    if (m_disposer.joinable()) m_disposer.join();
+    m_disposer = std::thread([old = std::move(old)]() mutable { old.reset(); });
 }
 
 void FileController::ReportWarnings(const std::vector<LoadWarning>& warnings, bool interactive) {
@@ -134,7 +261,6 @@ void FileController::ReportWarnings(const std::vector<LoadWarning>& warnings, bo
         QMessageBox::warning(m_window, tr("The road model opened with warnings"), lines.join(QLatin1Char('\n')));
 }
 
-bool FileController::Reload(bool interactive, QString* error) { return Open(m_path, interactive, error); }
 
 void FileController::Remember(const QString& path) {
     QStringList recent = RecentFiles();
@@ -150,7 +276,7 @@ void FileController::RebuildRecentMenu() {
     m_recentMenu->clear();
     const QStringList recent = RecentFiles();
     for (const QString& path : recent)
-        m_recentMenu->addAction(QFileInfo(path).fileName(), this, [this, path] { Open(path, true); })->setToolTip(path);
+        m_recentMenu->addAction(QFileInfo(path).fileName(), this, [this, path] { OpenInBackground(path, false); })->setToolTip(path);
     m_recentMenu->setToolTipsVisible(true);
     m_recentMenu->setEnabled(!recent.isEmpty());
 }

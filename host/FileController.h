@@ -3,6 +3,9 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
+#include <memory>
+#include <thread>
 #include <vector>
 
 #include "DocumentLoader.h"
@@ -13,6 +16,7 @@ namespace vorm { class IDocument; }
 
 namespace trelhost {
 
+class LoadProgress;
 class MainWindow;
 
 class FileController : public QObject {
@@ -21,11 +25,26 @@ public:
     static constexpr int kMaxRecent = 8;
 
     FileController(MainWindow* window, vorm::IDocument* document, QMenu* fileMenu);
+    ~FileController() override;
 
-    /// Opens the road model at `path` (empty: the sample) in place of the open one. On failure
-    /// the open model stays and, when `interactive`, a message box says why.
+    /// Opens the road model at `path` (empty: the sample) in place of the open one, and returns
+    /// when it is open (the road model is read once, into a model of its own). On failure the
+    /// open model stays and, when `interactive`, a message box says why.
     bool Open(const QString& path, bool interactive, QString* error = nullptr);
+    /// Opens the current file again, keeping the view (centre and zoom), and says "Reloaded".
     bool Reload(bool interactive, QString* error = nullptr);
+    /// Open and Reload as the menu does them: the model is read on a thread of its own while the
+    /// window stays live, with the file's name, a progress bar and Cancel in the status bar; the
+    /// open model stays on screen and usable until the new one is ready, and Cancel keeps it. A
+    /// read already running is cancelled first.
+    void OpenInBackground(const QString& path, bool reload);
+    bool IsLoading() const { return m_job != nullptr; }
+    /// Ends the background read; the open model stays.
+    void CancelLoading();
+    /// Waits for the background read and puts its model in place (replays and tests); false when
+    /// none ran or it failed or was cancelled.
+    bool WaitForLoad();
+    LoadProgress* Progress() const { return m_progress; }
     /// Records what main() opened before the window existed.
     void SetOpened(const QString& path, const QString& description);
     /// What the last load mended or left out goes to the history and, when `interactive`,
@@ -53,7 +72,15 @@ signals:
     void opened(bool ok, const QString& path, const QString& error);
 
 private:
+    struct Job;
     void ChooseAndOpen();
+    /// Puts a read model in place, or reports why there is none.
+    bool Finish(const QString& path, std::unique_ptr<LoadedModel> model, const QString& why, bool reload, bool interactive,
+                QString* error);
+    void OnJobDone(uint64_t serial);
+    void PollProgress();
+    /// The replaced model is freed on a thread of its own: a large one is a million objects.
+    void Dispose(std::unique_ptr<LoadedModel> old);
     void Remember(const QString& path);
     void RebuildRecentMenu();
     void UpdateTitle();
@@ -67,6 +94,11 @@ private:
     std::vector<LoadWarning> m_warnings;
     bool m_warningsInBox = true;
     bool m_remembersFiles = true;
+    LoadProgress* m_progress = nullptr;
+    std::unique_ptr<Job> m_job;
+    std::vector<std::unique_ptr<Job>> m_retired;  // cancelled reads still ending
+    std::thread m_disposer;
+    uint64_t m_lastSerial = 0;
 };
 
 }  // namespace trelhost

@@ -60,6 +60,8 @@ MainWindow::MainWindow(vorm::IUiDocument* uiDocument, QWidget* parent)
     vorm::IMainWindow::SetMainWindow(this);
     vorm::IUiManager::Get()->SetHostWindow(this);
     vorm::IDocument* doc = m_uiDocument ? m_uiDocument->GetDbDocument() : nullptr;
+    // Each step holds what it changed: a long session must not keep them all.
+    if (doc) doc->SetUndoLimit(kDefaultUndoSteps);
 
     m_views = new ViewHistory(m_view);
     BuildDocks();

@@ -38,6 +38,8 @@ class StatusLine;
 class MainWindow : public QMainWindow, public vorm::IMainWindow {
     Q_OBJECT
 public:
+    /// The undo steps the window's document keeps unless the host is told otherwise.
+    static constexpr int kDefaultUndoSteps = 100;
     explicit MainWindow(vorm::IUiDocument* uiDocument, QWidget* parent = nullptr);
     ~MainWindow() override;
 

@@ -41,15 +41,19 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QRegularExpression>
 #include <QStringList>
+#include <QStringView>
 #include <cmath>
+#include <initializer_list>
 
 namespace trelhost {
 namespace {
 
 constexpr qint64 kMaxScriptBytes = 16 * 1024 * 1024;
 constexpr int kMaxWaitMs = 60000;
+// A script with more bad lines than this is refused without reading further: the first
+// errors say what is wrong, thousands more only cost time and memory.
+constexpr size_t kMaxErrors = 100;
 
 struct Token {
     QString text;
@@ -86,6 +90,13 @@ bool Tokenize(const QString& line, std::vector<Token>* out) {
     if (inQuote) return false;
     if (inToken) out->push_back(cur);
     return true;
+}
+
+// The text up to the first blank (the whole text when there is none).
+QString FirstWord(const QString& text) {
+    for (int i = 0; i < text.size(); ++i)
+        if (text[i].isSpace()) return text.left(i);
+    return text;
 }
 
 bool ToNumber(const QString& s, double* v) {
@@ -137,7 +148,7 @@ bool ParseDialogSteps(const QString& text, std::vector<DialogStep>* out, QString
     for (const QString& raw : SplitSteps(text)) {
         const QString piece = raw.trimmed();
         if (piece.isEmpty()) continue;  // a trailing ';'
-        const QString word = piece.section(QRegularExpression(QStringLiteral("\\s")), 0, 0);
+        const QString word = FirstWord(piece);
         const QString w = word.toLower();
         DialogStep step;
         QString rest;
@@ -201,8 +212,23 @@ bool Modifiers(const std::vector<Token>& t, size_t from, ScriptStep* step) {
     return true;
 }
 
-bool ParsePoint(const std::vector<Token>& t, ScriptStep* step) {
-    return t.size() >= 3 && ToNumber(t[1].text, &step->x) && ToNumber(t[2].text, &step->y) && Modifiers(t, 3, step);
+// Reads the numbers after a line's first word, one per name; false with a message naming
+// the first that is not a finite number.
+bool Numbers(const std::vector<Token>& t, std::initializer_list<std::pair<const char*, double*>> fields, QString* error) {
+    size_t k = 1;
+    for (const auto& f : fields) {
+        if (k >= t.size()) { *error = QStringLiteral("%1 is missing").arg(QLatin1String(f.first)); return false; }
+        if (!ToNumber(t[k].text, f.second)) {
+            *error = QStringLiteral("%1 is not a finite number: '%2'").arg(QLatin1String(f.first), t[k].text);
+            return false;
+        }
+        ++k;
+    }
+    return true;
+}
+
+bool ParsePoint(const std::vector<Token>& t, ScriptStep* step, QString* why) {
+    return Numbers(t, {{"X", &step->x}, {"Y", &step->y}}, why) && Modifiers(t, 3, step);
 }
 
 const QHash<QString, int>& NamedKeys() {
@@ -289,19 +315,25 @@ bool Script::ReadFile(const QString& path, QString* text, QString* error) {
 }
 
 bool Script::Parse(const QString& text, std::vector<ScriptStep>* steps, std::vector<ScriptError>* errors) {
-    const QStringList lines = text.split(QLatin1Char('\n'));
     const size_t errorsBefore = errors->size();
-    for (int i = 0; i < lines.size(); ++i) {
-        const int lineNo = i + 1;
-        QString line = lines[i];
-        if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
-        const QString trimmed = line.trimmed();
+    // Line by line from the text itself: a list of every line would cost more than the text.
+    int lineNo = 0;
+    for (int from = 0; from <= text.size();) {
+        ++lineNo;
+        int end = text.indexOf(QLatin1Char('\n'), from);
+        if (end < 0) end = text.size();
+        const QString trimmed = QStringView(text).mid(from, end - from).trimmed().toString();
+        from = end + 1;
         if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#'))) continue;
+        if (errors->size() - errorsBefore >= kMaxErrors) {
+            errors->push_back({lineNo, QStringLiteral("more than %1 bad lines; the rest of the script is not read").arg(kMaxErrors)});
+            break;
+        }
         auto fail = [&](const QString& message) { errors->push_back({lineNo, message}); };
 
         // Typed text is the rest of the line as it stands, stray quotes included; only one
         // whole quoted text is unquoted.
-        const QString first = trimmed.section(QRegularExpression(QStringLiteral("\\s")), 0, 0);
+        const QString first = FirstWord(trimmed);
         if (first.compare(QLatin1String("type"), Qt::CaseInsensitive) == 0) {
             ScriptStep s;
             s.line = lineNo;
@@ -339,12 +371,16 @@ bool Script::Parse(const QString& text, std::vector<ScriptStep>* steps, std::vec
             s.kind = word == QLatin1String("move")    ? ScriptStep::Kind::Move
                      : word == QLatin1String("click") ? ScriptStep::Kind::Click
                                                       : ScriptStep::Kind::RightClick;
-            if (!ParsePoint(t, &s)) { fail(QStringLiteral("expected '%1 X Y [ctrl] [shift]'").arg(word)); continue; }
+            QString why;
+            if (!ParsePoint(t, &s, &why)) {
+                fail((why.isEmpty() ? QString() : why + QStringLiteral("; ")) + QStringLiteral("expected '%1 X Y [ctrl] [shift]'").arg(word));
+                continue;
+            }
         } else if (word == QLatin1String("drag")) {
             s.kind = ScriptStep::Kind::Drag;
-            if (t.size() < 5 || !ToNumber(t[1].text, &s.x) || !ToNumber(t[2].text, &s.y) || !ToNumber(t[3].text, &s.x2) ||
-                !ToNumber(t[4].text, &s.y2) || !Modifiers(t, 5, &s)) {
-                fail(QStringLiteral("expected 'drag X1 Y1 X2 Y2 [ctrl] [shift]'"));
+            QString why;
+            if (!Numbers(t, {{"X1", &s.x}, {"Y1", &s.y}, {"X2", &s.x2}, {"Y2", &s.y2}}, &why) || !Modifiers(t, 5, &s)) {
+                fail((why.isEmpty() ? QString() : why + QStringLiteral("; ")) + QStringLiteral("expected 'drag X1 Y1 X2 Y2 [ctrl] [shift]'"));
                 continue;
             }
         } else if (word == QLatin1String("key")) {
@@ -387,9 +423,12 @@ bool Script::Parse(const QString& text, std::vector<ScriptStep>* steps, std::vec
             }
         } else if (word == QLatin1String("view")) {
             s.kind = ScriptStep::Kind::View;
-            if (t.size() != 4 || !ToNumber(t[1].text, &s.x) || !ToNumber(t[2].text, &s.y) || !ToNumber(t[3].text, &s.scale) ||
-                s.scale <= 0) {
-                fail(QStringLiteral("expected 'view CX CY SCALE' with SCALE above 0"));
+            QString why;
+            if (t.size() > 4) why = QStringLiteral("too many values");
+            else if (Numbers(t, {{"CX", &s.x}, {"CY", &s.y}, {"SCALE", &s.scale}}, &why) && s.scale <= 0)
+                why = QStringLiteral("SCALE is not above 0: '%1'").arg(t[3].text);
+            if (!why.isEmpty()) {
+                fail(why + QStringLiteral("; expected 'view CX CY SCALE' with SCALE above 0"));
                 continue;
             }
         } else if (word == QLatin1String("zoom")) {

@@ -103,6 +103,9 @@ int ScriptRunner::Run(const std::vector<ScriptStep>& steps) {
     for (const ScriptStep& step : steps) {
         m_line = step.line;
         Execute(step);
+        // A step that started a background read (F5, a menu entry) waits for it, so a replay
+        // runs the same way every time.
+        if (m_window->Files()->IsLoading()) m_window->Files()->WaitForLoad();
         Settle();
     }
     for (int line : m_dialogs->PendingLines()) Fail(line, QStringLiteral("no dialog opened for this answer"));

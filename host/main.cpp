@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "AddinLoader.h"
+#include "CommandCenter.h"
 #include "DocumentLoader.h"
 #include "FileController.h"
 #include "JsonLines.h"
@@ -89,7 +90,10 @@ int main(int argc, char** argv) {
     const QCommandLineOption recordOption(
         QStringLiteral("record"), QStringLiteral("Write what is done in the window (or replayed) as a script to FILE."),
         QStringLiteral("FILE"));
+    const QCommandLineOption undoOption(
+        QStringLiteral("undo-steps"), QStringLiteral("Keep at most N undo steps (default 100)."), QStringLiteral("N"));
     parser.addOption(modelOption);
+    parser.addOption(undoOption);
     parser.addOption(addinsOption);
     parser.addOption(languageOption);
     parser.addOption(translationOption);
@@ -104,6 +108,16 @@ int main(int argc, char** argv) {
     if (!parser.positionalArguments().isEmpty()) {
         PrintError(QStringLiteral("unexpected argument %1 (see --help)").arg(parser.positionalArguments().front()));
         return kExitBadInput;
+    }
+
+    int undoSteps = trelhost::MainWindow::kDefaultUndoSteps;
+    if (parser.isSet(undoOption)) {
+        bool ok = false;
+        undoSteps = parser.value(undoOption).toInt(&ok);
+        if (!ok || undoSteps < 1) {
+            PrintError(QStringLiteral("--undo-steps wants a whole number of 1 or more, not '%1'").arg(parser.value(undoOption)));
+            return kExitBadInput;
+        }
     }
 
     for (const QString& dir : parser.values(addinsOption))
@@ -152,6 +166,7 @@ int main(int argc, char** argv) {
     vorm::OwnerPtr<vorm::IUiDocument> uiDocument = vorm::IUiDocument::Create(document.get());
 
     auto window = std::make_unique<trelhost::MainWindow>(uiDocument.get());
+    document->SetUndoLimit(undoSteps);
     // A replay leaves the designer's settings alone.
     if (replay) window->Files()->SetRemembersFiles(false);
     window->SetDocumentDescription(description, parser.value(modelOption));
@@ -191,7 +206,16 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     if (replay) {
         QStringList commands;
-        for (const auto& c : vorm::ICommandManager::Get()->GetCommands()) commands << QString::fromStdWString(c.second->GetCommandId());
+        // Each command's options with their kinds, so a driver can give the options a command takes.
+        QJsonObject options;
+        for (const auto& c : vorm::ICommandManager::Get()->GetCommands()) {
+            const QString id = QString::fromStdWString(c.second->GetCommandId());
+            commands << id;
+            QJsonObject kinds;
+            for (const vorm::CommandOption& o : c.second->GetOptions())
+                kinds.insert(QString::fromStdWString(o.name), trelhost::CommandCenter::KindName(o.kind));
+            options.insert(id, kinds);
+        }
         QJsonObject start;
         start.insert(QStringLiteral("type"), QStringLiteral("start"));
         start.insert(QStringLiteral("document"), description);
@@ -202,6 +226,7 @@ int main(int argc, char** argv) {
             start.insert(QStringLiteral("screen"),
                          QJsonArray{screen->availableGeometry().width(), screen->availableGeometry().height()});
         start.insert(QStringLiteral("commands"), ToJson(commands));
+        start.insert(QStringLiteral("options"), options);
         trelhost::JsonLines::Write(start);
         // What the model's load mended or left out, before the first script line.
         window->Files()->ReportWarnings(loadWarnings, false);

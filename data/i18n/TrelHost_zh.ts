@@ -164,6 +164,18 @@
         <source>%1 - Trel road workbench</source>
         <translation>%1 - Trel 道路设计工作台</translation>
     </message>
+    <message>
+        <source>Opening cancelled; the open model stays</source>
+        <translation>已取消打开;当前模型保持不变</translation>
+    </message>
+    <message>
+        <source>Reloaded %1</source>
+        <translation>已重新加载 %1</translation>
+    </message>
+    <message>
+        <source>Reloaded</source>
+        <translation>已重新加载</translation>
+    </message>
 </context>
 <context>
     <name>trelhost::HelpMenu</name>
@@ -311,6 +323,17 @@
     <message>
         <source>elements created: %1</source>
         <translation>已创建元素:%1</translation>
+    </message>
+</context>
+<context>
+    <name>trelhost::LoadProgress</name>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Opening %1</source>
+        <translation>正在打开 %1</translation>
     </message>
 </context>
 <context>

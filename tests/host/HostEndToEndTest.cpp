@@ -184,9 +184,11 @@ TEST_F(HostCopy, BadInputStopsBeforeAnythingRunsAndNamesThePath) {
         {{"--language", "fr"}, {"unknown language fr (zh or en)"}},
         {{"--script", badScript},
          {badScript + ":3: unknown step 'jump'; expected command, move, click",
-          badScript + ":5: expected 'move X Y [ctrl] [shift]'", badScript + ":6: unknown key 'Hyper'",
+          badScript + ":5: Y is missing; expected 'move X Y [ctrl] [shift]'", badScript + ":6: unknown key 'Hyper'",
           badScript + ":7: unclosed quote", badScript + ":8: expected 'wait MS'"}},
         {{"--nonsense"}, {"nonsense"}},
+        {{"--undo-steps", "0"}, {"--undo-steps wants a whole number of 1 or more, not '0'"}},
+        {{"--undo-steps", "many"}, {"not 'many'"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
@@ -281,6 +283,25 @@ TEST_F(HostCopy, BundledDemoScriptReplaysWithoutFailures) {
         EXPECT_EQ(results[1].value(QStringLiteral("status")).toString(), QStringLiteral("finished"));
         EXPECT_EQ(Values(results[1]).value(QStringLiteral("count")).toString(), QStringLiteral("3"));
     }
+}
+
+// The start line lists every command's options with their kinds, as the commands give them.
+TEST_F(HostCopy, StartLineListsEachCommandsOptionsWithTheirKinds) {
+    const HostRun r = Start({QStringLiteral("--script"), WriteFile(QStringLiteral("o.script"), "wait 0\n")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const auto start = r.OfType(QStringLiteral("start"));
+    ASSERT_EQ(start.size(), 1u);
+    const QJsonObject options = start[0].value(QStringLiteral("options")).toObject();
+    const QStringList commands = r.Commands();
+    ASSERT_FALSE(commands.isEmpty());
+    for (const QString& id : commands) EXPECT_TRUE(options.value(id).isObject()) << id.toStdString();
+    EXPECT_EQ(options.size(), commands.size());
+    if (!commands.contains(QStringLiteral("Demo.SelectStakes"))) GTEST_SKIP() << "demo module not built";
+    EXPECT_EQ(options.value(QStringLiteral("Demo.SelectStakes")).toObject(),
+              (QJsonObject{{"axis", "text"}, {"road", "text"}, {"repeat", "integer"}, {"cancel", "flag"}}));
+    EXPECT_EQ(options.value(QStringLiteral("Demo.SelectEdgeStakes")).toObject(),
+              (QJsonObject{{"axis", "text"}, {"road", "text"}, {"stop", "text"}, {"nomark", "flag"}}));
+    EXPECT_EQ(options.value(QStringLiteral("Demo.PickRoad")).toObject(), (QJsonObject{{"multi", "flag"}}));
 }
 
 TEST_F(HostCopy, FirstWindowFitsAScaledScreen) {

@@ -94,6 +94,37 @@ TEST(ScriptParse, EveryBadLineIsReportedWithItsNumberAndNothingElseIsLost) {
     EXPECT_EQ(steps[1].ms, 10);
 }
 
+// A number that is wrong is named in the message, with the text that stands for it.
+TEST(ScriptParse, ABadNumberIsNamedByItsField) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"view nan 0 1", "CX is not a finite number: 'nan'"}, {"view 0 inf 1", "CY is not a finite number: 'inf'"},
+        {"view 0 0 1e999", "SCALE is not a finite number: '1e999'"}, {"view 0 0 -2", "SCALE is not above 0: '-2'"},
+        {"view 0 0", "SCALE is missing"},                    {"view 1 2 3 4", "too many values"},
+        {"click x 2", "X is not a finite number: 'x'"},      {"rclick 1 nan", "Y is not a finite number: 'nan'"},
+        {"move 1", "Y is missing"},
+    };
+    for (const auto& c : cases) {
+        std::vector<ScriptStep> steps;
+        std::vector<ScriptError> errors;
+        EXPECT_FALSE(Script::Parse(QString::fromUtf8(c.first), &steps, &errors)) << c.first;
+        ASSERT_EQ(errors.size(), 1u) << c.first;
+        EXPECT_TRUE(errors[0].message.startsWith(QString::fromUtf8(c.second))) << c.first << ": " << errors[0].message.toStdString();
+    }
+}
+
+// A script of thousands of bad lines is refused after the first hundred, and says so.
+TEST(ScriptParse, ReadingStopsAfterAHundredBadLines) {
+    QString text = QStringLiteral("wait 1\n");
+    for (int i = 0; i < 5000; ++i) text += QStringLiteral("teleport %1\n").arg(i);
+    std::vector<ScriptStep> steps;
+    std::vector<ScriptError> errors;
+    EXPECT_FALSE(Script::Parse(text, &steps, &errors));
+    ASSERT_EQ(errors.size(), 101u);
+    EXPECT_EQ(errors[99].line, 101);
+    EXPECT_EQ(errors[100].line, 102);
+    EXPECT_TRUE(errors[100].message.contains(QStringLiteral("more than 100 bad lines"))) << errors[100].message.toStdString();
+}
+
 // A device has no size and no end: reading stops at the cap instead of filling memory.
 TEST(ScriptParse, ScriptFromADeviceIsCutAtTheCapWithTheCapInTheMessage) {
     QString text, error;

@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QFile>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
@@ -18,6 +19,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "CommandCenter.h"
 #include "CommandLine.h"
 #include "DialogDriver.h"
 #include "FileController.h"
@@ -27,6 +29,14 @@
 #include "vorm/Graphics.h"
 #include "vorm/Highlights.h"
 #include "vorm/ModelViewWidget.h"
+#if __has_include("trel/AxisAdapter.h")
+#include "trel/AxisAdapter.h"
+#include "trel/Database.h"
+#include "trel/RoadObjects.h"
+#define TREL_MONKEY_ROADS 1
+#endif
+#include <malloc.h>
+#include <unistd.h>
 
 namespace trel_monkey {
 namespace {
@@ -74,6 +84,18 @@ bool WellFormed(const QString& s, QString* why) {
     return true;
 }
 
+long long ResidentKb() {
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly)) return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLongLong() * (sysconf(_SC_PAGESIZE) / 1024) : 0;
+}
+
+QString Quoted(const QString& v) {
+    return QLatin1Char('"') + QString(v).replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\"")) +
+           QLatin1Char('"');
+}
+
 }  // namespace
 
 Monkey::Monkey(trelhost::MainWindow* window, vorm::IDocument* document, const Options& options,
@@ -83,10 +105,13 @@ Monkey::Monkey(trelhost::MainWindow* window, vorm::IDocument* document, const Op
     // Whatever the host lists now, later commands included.
     for (const auto& c : vorm::ICommandManager::Get()->GetCommands()) m_commands << QString::fromStdWString(c.second->GetCommandId());
     connect(window, &trelhost::MainWindow::commandEnded, this, &Monkey::OnCommandEnded);
+    connect(window, &trelhost::MainWindow::commandStarted, this, [this] { ++m_started; });
+    m_openedElements = static_cast<long long>(document->GetElementCount()) - document->GetCommittedElementBalance();
     // A model opened again (File, F5) replaces every element: not an edit, so a new start.
     connect(window->Files(), &trelhost::FileController::opened, this, [this](bool ok, const QString&, const QString&) {
         Note(QStringLiteral("# the model was opened again (%1)").arg(ok ? QStringLiteral("ok") : QStringLiteral("failed")));
         m_haveIdle = false;
+        m_openedElements = static_cast<long long>(m_document->GetElementCount()) - m_document->GetCommittedElementBalance();
     });
     window->View()->GetActionManager()->SetActionEndListener(
         [this](vorm::ActionBase* a, vorm::ActionFinishStatus s) { OnActionEnd(a, s); });
@@ -166,17 +191,36 @@ bool Monkey::Run() {
     PollDialogs();
     Settle();
     if (!Check()) return false;
-    while (m_events < m_options.events && m_failure.isEmpty()) {
+    const bool soak = m_options.soakCommands > 0;
+    while ((soak ? m_started < m_options.soakCommands : m_events < m_options.events) && m_failure.isEmpty()) {
         m_dialogPokes.clear();
         Step();
         Settle();
         if (!Check()) return false;
+        if (soak && m_started >= m_options.sampleEvery * (static_cast<int>(m_samples.size()) + 1)) Sample();
     }
     // The last command is cancelled, and reported like any other.
     Note(QStringLiteral("# end: cancel the running command"));
     m_window->View()->GetActionManager()->CancelRootAction();
     Settle();
-    return Check();
+    const bool ok = Check();
+    if (soak && (m_samples.empty() || m_samples.back().commands != m_started)) Sample();
+    return ok;
+}
+
+void Monkey::Sample() {
+    SoakSample s;
+    s.commands = m_started;
+    s.residentKb = ResidentKb();
+    s.heapKb = static_cast<long long>(mallinfo2().uordblks / 1024);
+    s.undoDepth = m_document->GetUndoCount();
+    s.undoLimit = m_document->GetUndoLimit();
+    s.elements = m_document->GetElementCount();
+    s.accounted = m_openedElements + m_document->GetCommittedElementBalance();
+    m_samples.push_back(s);
+    std::fprintf(stdout, "monkey: soak: %d commands, %lld kB resident (%lld kB of heap in use), undo %d of %d, %zu elements (%lld accounted for)\n",
+                 s.commands, s.residentKb, s.heapKb, s.undoDepth, s.undoLimit, s.elements, s.accounted);
+    std::fflush(stdout);
 }
 
 void Monkey::Step() {
@@ -213,29 +257,117 @@ void Monkey::Step() {
         ViewChange();
     } else if (r < 975) {
         PokeDock();
-    } else {
+    } else if (r < 985) {
         Note(QStringLiteral("# focus the view"));
         m_window->View()->setFocus();
+    } else if (r < 993) {
+        Note(QStringLiteral("undo"));
+        m_window->Undo();
+    } else {
+        Note(QStringLiteral("redo"));
+        m_window->Redo();
     }
 }
 
 void Monkey::RunRandomCommand() {
     if (m_commands.isEmpty()) return;
     const QString id = m_commands[Pick(m_commands.size())];
-    vorm::CommandParameters params;
-    QString line = QStringLiteral("command ") + id;
-    if (Chance(0.5)) {
-        const int n = 1 + Pick(3);
+    const vorm::ICommand* cmd = vorm::ICommandManager::Get()->FindCommand(id.toStdWString());
+    std::vector<vorm::CommandOption> known = cmd ? cmd->GetOptions() : std::vector<vorm::CommandOption>();
+    // The options the command lists, each at most once, with values of their kind or not.
+    trelhost::CommandCenter::Options options;
+    bool fits = true;
+    if (!known.empty() && Chance(0.7)) {
+        std::shuffle(known.begin(), known.end(), m_rng);
+        const int n = 1 + Pick(std::min<int>(3, static_cast<int>(known.size())));
         for (int i = 0; i < n; ++i) {
-            std::pair<QString, QString> kv;
-            if (!m_optionPool.empty() && Chance(0.85)) kv = m_optionPool[static_cast<size_t>(Pick(static_cast<int>(m_optionPool.size())))];
-            else kv = {Chance(0.5) && !m_optionPool.empty() ? m_optionPool.front().first : QStringLiteral("junk"), RandomText()};
-            params[kv.first.toStdWString()] = vorm::CommandParameterValue(kv.second.toStdWString());
-            line += QStringLiteral(" %1=\"%2\"").arg(kv.first, QString(kv.second).replace(QLatin1Char('"'), QStringLiteral("\\\"")));
+            QString value;
+            fits = OptionValue(known[static_cast<size_t>(i)], &value) && fits;
+            options.emplace_back(QString::fromStdWString(known[static_cast<size_t>(i)].name), value);
         }
     }
-    Note(line);
+    // Now and then an option it does not take, documented for another command or made up.
+    if (Chance(0.06)) {
+        QString name = !m_optionPool.empty() && Chance(0.7) ? m_optionPool[static_cast<size_t>(Pick(static_cast<int>(m_optionPool.size())))].first
+                                                            : QStringLiteral("junk");
+        const bool takes = std::any_of(known.begin(), known.end(), [&](const vorm::CommandOption& o) { return QString::fromStdWString(o.name) == name; });
+        if (!takes) {
+            options.emplace_back(name, RandomText());
+            fits = false;
+        }
+    }
+    QString line = id;
+    for (const auto& kv : options) line += QStringLiteral(" %1=%2").arg(kv.first, Quoted(kv.second));
+    if (Chance(0.5)) {
+        // Typed on the command line: options its command refuses start nothing.
+        Note(QStringLiteral("# command line: \"%1\" Enter").arg(line));
+        const int started = m_started;
+        trelhost::CommandLine* input = m_window->CommandInput();
+        if (!input) return;
+        input->setFocus();
+        input->setText(line);
+        QTest::keyClick(input, Qt::Key_Return);
+        if (!fits && m_started != started) Fail(QStringLiteral("'%1' started with options its command does not take").arg(line));
+        return;
+    }
+    // As a script runs it: the options checked first, then the command.
+    Note(QStringLiteral("command ") + line);
+    QString error;
+    const bool checked = !cmd || trelhost::CommandCenter::CheckOptions(*cmd, options, &error);
+    if (cmd && checked != fits)
+        Fail(QStringLiteral("the host's option check %1 '%2', which the listed kinds %3")
+                 .arg(checked ? QStringLiteral("takes") : QStringLiteral("refuses"), line,
+                      fits ? QStringLiteral("allow") : QStringLiteral("refuse")));
+    if (!checked) {
+        Note(QStringLiteral("# refused: ") + error);
+        return;
+    }
+    vorm::CommandParameters params;
+    for (const auto& kv : options) params[kv.first.toStdWString()] = vorm::CommandParameterValue(kv.second.toStdWString());
     m_window->RunCommand(id, params);
+}
+
+bool Monkey::OptionValue(const vorm::CommandOption& option, QString* value) {
+    using K = vorm::CommandOption::Kind;
+    auto one = [this](std::initializer_list<const char*> list) {
+        return QString::fromUtf8(*(list.begin() + Pick(static_cast<int>(list.size()))));
+    };
+    const bool valid = Chance(0.8);
+    switch (option.kind) {
+    case K::Flag: *value = valid ? one({"0", "1"}) : one({"yes", "2", "true", "", "-1", "1.0"}); return valid;
+    case K::Integer:
+        *value = valid ? one({"0", "1", "2", "3", "5", "10", "-1", "100"}) : one({"1.5", "x", "1e3", "", "99999999999999999999", "two"});
+        return valid;
+    case K::Number:
+        *value = valid ? one({"12.5", "-3", "0", "1e5", "0.000001", "1250.5"}) : one({"nan", "inf", "1e309", "abc", "1.2.3", ""});
+        return valid;
+    case K::Text: break;
+    }
+    // Text fits any value: a name the model knows, a documented value, or one nothing knows.
+    const QStringList names = NamesFor(QString::fromStdWString(option.name));
+    *value = !names.isEmpty() && valid ? names[Pick(names.size())] : RandomText();
+    return true;
+}
+
+QStringList Monkey::NamesFor(const QString& option) const {
+    QStringList names;
+#ifdef TREL_MONKEY_ROADS
+    if (option == QLatin1String("axis")) {
+        const trel::AxisAdapterManager* axes = trel::AxisAdapterManager::GetInstance();
+        for (int i = 0; axes && i < axes->Count(); ++i)
+            if (axes->Item(i)) names << QString::fromStdWString(axes->Item(i)->GetName());
+        return names;
+    }
+    if (option == QLatin1String("road")) {
+        if (trel::IqDatabase* database = trel::IqSys::GetDatabase())
+            for (const auto& object : database->GetObjects(QString::fromLatin1(trel::CRBRoadObj::staticMetaObject.className())))
+                if (auto* road = dynamic_cast<trel::CRBRoadObj*>(object.get())) names << road->Name();
+        return names;
+    }
+#endif
+    for (const auto& kv : m_optionPool)
+        if (kv.first == option) names << kv.second;
+    return names;
 }
 
 void Monkey::KeyEvent() {
@@ -509,12 +641,22 @@ bool Monkey::Check() {
         // Changes to the document come in committed transactions, which the undo stack counts.
         const std::vector<vorm::ElementId> elements = m_document->GetElementIds();
         const int undo = m_document->GetUndoCount(), redo = m_document->GetRedoCount();
-        if (m_haveIdle && elements != m_idleElements && undo == m_idleUndo && redo == m_idleRedo)
+        const long long commits = m_document->GetCommitCount();
+        if (m_haveIdle && elements != m_idleElements && undo == m_idleUndo && redo == m_idleRedo && commits == m_idleCommits)
             Fail(QStringLiteral("the document's elements changed outside a committed transaction (%1 to %2 elements)")
                      .arg(m_idleElements.size()).arg(elements.size()));
+        // What the committed transactions added and deleted is what the document holds.
+        const long long accounted = m_openedElements + m_document->GetCommittedElementBalance();
+        if (static_cast<long long>(elements.size()) != accounted || m_document->GetElementCount() != elements.size())
+            Fail(QStringLiteral("the document holds %1 elements (counts %2), its committed transactions account for %3")
+                     .arg(elements.size()).arg(m_document->GetElementCount()).arg(accounted));
+        const int limit = m_document->GetUndoLimit();
+        if (limit > 0 && undo > limit) Fail(QStringLiteral("%1 undo steps kept, over the limit of %2").arg(undo).arg(limit));
+        m_maxUndo = std::max(m_maxUndo, undo);
         m_idleElements = elements;
         m_idleUndo = undo;
         m_idleRedo = redo;
+        m_idleCommits = commits;
         m_haveIdle = true;
     }
     return m_failure.isEmpty();

@@ -13,6 +13,7 @@
 
 #include "ViewDriver.h"
 #include "vorm/Action.h"
+#include "vorm/Command.h"
 #include "vorm/Document.h"
 
 namespace trelhost { class MainWindow; }
@@ -22,7 +23,22 @@ namespace trel_monkey {
 struct Options {
     quint64 seed = 1;
     int events = 2000;
+    /// When above 0, the run goes on until this many commands have started (events is then no limit).
+    int soakCommands = 0;
+    /// A soak samples memory and counts after every this many commands.
+    int sampleEvery = 1000;
     bool trace = false;
+};
+
+/// What a soak measures after every `sampleEvery` commands that started (and at its end).
+struct SoakSample {
+    int commands = 0;
+    long long residentKb = 0;
+    long long heapKb = 0;  // what malloc hands out: growth here is held memory, not fragmentation
+    int undoDepth = 0, undoLimit = 0;
+    size_t elements = 0;
+    /// The elements the committed transactions account for: the count at the last open plus their balance.
+    long long accounted = 0;
 };
 
 class Monkey : public QObject {
@@ -38,6 +54,9 @@ public:
     int EventCount() const { return m_events; }
     const QStringList& Commands() const { return m_commands; }
     const QString& Failure() const { return m_failure; }
+    int CommandsStarted() const { return m_started; }
+    const std::vector<SoakSample>& Samples() const { return m_samples; }
+    int MaxUndoDepth() const { return m_maxUndo; }
     /// The last events, one per line, in the replay script's words where there is one.
     QStringList Trace() const { return QStringList(m_trace.begin(), m_trace.end()); }
 
@@ -50,6 +69,9 @@ private:
     vorm::Vector3d InsidePoint();
     vorm::Vector3d OutsidePoint();
     QString RandomText();
+    /// A value for the option: one of its kind (true) or one the kind refuses (false).
+    bool OptionValue(const vorm::CommandOption& option, QString* value);
+    QStringList NamesFor(const QString& option) const;
 
     // Events.
     void Step();
@@ -62,6 +84,7 @@ private:
     void AnswerDialog(QWidget* dialog);
     void Note(const QString& line);
     void Settle();
+    void Sample();
 
     // Invariants.
     bool Check();
@@ -88,7 +111,12 @@ private:
     std::vector<QString> m_results;       // command ids the host reported, in order
     std::vector<vorm::ElementId> m_idleElements;
     int m_idleUndo = 0, m_idleRedo = 0;
+    long long m_idleCommits = 0;
     bool m_haveIdle = false;
+    int m_started = 0;
+    int m_maxUndo = 0;
+    long long m_openedElements = 0;  // element count less the committed balance, at the last open
+    std::vector<SoakSample> m_samples;
 };
 
 }  // namespace trel_monkey

@@ -3,6 +3,12 @@
 //   trel_monkey --seed S [--events N] [--trace]
 //                                            one run; exit 0, or 1 when an invariant broke;
 //                                            --trace prints each event as it is sent
+//   trel_monkey --soak N [--seed S] [--model FILE] [--trace]
+//                                            one run of N commands on a generated 100-road
+//                                            network (or FILE): memory after the first and the
+//                                            last thousand, undo depth and element counts
+//                                            printed; exit 1 when memory grew over 5 % or an
+//                                            invariant broke
 //   trel_monkey --seconds T [--seed S] [--events N] [--jobs J]
 //                                            runs seeds S, S+1, ... each in a process of its
 //                                            own until T seconds are up; prints the seeds that
@@ -18,7 +24,9 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <set>
 
@@ -81,18 +89,60 @@ std::vector<std::pair<QString, QString>> DocumentedOptions(const QString& source
     return std::vector<std::pair<QString, QString>>(found.begin(), found.end());
 }
 
-int RunSeed(int argc, char** argv, const trel_monkey::Options& options) {
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+// A soak passes when the memory after the last thousand commands is within 5 % of after the
+// first thousand. The address sanitizer holds freed memory back on purpose: there it is shown only.
+bool JudgeSoak(const trel_monkey::Monkey& monkey) {
+    const auto& samples = monkey.Samples();
+    if (samples.empty()) return true;
+    const trel_monkey::SoakSample& first = samples.front();
+    const trel_monkey::SoakSample& last = samples.back();
+    const double growth = first.residentKb > 0 ? 100.0 * (last.residentKb - first.residentKb) / first.residentKb : 0.0;
+    Print(QStringLiteral("monkey: soak: resident memory %1 kB after %2 commands, %3 kB after %4 (%5%6 %), deepest undo %7 of %8")
+              .arg(first.residentKb).arg(first.commands).arg(last.residentKb).arg(last.commands)
+              .arg(growth >= 0 ? QStringLiteral("+") : QString()).arg(growth, 0, 'f', 2)
+              .arg(monkey.MaxUndoDepth()).arg(last.undoLimit));
+    // Before a thousand commands the caches are still filling: a short soak shows memory only.
+    if (samples.size() < 2 || first.commands < 1000) {
+        Print(QStringLiteral("monkey: soak: under 2000 commands, memory is not judged"));
+        return true;
+    }
+    if (kAddressSanitizer) {
+        Print(QStringLiteral("monkey: soak: under the address sanitizer memory is not judged"));
+        return true;
+    }
+    if (growth > 5.0) {
+        Print(QStringLiteral("monkey: soak FAILED: resident memory grew by more than 5 %"));
+        return false;
+    }
+    return true;
+}
+
+int RunSeed(int argc, char** argv, const trel_monkey::Options& options, const QString& model) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     vorm::OwnerPtr<vorm::IDocument> document = vorm::IDocument::Create(L"Road model");
     QString error, description;
-    if (!trelhost::DocumentLoader::Open(QString(), document.get(), &error, &description)) {
-        Print(QStringLiteral("monkey: cannot open the sample model: ") + error);
+    if (!trelhost::DocumentLoader::Open(model, document.get(), &error, &description)) {
+        Print(QStringLiteral("monkey: cannot open the model: ") + error);
         return 2;
     }
     vorm::OwnerPtr<vorm::IUiDocument> uiDocument = vorm::IUiDocument::Create(document.get());
     auto window = std::make_unique<trelhost::MainWindow>(uiDocument.get());
     window->resize(1280, 800);
+    // So a reload (F5) reads the same model again.
+    window->SetDocumentDescription(description, model);
     // Whatever the monkey opens stays out of the designer's recent files.
     window->Files()->SetRemembersFiles(false);
     trelhost::AddinLoader addins;
@@ -102,14 +152,23 @@ int RunSeed(int argc, char** argv, const trel_monkey::Options& options) {
     QCoreApplication::processEvents();
     window->View()->ZoomExtents();
 
-    bool ok = false;
+    bool ok = false, soakOk = true;
     int events = 0;
     {
         trel_monkey::Monkey monkey(window.get(), document.get(), options, DocumentedOptions(QStringLiteral(TREL_SOURCE_DIR)));
-        Print(QStringLiteral("monkey: seed %1, %2 events, commands: %3").arg(options.seed).arg(options.events)
-                  .arg(monkey.Commands().join(QStringLiteral(" "))));
+        if (options.soakCommands > 0)
+            Print(QStringLiteral("monkey: soak: seed %1, %2 commands on %3 (%4 elements), commands: %5").arg(options.seed)
+                      .arg(options.soakCommands).arg(description).arg(document->GetElementCount())
+                      .arg(monkey.Commands().join(QStringLiteral(" "))));
+        else
+            Print(QStringLiteral("monkey: seed %1, %2 events, commands: %3").arg(options.seed).arg(options.events)
+                      .arg(monkey.Commands().join(QStringLiteral(" "))));
         ok = monkey.Run();
         events = monkey.EventCount();
+        if (options.soakCommands > 0) {
+            Print(QStringLiteral("monkey: soak: %1 commands started in %2 events").arg(monkey.CommandsStarted()).arg(events));
+            if (ok) soakOk = JudgeSoak(monkey);
+        }
         if (!ok) {
             Print(QStringLiteral("monkey: seed %1 FAILED at %2").arg(options.seed).arg(monkey.Failure()));
             Print(QStringLiteral("monkey: the last events:"));
@@ -122,7 +181,7 @@ int RunSeed(int argc, char** argv, const trel_monkey::Options& options) {
     vorm::ICommandManager::Get()->Clear();
     uiDocument.reset();
     document.reset();
-    return ok ? 0 : 1;
+    return ok && soakOk ? 0 : 1;
 }
 
 struct Child {
@@ -226,6 +285,7 @@ int main(int argc, char** argv) {
     options.seed = Arg(args, QStringLiteral("--seed"), QStringLiteral("1")).toULongLong();
     options.events = Arg(args, QStringLiteral("--events"), QStringLiteral("2000")).toInt();
     options.trace = args.contains(QStringLiteral("--trace"));
+    options.soakCommands = Arg(args, QStringLiteral("--soak"), QStringLiteral("0")).toInt();
     if (options.events <= 0) {
         Print(QStringLiteral("monkey: --events wants a positive number"));
         return 2;
@@ -236,5 +296,25 @@ int main(int argc, char** argv) {
         const int jobs = std::max(1, Arg(args, QStringLiteral("--jobs"), QStringLiteral("1")).toInt());
         return Supervise(QCoreApplication::applicationFilePath(), seconds, options.seed, options.events, jobs);
     }
-    return RunSeed(argc, argv, options);
+    QString model = Arg(args, QStringLiteral("--model"), QString());
+    QTemporaryDir generated;
+    if (options.soakCommands > 0) {
+        options.events = std::numeric_limits<int>::max();
+        options.sampleEvery = options.soakCommands >= 2000 ? 1000 : std::max(1, options.soakCommands / 4);
+        if (model.isEmpty()) {
+            // A 100-road network, the same every time.
+            model = generated.filePath(QStringLiteral("soak.road.json"));
+            QProcess roadgen;
+            roadgen.start(QStringLiteral(TREL_ROADGEN), {QStringLiteral("--roads"), QStringLiteral("100"), QStringLiteral("--seed"),
+                                                         QStringLiteral("1"), model});
+            if (!roadgen.waitForFinished(120000) || roadgen.exitCode() != 0) {
+                Print(QStringLiteral("monkey: roadgen failed: ") + QString::fromUtf8(roadgen.readAllStandardError()));
+                return 2;
+            }
+        }
+    } else if (args.contains(QStringLiteral("--soak"))) {
+        Print(QStringLiteral("monkey: --soak wants a positive number of commands"));
+        return 2;
+    }
+    return RunSeed(argc, argv, options, model);
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <random>
 #include <set>
+#include <thread>
 
 #include "PlatformFixture.h"
 
@@ -80,6 +81,52 @@ TEST_F(DocumentTest, CommittedTransactionIsOneUndoStepAndRedoReappliesIt) {
     EXPECT_EQ(Query(-1000, -1, 1000, 1), std::vector<ElementId>{a});
     EXPECT_EQ(Doc()->GetRedoCount(), 0);
     EXPECT_FALSE(Doc()->Redo());
+}
+
+// A bounded history forgets its oldest steps; what it keeps still undoes and redoes in order.
+TEST_F(DocumentTest, UndoLimitForgetsTheOldestSteps) {
+    EXPECT_EQ(Doc()->GetUndoLimit(), 0);
+    Doc()->SetUndoLimit(3);
+    std::vector<ElementId> added;
+    for (int i = 0; i < 5; ++i) {
+        auto t = vorm::IUserTransaction::Create(Doc(), L"add", true);
+        added.push_back(AddLine(kCat, {i * 10.0, 0, 0}, {i * 10.0 + 5, 0, 0}));
+        // The fourth also deletes the first: the step that holds the deleted element is kept.
+        if (i == 3) Doc()->DeleteElement(added[0], 0);
+        ASSERT_TRUE(t->Commit());
+        EXPECT_EQ(Doc()->GetUndoCount(), std::min(i + 1, 3));
+    }
+    // The ledger counts what the committed steps did, forgotten ones too.
+    EXPECT_EQ(Doc()->GetCommitCount(), 5);
+    EXPECT_EQ(Doc()->GetCommittedElementBalance(), 4);
+    EXPECT_EQ(Doc()->GetElementCount(), 4u);
+    for (int i = 4; i >= 2; --i) {
+        ASSERT_TRUE(Doc()->Undo()) << i;
+        EXPECT_FALSE(Exists(added[static_cast<size_t>(i)])) << i;
+    }
+    EXPECT_FALSE(Doc()->Undo());
+    EXPECT_TRUE(Exists(added[0]));
+    EXPECT_TRUE(Exists(added[1]));
+    EXPECT_EQ(Doc()->GetRedoCount(), 3);
+    EXPECT_EQ(Doc()->GetCommittedElementBalance(), 2);
+    EXPECT_EQ(Doc()->GetElementCount(), 2u);
+    for (int i = 2; i <= 4; ++i) ASSERT_TRUE(Doc()->Redo()) << i;
+    EXPECT_FALSE(Exists(added[0]));
+    EXPECT_EQ(Doc()->GetElementCount(), 4u);
+    EXPECT_EQ(Doc()->GetCommittedElementBalance(), 4);
+    EXPECT_EQ(Doc()->GetCommitCount(), 5);
+
+    // A lower limit trims at once; 0 keeps every step again.
+    Doc()->SetUndoLimit(1);
+    EXPECT_EQ(Doc()->GetUndoCount(), 1);
+    Doc()->SetUndoLimit(0);
+    for (int i = 0; i < 4; ++i) {
+        auto t = vorm::IUserTransaction::Create(Doc(), L"add", true);
+        AddLine(kCat, {100.0 + i, 0, 0}, {101.0 + i, 0, 0});
+        ASSERT_TRUE(t->Commit());
+    }
+    EXPECT_EQ(Doc()->GetUndoCount(), 5);
+    EXPECT_EQ(Doc()->GetCommitCount(), 9);
 }
 
 TEST_F(DocumentTest, TransactionRulesOnNestingProtectionAndEmptyCommits) {
@@ -232,3 +279,108 @@ TEST_F(DocumentTest, ChangeListenersHearEveryChangeUntilRemoved) {
 }
 
 }  // namespace
+
+namespace {
+
+vorm::OwnerPtr<vorm::IElement> LineElement(const vorm::Vector3d& a, const vorm::Vector3d& b) {
+    auto shape = vorm::IGraphicsElementShape::Create(0);
+    shape->AddChild(vorm::IGraphicsCurve3d::Create(vorm::OwnerPtr<vorm::ICurve3d>(vorm::ILine3d::Create(a, b))));
+    return vorm::OwnerPtr<vorm::IElement>(vorm::IPlainElement::Create(kCat, std::move(shape)));
+}
+
+}  // namespace
+
+// A new model in place of the old one: one notice, ids from 1 again, nothing to undo, and the old
+// elements handed back, no longer pointing at the document.
+TEST_F(DocumentTest, ReplacingAllElementsSwapsInOneStepAndHandsTheOldOnesBack) {
+    const ElementId old = AddLine(kCat, {0, 0, 0}, {10, 0, 0});
+    {
+        auto t = vorm::IUserTransaction::Create(Doc(), L"add", true);
+        AddLine(kCat, {0, 5, 0}, {10, 5, 0});
+        t->Commit();
+    }
+    ASSERT_EQ(Doc()->GetUndoCount(), 1);
+    int notices = 0;
+    const int listener = Doc()->AddChangeListener([&] { ++notices; });
+    std::vector<vorm::OwnerPtr<vorm::IElement>> fresh;
+    for (int i = 0; i < 3; ++i) fresh.push_back(LineElement({100.0 + i, 100, 0}, {101.0 + i, 101, 0}));
+    std::vector<vorm::OwnerPtr<vorm::IElement>> gone = Doc()->ReplaceAllElements(std::move(fresh));
+    Doc()->RemoveChangeListener(listener);
+    EXPECT_EQ(notices, 1);
+    EXPECT_EQ(Doc()->GetElementCount(), 3u);
+    EXPECT_EQ(Doc()->GetElementIds(), (std::vector<ElementId>{ElementId(1), ElementId(2), ElementId(3)}));
+    EXPECT_EQ(Doc()->GetUndoCount(), 0);
+    EXPECT_FALSE(Doc()->Undo());
+    EXPECT_EQ(Query(-1, -1, 11, 6), std::vector<ElementId>{});  // the old bounds left the index
+    EXPECT_EQ(Query(100, 100, 100.5, 100.5), std::vector<ElementId>{ElementId(1)});
+    const vorm::Box2d extents = Doc()->GetExtents();
+    EXPECT_EQ(extents.minX, 100.0);
+    EXPECT_EQ(extents.maxX, 103.0);
+    size_t handed = 0;
+    for (const auto& e : gone)
+        if (e) {
+            ++handed;
+            EXPECT_EQ(e->GetDocument(), nullptr);
+        }
+    EXPECT_EQ(handed, 2u);
+    EXPECT_TRUE(old.IsValid());
+}
+
+TEST_F(DocumentTest, ManyElementsAddedAtOnceNotifyOnceAndInsideATransactionRollBack) {
+    int notices = 0;
+    const int listener = Doc()->AddChangeListener([&] { ++notices; });
+    std::vector<vorm::OwnerPtr<vorm::IElement>> batch;
+    for (int i = 0; i < 1000; ++i) batch.push_back(LineElement({i * 2.0, 0, 0}, {i * 2.0 + 1, 0, 0}));
+    Doc()->AddElements(std::move(batch));
+    EXPECT_EQ(notices, 1);
+    EXPECT_EQ(Doc()->GetElementCount(), 1000u);
+    EXPECT_EQ(Query(10.5, -1, 12.5, 1), (std::vector<ElementId>{ElementId(6), ElementId(7)}));
+    {
+        auto t = vorm::IUserTransaction::Create(Doc(), L"batch", true);
+        std::vector<vorm::OwnerPtr<vorm::IElement>> more;
+        more.push_back(LineElement({0, 50, 0}, {1, 50, 0}));
+        Doc()->AddElements(std::move(more));
+        EXPECT_EQ(Doc()->GetElementCount(), 1001u);
+    }
+    EXPECT_EQ(Doc()->GetElementCount(), 1000u);
+    Doc()->RemoveChangeListener(listener);
+}
+
+// Float bounds in the index must never lose an element a double query box touches, nor make an
+// element look farther than it is (a pick's cut-off would skip it), far from the origin where a
+// float's step is a quarter metre.
+TEST_F(DocumentTest, TheFloatIndexFindsElementsTouchingTheBoxFarFromTheOrigin) {
+    const double x = 3'000'000.013, y = 5'000'000.027;
+    const ElementId id = AddLine(kCat, {x, y, 0}, {x + 0.001, y, 0});
+    AddLine(kCat, {x + 10, y, 0}, {x + 11, y, 0});
+    EXPECT_EQ(Query(x + 0.001, y, x + 0.002, y + 0.01), std::vector<ElementId>{id});  // touching at its end
+    EXPECT_EQ(Query(x - 0.01, y - 0.01, x, y), std::vector<ElementId>{id});           // touching at its start
+    std::vector<std::pair<ElementId, double>> seen;
+    Doc()->VisitElementsNearest({x + 0.001 + 0.3, y, 0}, 0.3, [&](const ElementId& e, double d) {
+        seen.emplace_back(e, d);
+        return true;
+    });
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].first, id);
+    EXPECT_LE(seen[0].second, 0.3);
+}
+
+// Drawing threads query the index while the model stands still; the first query packs it.
+TEST_F(DocumentTest, ConcurrentQueriesAfterABatchAllSeeTheWholeIndex) {
+    std::vector<vorm::OwnerPtr<vorm::IElement>> batch;
+    for (int i = 0; i < 5000; ++i) batch.push_back(LineElement({i * 1.0, 0, 0}, {i + 0.5, 0, 0}));
+    Doc()->AddElements(std::move(batch));
+    std::vector<size_t> counts(8);
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < counts.size(); ++t)
+        threads.emplace_back([&, t] {
+            vorm::Box2d all;
+            all.Add(-1, -1);
+            all.Add(6000, 1);
+            std::vector<ElementId> out;
+            Doc()->QueryElements(all, out);
+            counts[t] = out.size();
+        });
+    for (auto& th : threads) th.join();
+    for (size_t c : counts) EXPECT_EQ(c, 5000u);
+}

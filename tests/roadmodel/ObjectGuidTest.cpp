@@ -158,6 +158,15 @@ TEST_F(ObjectGuidTest, AGuidGivenTwiceOrTakenIsRefusedNamingThePlaces) {
          "{\"name\": \"A\", \"alignment\": \"Ring Road\", \"guid\": \"" + Text(bRoad).toLatin1() + "\", " + seg +
              "}, {\"name\": \"B\", \"alignment\": \"Ring Road\", " + seg + "}]}",
          QStringLiteral(": roads[1]: the GUID %1 is another object's").arg(Text(bRoad))},
+        {"an axis's GUID before a later road's fault",
+         "{\"name\": \"A\", \"alignment\": \"Ring Road\", \"guid\": \"" + Text(mainAxis).toLatin1() + "\", " + seg +
+             "}, {\"name\": \"C\", \"alignment\": \"Nowhere\", " + seg + "}]}",
+         QStringLiteral(": roads[0].guid: the GUID %1 is another object's").arg(Text(mainAxis))},
+        {"an axis's GUID before a later segment's fault",
+         "{\"name\": \"A\", \"alignment\": \"Ring Road\", \"segments\": [{\"guid\": \"" + Text(mainAxis).toLatin1() +
+             "\", \"from\": 1000, \"to\": 1100, \"left\": [{\"kind\": \"fast\", \"width\": 3}]}, "
+             "{\"from\": 1100, \"to\": 999999, \"left\": [{\"kind\": \"fast\", \"width\": 3}]}]}]}",
+         QStringLiteral(": roads[0].segments[0].guid: the GUID %1 is another object's").arg(Text(mainAxis))},
         {"not a GUID", "{\"name\": \"A\", \"alignment\": \"Ring Road\", \"guid\": \"road-1\", " + seg + "}]}",
          QStringLiteral(": roads[0].guid: \"road-1\" is no GUID (expected one like {0F8FAD5B-D9CB-469F-A165-70867728950E})")},
         {"the null GUID",

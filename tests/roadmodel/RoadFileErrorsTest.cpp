@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include "FifoGuard.h"
 #include "ModelFiles.h"
@@ -223,6 +224,43 @@ TEST_F(RoadFileErrorsTest, LandXmlBesideOrBelowAndItsWarningsReachTheCaller) {
     const QByteArray beside = QByteArray(R"({"format": "trel-road", "version": 1, "landxml": "data/../data/sample.xml"})");
     EXPECT_TRUE(RoadModelFile::Load(Write("roads/beside.road.json", beside), doc.get(), &error, &warnings)) << error.toStdString();
     EXPECT_TRUE(warnings.empty());
+}
+
+// Roads are built side by side on several threads, yet a load reads as one done road by road: the
+// first bad road in file order is the one named, and the elements come in file order every time.
+TEST_F(RoadFileErrorsTest, RoadsBuiltSideBySideReportTheFirstFaultInFileOrderAndKeepTheirOrder) {
+    auto roads = [](int count, std::initializer_list<int> bad) {
+        QByteArray list;
+        for (int i = 0; i < count; ++i) {
+            const bool broken = std::find(bad.begin(), bad.end(), i) != bad.end();
+            list += QStringLiteral(R"(%1{"name": "R%2", "alignment": "%3", "segments": [{"from": %4, "to": %5, "right": [{"kind": "fast", "width": 3.5}, {"kind": "sidewalk", "width": 2}]}]})")
+                        .arg(i ? "," : "").arg(i).arg(broken ? "Nope" : "Main Avenue").arg(i % 50).arg(i % 50 + 20)
+                        .toUtf8();
+        }
+        return QByteArray(R"({"format": "trel-road", "version": 1, "landxml": "sample.xml", "roads": [)") + list + "]}";
+    };
+    QString error;
+    const QString bad = Write("bad.road.json", roads(400, {371, 150, 290}));
+    for (int run = 0; run < 3; ++run) {
+        EXPECT_FALSE(RoadModelFile::Load(bad, Doc(), &error));
+        EXPECT_TRUE(error.contains(QStringLiteral("roads[150].alignment: no alignment \"Nope\""))) << error.toStdString();
+    }
+    const QString good = Write("good.road.json", roads(400, {}));
+    std::vector<std::wstring> first;
+    for (int run = 0; run < 2; ++run) {
+        auto doc = vorm::IDocument::Create(L"fresh");
+        ASSERT_TRUE(RoadModelFile::Load(good, doc.get(), &error)) << error.toStdString();
+        std::vector<std::wstring> names;
+        for (const vorm::ElementId& id : doc->GetElementIds()) names.push_back(doc->GetElement(id)->GetBasicInformation()->GetName());
+        if (run == 0) first = names;
+        else EXPECT_EQ(names, first);
+    }
+    ASSERT_GT(first.size(), 400u * 4);
+    // Each road: its element, then its segment's bands and outline.
+    const auto r7 = std::find(first.begin(), first.end(), L"R7");
+    ASSERT_NE(r7, first.end());
+    EXPECT_EQ(*(r7 + 1), L"R7 segment 1 right fast lane");
+    EXPECT_EQ(*(r7 + 4), L"R8");
 }
 
 // Both files are read into plain data, the road file's and the LandXML's; a read cancelled

@@ -427,3 +427,63 @@ TEST_F(SampleModelTest, ModelLineCreateAddsAPickableLine) {
     EXPECT_EQ(ModelLine::Create(Doc(), {1, 1, 0}, {1, 1, 0}, 0), nullptr);
     EXPECT_EQ(ModelLine::Create(nullptr, {0, 0, 0}, {1, 0, 0}, 0), nullptr);
 }
+
+// Bands, segment outlines and road edges are made from shared axis samples when asked for: every
+// band's ring runs along its inner line from the segment's start to its end and back along its
+// outer line, and it picks as the same ring stored point by point would.
+TEST_F(SampleModelTest, BandRingsMadeFromSharedSamplesRunAtTheirOffsets) {
+    int bands = 0;
+    for (const auto& id : Doc()->GetElementIds()) {
+        const vorm::IExternalObject* ext = External(Doc(), id);
+        // Grips name their band too; they are marks, not bands.
+        const auto* entity = ext && !ext->QueryObject(TrelFeatureEntity::ClassType()) ? dynamic_cast<const TrelEntityBase*>(ext) : nullptr;
+        const auto* band = entity ? dynamic_cast<CRBZonalSubassemblyObj*>(entity->GetDbObject()) : nullptr;
+        if (!band) continue;
+        const auto* seg = dynamic_cast<CRBRoadSegmentObj*>(Db()->GetObject(band->SegmentId()).get());
+        const auto* road = dynamic_cast<CRBRoadObj*>(band->GetRoadObj());
+        ASSERT_TRUE(seg && road);
+        const AxisAdapter* axis = AxisAdapterManager::GetInstance()->Item(road->AxisId());
+        ASSERT_NE(axis, nullptr);
+        const vorm::IGraphicsElementShape* shape = Doc()->GetElement(id)->GetElementShape();
+        ASSERT_EQ(shape->GetChildCount(), 1);
+        const auto* polygon = static_cast<const vorm::IGraphicsPolygon*>(shape->GetChild(0)->QueryObject(vorm::IGraphicsPolygon::ClassType()));
+        ASSERT_NE(polygon, nullptr);
+        const std::vector<vorm::Vector3d> ring = polygon->GetRing();
+        ASSERT_EQ(ring.size(), polygon->GetPointCount());
+        ASSERT_GE(ring.size(), 4u);
+        ASSERT_EQ(ring.size() % 2, 0u);
+        const size_t half = ring.size() / 2;
+        double last = -1e300;
+        for (size_t k = 0; k < ring.size(); ++k) {
+            const bool inner = k < half;
+            double stake = 0;
+            vorm::Vector3d foot;
+            int side = 0;
+            ASSERT_TRUE(axis->GetStakeAtPoint(ring[k], stake, foot, nullptr, nullptr, &side, false));
+            const double offset = ring[k].Distance(foot) * (side < 0 ? -1 : 1);
+            EXPECT_NEAR(offset, inner ? band->InnerOffset() : band->OuterOffset(), 1e-4) << k;
+            // Forward along the inner line, back along the outer one, from end to end of the segment.
+            const double along = inner ? stake : -stake;
+            if (k != half) {
+                EXPECT_GT(along, last) << k;
+            }
+            last = along;
+            if (k == 0 || k + 1 == ring.size()) {
+                EXPECT_NEAR(stake, seg->StartStake(), 1e-4);
+            }
+            if (k + 1 == half || k == half) {
+                EXPECT_NEAR(stake, seg->EndStake(), 1e-4);
+            }
+        }
+        const vorm::OwnerPtr<vorm::IGraphicsPolygon> stored = vorm::IGraphicsPolygon::Create(ring);
+        const vorm::Box2d b = polygon->GetBounds();
+        EXPECT_EQ(b.minX, stored->GetBounds().minX);
+        EXPECT_EQ(b.maxY, stored->GetBounds().maxY);
+        const vorm::Vector3d middle = (ring[half / 2] + ring[ring.size() - 1 - half / 2]) * 0.5;
+        for (const vorm::Vector3d& p : {middle, ring[1] + vorm::Vector3d(0.7, -0.4, 0), vorm::Vector3d(b.minX - 2, b.minY - 3, 0)})
+            EXPECT_DOUBLE_EQ(polygon->DistanceInPlan(p), stored->DistanceInPlan(p));
+        EXPECT_EQ(polygon->DistanceInPlan(middle), 0.0);
+        ++bands;
+    }
+    EXPECT_GT(bands, 20);
+}

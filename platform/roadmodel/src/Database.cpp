@@ -1,6 +1,7 @@
 #include "trel/Database.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace trel {
 
@@ -18,13 +19,20 @@ bool IqDatabase::AddObject(std::shared_ptr<RBDbObject> object) {
     if (!object || vorm::GuidUtils::IsNull(object->GetGUID())) return false;
     // One lookup: a large model adds hundreds of thousands of objects.
     if (!m_byId.try_emplace(object->GetGUID(), object).second) return false;
-    // Loaders add runs of one class: the last class's list saves a map lookup per object.
-    const QString name = object->ClassName();
-    if (!m_lastList || name != m_lastClass) {
-        m_lastList = &m_byClass[name];
-        m_lastClass = name;
+    // A model has a few classes, its objects interleaved: each class's list is found by its type
+    // among those seen, so a class's name is made and looked up once, not per object.
+    const std::type_info& type = typeid(*object);
+    std::vector<std::shared_ptr<RBDbObject>>* list = nullptr;
+    for (const auto& [seen, itsList] : m_listsByType)
+        if (*seen == type) {
+            list = itsList;
+            break;
+        }
+    if (!list) {
+        list = &m_byClass[object->ClassName()];
+        m_listsByType.emplace_back(&type, list);
     }
-    m_lastList->push_back(std::move(object));
+    list->push_back(std::move(object));
     return true;
 }
 
@@ -42,13 +50,14 @@ void IqDatabase::Reserve(size_t objects) { m_byId.reserve(objects); }
 void IqDatabase::Clear() {
     m_byId.clear();
     m_byClass.clear();
-    m_lastList = nullptr;
+    m_listsByType.clear();
 }
 
 void IqDatabase::Swap(IqDatabase& other) {
     m_byId.swap(other.m_byId);
     m_byClass.swap(other.m_byClass);
-    m_lastList = other.m_lastList = nullptr;
+    // The lists live in the map's nodes, which move with it.
+    m_listsByType.swap(other.m_listsByType);
 }
 
 IqSys* IqSys::getSys() {

@@ -2,11 +2,15 @@
 #include "RoadOverview.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <mutex>
+#include <thread>
 
 #include <QHash>
 
 #include "ObjectGuids.h"
+#include "ParallelFor.h"
 #include "trel/Categories.h"
 #include "trel/Entities.h"
 #include "trel/ModelLine.h"
@@ -33,6 +37,16 @@ OwnerPtr<vorm::IElement> Generic(const vorm::UniIdentity& category, OwnerPtr<vor
     return OwnerPtr<vorm::IElement>(std::move(element));
 }
 
+/// A road part's name: the segment's name, shared, then what the part is.
+OwnerPtr<vorm::IElement> Generic(const vorm::UniIdentity& category, OwnerPtr<vorm::IExternalObject> external,
+                                 OwnerPtr<vorm::IGraphicsElementShape> shape, std::shared_ptr<const std::wstring> prefix,
+                                 const wchar_t* suffix) {
+    auto element = vorm::IGenericElement::Create(category, std::move(external));
+    element->SetElementShape(std::move(shape));
+    element->GetBasicInformation()->SetNameParts(std::move(prefix), suffix);
+    return OwnerPtr<vorm::IElement>(std::move(element));
+}
+
 OwnerPtr<vorm::IGraphicsElementShape> PolygonShape(std::vector<Vector3d> ring) {
     auto shape = vorm::IGraphicsElementShape::Create(0);
     shape->AddChild(vorm::IGraphicsPolygon::Create(std::move(ring)));
@@ -45,45 +59,31 @@ std::vector<Vector3d> Octagon(const Vector3d& c, double r) {
     return ring;
 }
 
-/// Axis points and right-hand normals along a stake range, sampled once for every line drawn
-/// beside the axis there (fine enough for the farthest of them).
-struct AxisSamples {
+/// The axis points and right-hand normals along a stake range, sampled once for every line
+/// drawn beside the axis there (fine enough for the farthest of them), shared by those lines.
+std::shared_ptr<const vorm::OffsetSamples> SampleAxis(const AxisDbObject& axis, double from, double to, double farthest) {
     std::vector<Vector3d> points, normals;
-};
-
-AxisSamples SampleAxis(const AxisDbObject& axis, double from, double to, double farthest) {
-    AxisSamples out;
     for (double s : axis.SampleStakesForDrawing(from, to, farthest, kChordError)) {
         Vector3d p, d;
         if (!axis.GetPointAtStake(s, p, d, false)) continue;
-        out.points.push_back(p);
+        points.push_back(p);
         // The right-hand normal of the direction (dx, dy) is (dy, -dx).
-        out.normals.emplace_back(d.Y(), -d.X(), 0.0);
+        normals.emplace_back(d.Y(), -d.X(), 0.0);
     }
-    return out;
+    return std::make_shared<const vorm::OffsetSamples>(points, normals);
 }
 
 // Every drawn point is counted, so a model too large to draw is refused instead of exhausting memory.
-std::vector<Vector3d> OffsetLine(const AxisSamples& axis, double offset, size_t& points) {
-    std::vector<Vector3d> out;
-    out.reserve(axis.points.size());
-    for (size_t i = 0; i < axis.points.size(); ++i) out.push_back(axis.points[i] + axis.normals[i] * offset);
-    points += out.size();
-    return out;
-}
-
-std::vector<Vector3d> BandRing(const AxisSamples& axis, double inner, double outer, size_t& points) {
-    std::vector<Vector3d> ring = OffsetLine(axis, inner, points);
-    std::vector<Vector3d> back = OffsetLine(axis, outer, points);
-    ring.insert(ring.end(), back.rbegin(), back.rend());
-    return ring;
-}
-
 OwnerPtr<vorm::IGraphicsElementShape> AxisShape(const AxisDbObject& axis, size_t& points) {
     auto shape = vorm::IGraphicsElementShape::Create(0);
     const double start = axis.StartStake(), end = axis.StartStake() + axis.AxisLength();
-    const std::vector<Vector3d> line = OffsetLine(SampleAxis(axis, start, end, 0.0), 0.0, points);
-    if (line.size() >= 2) shape->AddChild(vorm::IGraphicsCurve3d::Create(*vorm::IPolyline3d::Create(line)));
+    std::vector<Vector3d> line;
+    for (double s : axis.SampleStakesForDrawing(start, end, 0.0, kChordError)) {
+        Vector3d p, d;
+        if (axis.GetPointAtStake(s, p, d, false)) line.push_back(p);
+    }
+    points += line.size();
+    if (line.size() >= 2) shape->AddChild(vorm::IGraphicsCurve3d::Create(OwnerPtr<vorm::ICurve3d>(vorm::IPolyline3d::Create(std::move(line)))));
     // Ticks at whole stations as the designer reads them (after station equations), longer and
     // labelled every label spacing; stations a forward jump skips have no tick.
     std::wstring unused;
@@ -102,7 +102,7 @@ OwnerPtr<vorm::IGraphicsElementShape> AxisShape(const AxisDbObject& axis, size_t
         const bool labelled = std::fabs(std::remainder(t, labelSpacing)) < kStakeTolerance;
         points += labelled ? 3 : 2;
         const double half = labelled ? 3.0 : 1.5;
-        shape->AddChild(vorm::IGraphicsCurve3d::Create(*vorm::ILine3d::Create(p - right * half, p + right * half)));
+        shape->AddChild(vorm::IGraphicsCurve3d::Create(OwnerPtr<vorm::ICurve3d>(vorm::ILine3d::Create(p - right * half, p + right * half))));
         if (labelled)
             shape->AddChild(vorm::IGraphicsText::Create(p - right * 5.0, axis.GetStakeDimStr(t, L"", nullptr, false),
                                                         std::atan2(d.Y(), d.X())));
@@ -153,21 +153,72 @@ OwnerPtr<vorm::IExternalObject> BandEntity(BandKind kind, const GUID& id) {
     }
 }
 
+// " left fast lane" and the like, made once: band names point at them.
+const wchar_t* BandSuffix(BandKind kind, bool left) {
+    static const std::vector<std::wstring> suffixes = [] {
+        std::vector<std::wstring> all;
+        for (int k = 0; k <= static_cast<int>(BandKind::FlushCurb); ++k)
+            for (const char* side : {"right", "left"})
+                all.push_back(QStringLiteral(" %1 %2").arg(QLatin1String(side), QLatin1String(InfoOf(static_cast<BandKind>(k)).label)).toStdWString());
+        return all;
+    }();
+    return suffixes[2 * static_cast<size_t>(kind) + (left ? 1 : 0)].c_str();
+}
+
 bool IsCurb(BandKind k) { return k == BandKind::VerCurb || k == BandKind::FlushCurb; }
+
+/// What one road makes, built apart from the others (on any thread) and added in file order.
+struct RoadRecord {
+    QString name;
+    std::shared_ptr<AxisDbObject> axis;
+    std::vector<std::shared_ptr<CRBRoadSegmentObj>> segments;
+    std::vector<std::vector<GUID>> leftBands, rightBands;  // per segment, per band
+};
+
+/// An object of a road and where the file has it, for naming it when its GUID is another's.
+struct PlacedObject {
+    std::shared_ptr<RBDbObject> object;
+    int segment = -1;  // -1: the road itself
+    int band = -1;     // -1: the segment itself
+    bool left = false;
+};
+
+struct RoadPiece {
+    bool built = false;
+    QString error;
+    size_t points = 0;
+    RoadRecord record;
+    std::vector<PlacedObject> objects;  // in the order the database takes them
+    std::vector<OwnerPtr<vorm::IElement>> elements;
+};
+
+struct AxisPiece {
+    size_t points = 0;
+    std::vector<OwnerPtr<vorm::IElement>> elements;
+};
+
+// File stakes are the axis's own stakes (stations before equations); they must lie on the axis.
+bool ToStake(const AxisDbObject& axis, double station, const QString& path, double& stake, QString& what, QString& where) {
+    const double start = axis.StartStake(), end = axis.StartStake() + axis.AxisLength();
+    if (station < start - kStakeTolerance || station > end + kStakeTolerance) {
+        where = path;
+        what = QStringLiteral("stake %1 lies outside the axis \"%2\" (%3 to %4)").arg(station).arg(axis.Name()).arg(start).arg(end);
+        return false;
+    }
+    stake = std::clamp(station, start, end);
+    return true;
+}
 
 class Builder {
 public:
     Builder(const RoadFileData& data, const std::vector<geo::Alignment>& alignments, QString source, QString landxml,
-            size_t maxPoints, ModelContent& out)
+            const BuildOptions& options, ModelContent& out)
         : m_data(data), m_alignments(alignments), m_source(std::move(source)), m_landxml(std::move(landxml)),
-          m_maxPoints(maxPoints), m_out(out) {}
+          m_options(options), m_out(out) {}
 
     bool Run() {
         Reserve();
-        for (const geo::Alignment& a : m_alignments)
-            if (!AddAxis(a)) return false;
-        for (const RoadSpec& r : m_data.roads)
-            if (!AddRoad(r) || !WithinPointCap(r.path)) return false;
+        if (!AddAxes() || !AddRoads()) return false;
         for (const GripSpec& g : m_data.grips)
             if (!AddGrip(g)) return false;
         for (const CurveSpec& c : m_data.modelLines) Add(ModelLine::MakeElement(MakeCurve(c)));
@@ -185,17 +236,6 @@ public:
     const QString& Error() const { return m_error; }
 
 private:
-    struct AxisRecord {
-        QString name;
-        std::shared_ptr<AxisDbObject> axis;
-    };
-    struct RoadRecord {
-        QString name;
-        std::shared_ptr<AxisDbObject> axis;
-        std::vector<std::shared_ptr<CRBRoadSegmentObj>> segments;
-        std::vector<std::vector<GUID>> leftBands, rightBands;  // per segment, per band
-    };
-
     // The objects and elements the file asks for, counted up front so that the containers of a
     // large model are allocated once.
     void Reserve() {
@@ -223,6 +263,14 @@ private:
         m_error = QStringLiteral("%1: %2: %3").arg(m_source, path, what);
         return false;
     }
+    bool Cancelled() const { return m_options.cancel && m_options.cancel->load(std::memory_order_relaxed); }
+    bool FailCancelled() {
+        m_error = QStringLiteral("%1: opening was cancelled").arg(m_source);
+        return false;
+    }
+    void Progress(size_t done, size_t total) {
+        if (m_options.progress) m_options.progress(done, total);
+    }
     void Add(OwnerPtr<vorm::IElement> element) {
         if (!element) return;
         AddToOverview(*m_out.overview, m_out.elements.size(), *element);
@@ -230,106 +278,201 @@ private:
     }
     template <class T>
     void Add(OwnerPtr<T> element) { Add(OwnerPtr<vorm::IElement>(std::move(element))); }
-
-    /// The file's GUID where it gives one, else the one made from the object's place.
-    static GUID Given(const GUID& given, const GUID& place) { return vorm::GuidUtils::IsNull(given) ? place : given; }
-    /// Refuses an object whose GUID another holds: one the file gives, or one made like another it gives.
-    bool AddObject(std::shared_ptr<RBDbObject> object, const QString& path, const GUID& given) {
-        const GUID id = object->GetGUID();
-        if (m_out.database.AddObject(std::move(object))) return true;
-        return Fail(vorm::GuidUtils::IsNull(given) ? path : path + QStringLiteral(".guid"), QStringLiteral("the GUID %1 is another object's").arg(QString::fromStdWString(vorm::GuidUtils::ToString(id))));
+    void Append(std::vector<OwnerPtr<vorm::IElement>>& elements) {
+        for (auto& e : elements) Add(std::move(e));
+        std::vector<OwnerPtr<vorm::IElement>>().swap(elements);
     }
 
     bool WithinPointCap(const QString& path) {
-        if (m_points <= m_maxPoints) return true;
-        return Fail(path, QStringLiteral("the model needs more than %1 points to draw; it is too large to open").arg(m_maxPoints));
+        if (m_points <= m_options.maxPoints) return true;
+        return Fail(path, QStringLiteral("the model needs more than %1 points to draw (the drawn point limit); it is too large to open")
+                              .arg(m_options.maxPoints));
     }
 
-    bool AddAxis(const geo::Alignment& a) {
-        auto axis = std::make_shared<AxisDbObject>(AlignmentGuid(a.name, m_alignmentRepeats[a.name]++),
-                                                   std::make_shared<const geo::Alignment>(a));
-        m_out.database.AddObject(axis);
-        m_out.adapters.Add(axis);
-        CProfiles& profiles = m_out.profiles.Ensure(axis->GetGUID());
-        if (axis->HasDesignProfile()) profiles.Add(std::make_unique<CProfile>(axis, true));
-        m_axes.push_back({a.name, axis});
-        if (!m_axisByName.contains(a.name)) m_axisByName.insert(a.name, axis);  // the first of a name is the one roads find
-        Add(Generic(Axis_CATEGORY, vorm::NewObject<AxisEntity>(axis->GetGUID()), AxisShape(*axis, m_points), a.name));
+    // The axes go into the database in file order; their drawings are made on every free thread.
+    bool AddAxes() {
+        for (const geo::Alignment& a : m_alignments) {
+            auto axis = std::make_shared<AxisDbObject>(AlignmentGuid(a.name, m_alignmentRepeats[a.name]++),
+                                                       std::make_shared<const geo::Alignment>(a));
+            m_out.database.AddObject(axis);
+            m_out.adapters.Add(axis);
+            CProfiles& profiles = m_out.profiles.Ensure(axis->GetGUID());
+            if (axis->HasDesignProfile()) profiles.Add(std::make_unique<CProfile>(axis, true));
+            m_axes.push_back(axis);
+            if (!m_axisByName.contains(a.name)) m_axisByName.insert(a.name, axis);  // the first of a name is the one roads find
+        }
+        std::vector<AxisPiece> pieces(m_axes.size());
+        ParallelFor(m_axes.size(), [&](size_t i) {
+            if (!Cancelled()) MakeAxis(*m_axes[i], m_alignments[i], pieces[i]);
+        });
+        if (Cancelled()) return FailCancelled();
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            m_points += pieces[i].points;
+            if (m_points > m_options.maxPoints) {
+                m_source = m_landxml;
+                return WithinPointCap(QStringLiteral("alignment \"%1\"").arg(m_alignments[i].name));
+            }
+            Append(pieces[i].elements);
+        }
+        return true;
+    }
+
+    static void MakeAxis(AxisDbObject& axis, const geo::Alignment& a, AxisPiece& out) {
+        auto shape = AxisShape(axis, out.points);
+        if (shape->GetChildCount() > 0) {
+            const vorm::Box2d b = shape->GetChild(0)->GetBounds();  // the axis line
+            axis.SetPlanBounds(b.minX, b.minY, b.maxX, b.maxY);
+        }
+        out.elements.push_back(Generic(Axis_CATEGORY, vorm::NewObject<AxisEntity>(axis.GetGUID()), std::move(shape), a.name));
         const auto& h = a.horizontal;
         for (int i = 0; i <= h.elementCount(); ++i) {
             const double stake = i < h.elementCount() ? h.elementStake(i) : h.endStake();
             Vector3d p, d;
-            if (!axis->GetPointAtStake(stake, p, d, false)) continue;
-            Add(Generic(InterPoint_CATEGORY, vorm::NewObject<TrelFeatureEntity>(axis->GetGUID(), QStringLiteral("joint")),
-                        PolygonShape(Octagon(p, 0.8)), QStringLiteral("%1 joint %2").arg(a.name).arg(i)));
+            if (!axis.GetPointAtStake(stake, p, d, false)) continue;
+            out.elements.push_back(Generic(InterPoint_CATEGORY, vorm::NewObject<TrelFeatureEntity>(axis.GetGUID(), QStringLiteral("joint")),
+                                           PolygonShape(Octagon(p, 0.8)), QStringLiteral("%1 joint %2").arg(a.name).arg(i)));
         }
-        m_points += 8 * (h.elementCount() + 1);
-        if (m_points <= m_maxPoints) return true;
-        m_source = m_landxml;
-        return WithinPointCap(QStringLiteral("alignment \"%1\"").arg(a.name));
+        out.points += 8 * (h.elementCount() + 1);
     }
 
-    // File stakes are the axis's own stakes (stations before equations); they must lie on the axis.
-    bool ToStake(const AxisDbObject& axis, double station, const QString& path, double& stake) {
-        const double start = axis.StartStake(), end = axis.StartStake() + axis.AxisLength();
-        if (station < start - kStakeTolerance || station > end + kStakeTolerance)
-            return Fail(path, QStringLiteral("stake %1 lies outside the axis \"%2\" (%3 to %4)")
-                                  .arg(station).arg(axis.Name()).arg(start).arg(end));
-        stake = std::clamp(station, start, end);
+    // Roads are independent of one another: each is built on any free thread, then added in file
+    // order, so the database, the ids and the first error are those of a build one by one. Once
+    // the drawn points pass the cap no more roads are built; the ones skipped are built here if
+    // the cap turns out to be reached later in file order.
+    bool AddRoads() {
+        const size_t n = m_data.roads.size();
+        std::vector<RoadPiece> pieces(n);
+        std::atomic<size_t> points{0}, done{0};
+        std::mutex progressMutex;
+        ParallelFor(n, [&](size_t i) {
+            if (Cancelled() || points.load(std::memory_order_relaxed) > m_options.maxPoints) return;
+            BuildRoad(m_data.roads[i], pieces[i]);
+            points += pieces[i].points;
+            const size_t now = ++done;
+            if (m_options.progress && (now % 256 == 0 || now == n)) {
+                std::lock_guard<std::mutex> lock(progressMutex);
+                Progress(now, n);
+            }
+        });
+        if (Cancelled()) return FailCancelled();
+        for (size_t i = 0; i < n; ++i) {
+            RoadPiece& piece = pieces[i];
+            if (!piece.built) BuildRoad(m_data.roads[i], piece);
+            if (!piece.error.isEmpty()) {
+                // A GUID clash before the fault in file order is the one named.
+                if (AddObjects(pieces, i + 1)) m_error = piece.error;
+                return false;
+            }
+            m_points += piece.points;
+            if (m_points > m_options.maxPoints) {
+                if (AddObjects(pieces, i + 1)) WithinPointCap(m_data.roads[i].path);
+                return false;
+            }
+        }
+        // The database and the element list are apart: filled side by side, each in file order.
+        bool objectsAdded = true;
+        std::thread objects([&] { objectsAdded = AddObjects(pieces, n); });
+        for (RoadPiece& piece : pieces) {
+            Append(piece.elements);
+            m_roadByName.insert(piece.record.name, m_roads.size());
+            m_roads.push_back(std::move(piece.record));
+        }
+        objects.join();
+        return objectsAdded;
+    }
+
+    /// The file's GUID where it gives one, else the one made from the object's place.
+    static GUID Given(const GUID& given, const GUID& place) { return vorm::GuidUtils::IsNull(given) ? place : given; }
+
+    /// Adds the objects of the first `count` roads in file order. Refuses the first whose GUID
+    /// another holds: one the file gives, or one made like another it gives.
+    bool AddObjects(std::vector<RoadPiece>& pieces, size_t count) {
+        for (size_t r = 0; r < count; ++r)
+            for (PlacedObject& placed : pieces[r].objects) {
+                const GUID id = placed.object->GetGUID();
+                if (m_out.database.AddObject(std::move(placed.object))) continue;
+                const RoadSpec& road = m_data.roads[r];
+                QString path = road.path;
+                GUID given = road.guid;
+                if (placed.segment >= 0) {
+                    const SegmentSpec& seg = road.segments[static_cast<size_t>(placed.segment)];
+                    path = seg.path;
+                    given = seg.guid;
+                    if (placed.band >= 0) {
+                        const size_t b = static_cast<size_t>(placed.band);
+                        const std::vector<GUID>& bands = placed.left ? seg.leftGuids : seg.rightGuids;
+                        path = QStringLiteral("%1.%2[%3]").arg(seg.path, placed.left ? "left" : "right").arg(b);
+                        given = b < bands.size() ? bands[b] : GUID{};
+                    }
+                }
+                if (!vorm::GuidUtils::IsNull(given)) path += QStringLiteral(".guid");
+                return Fail(path, QStringLiteral("the GUID %1 is another object's").arg(QString::fromStdWString(vorm::GuidUtils::ToString(id))));
+            }
         return true;
     }
 
-    bool AddRoad(const RoadSpec& roadSpec) {
+    void BuildRoad(const RoadSpec& roadSpec, RoadPiece& out) const {
+        out.built = true;
+        QString what, where;
+        if (!MakeRoad(roadSpec, out, what, where)) {
+            out.error = QStringLiteral("%1: %2: %3").arg(m_source, where, what);
+            out.elements.clear();  // the objects made before the fault stay, for a GUID clash among them
+        }
+    }
+
+    bool MakeRoad(const RoadSpec& roadSpec, RoadPiece& out, QString& what, QString& where) const {
         const std::shared_ptr<AxisDbObject> axis = m_axisByName.value(roadSpec.alignment);
-        if (!axis) return Fail(roadSpec.path + ".alignment", QStringLiteral("no alignment \"%1\" in %2").arg(roadSpec.alignment, m_landxml));
-        RoadRecord rec{roadSpec.name, axis, {}, {}, {}};
+        if (!axis) {
+            where = roadSpec.path + ".alignment";
+            what = QStringLiteral("no alignment \"%1\" in %2").arg(roadSpec.alignment, m_landxml);
+            return false;
+        }
+        out.record = RoadRecord{roadSpec.name, axis, {}, {}, {}};
         // Ids the file does not give come from the place alone, whatever it gives around them.
         const GUID roadPlace = RoadGuid(roadSpec.alignment, roadSpec.name);
         auto road = std::make_shared<CRBRoadObj>(Given(roadSpec.guid, roadPlace), axis->GetGUID(), roadSpec.name);
-        std::vector<Vector3d> leftEdge, rightEdge;
+        std::vector<vorm::OffsetRun> leftEdge, rightEdge;
         std::vector<OwnerPtr<vorm::IElement>> parts;
         for (size_t i = 0; i < roadSpec.segments.size(); ++i) {
             const SegmentSpec& s = roadSpec.segments[i];
             double from = 0, to = 0;
-            if (!ToStake(*axis, s.from, s.path + ".from", from) || !ToStake(*axis, s.to, s.path + ".to", to)) return false;
+            if (!ToStake(*axis, s.from, s.path + ".from", from, what, where) || !ToStake(*axis, s.to, s.path + ".to", to, what, where))
+                return false;
             const GUID segPlace = SegmentGuid(roadPlace, i);
             auto seg = std::make_shared<CRBRoadSegmentObj>(Given(s.guid, segPlace), road->GetGUID(), from, to);
             seg->SetSide(true, s.left);
             seg->SetSide(false, s.right);
             road->AddSegment(seg->GetGUID());
-            if (!AddObject(seg, s.path, s.guid)) return false;
-            const QString segName = QStringLiteral("%1 segment %2").arg(roadSpec.name).arg(i + 1);
-            const AxisSamples samples = SampleAxis(*axis, from, to, std::max(seg->SideWidth(true), seg->SideWidth(false)));
-            rec.leftBands.push_back(AddBands(samples, *road, *seg, true, s, segPlace, segName, parts));
-            rec.rightBands.push_back(AddBands(samples, *road, *seg, false, s, segPlace, segName, parts));
-            if (!m_error.isEmpty()) return false;
-            const auto l = OffsetLine(samples, -seg->SideWidth(true), m_points);
-            const auto r = OffsetLine(samples, seg->SideWidth(false), m_points);
-            leftEdge.insert(leftEdge.end(), l.begin(), l.end());
-            rightEdge.insert(rightEdge.end(), r.begin(), r.end());
-            std::vector<Vector3d> outline;
-            outline.reserve(l.size() + r.size() + 1);
-            outline.insert(outline.end(), l.begin(), l.end());
-            outline.insert(outline.end(), r.rbegin(), r.rend());
-            outline.push_back(outline.front());
+            out.objects.push_back({seg, static_cast<int>(i)});
+            const auto segName = std::make_shared<const std::wstring>(QStringLiteral("%1 segment %2").arg(roadSpec.name).arg(i + 1).toStdWString());
+            const double leftWidth = seg->SideWidth(true), rightWidth = seg->SideWidth(false);
+            const auto samples = SampleAxis(*axis, from, to, std::max(leftWidth, rightWidth));
+            out.record.leftBands.push_back(AddBands(samples, *road, *seg, true, s, static_cast<int>(i), segPlace, segName, out, parts));
+            out.record.rightBands.push_back(AddBands(samples, *road, *seg, false, s, static_cast<int>(i), segPlace, segName, out, parts));
+            // The outline and the edges are the side lines of the same samples.
+            out.points += 2 * samples->Size();
+            leftEdge.push_back({samples, -leftWidth, false});
+            rightEdge.push_back({samples, rightWidth, false});
             auto shape = vorm::IGraphicsElementShape::Create(0);
-            shape->AddChild(vorm::IGraphicsCurve3d::Create(*vorm::IPolyline3d::Create(outline)));
-            parts.push_back(Generic(SEGMENT_CATEGORY, vorm::NewObject<TrelEntitySection>(seg->GetGUID()), std::move(shape), segName));
-            rec.segments.push_back(seg);
+            shape->AddChild(vorm::IGraphicsCurve3d::Create(OwnerPtr<vorm::ICurve3d>(
+                vorm::IPolyline3d::CreateOffset({{samples, -leftWidth, false}, {samples, rightWidth, true}}, true))));
+            parts.push_back(Generic(SEGMENT_CATEGORY, vorm::NewObject<TrelEntitySection>(seg->GetGUID()), std::move(shape), segName, nullptr));
+            out.record.segments.push_back(seg);
         }
-        if (!AddObject(road, roadSpec.path, roadSpec.guid)) return false;
+        out.objects.push_back({road});
         auto shape = vorm::IGraphicsElementShape::Create(0);
-        shape->AddChild(vorm::IGraphicsCurve3d::Create(*vorm::IPolyline3d::Create(leftEdge)));
-        shape->AddChild(vorm::IGraphicsCurve3d::Create(*vorm::IPolyline3d::Create(rightEdge)));
-        Add(Generic(Road_CATEGORY, vorm::NewObject<TrelEntity>(road->GetGUID()), std::move(shape), roadSpec.name));
-        for (auto& p : parts) Add(std::move(p));
-        m_roadByName.insert(rec.name, m_roads.size());
-        m_roads.push_back(std::move(rec));
+        shape->AddChild(vorm::IGraphicsCurve3d::Create(OwnerPtr<vorm::ICurve3d>(vorm::IPolyline3d::CreateOffset(std::move(leftEdge), false))));
+        shape->AddChild(vorm::IGraphicsCurve3d::Create(OwnerPtr<vorm::ICurve3d>(vorm::IPolyline3d::CreateOffset(std::move(rightEdge), false))));
+        out.elements.reserve(parts.size() + 1);
+        out.elements.push_back(Generic(Road_CATEGORY, vorm::NewObject<TrelEntity>(road->GetGUID()), std::move(shape), roadSpec.name));
+        for (auto& p : parts) out.elements.push_back(std::move(p));
         return true;
     }
 
-    std::vector<GUID> AddBands(const AxisSamples& axis, const CRBRoadObj& road, const CRBRoadSegmentObj& seg, bool left,
-                               const SegmentSpec& spec, const GUID& segPlace, const QString& segName, std::vector<OwnerPtr<vorm::IElement>>& parts) {
+    static std::vector<GUID> AddBands(const std::shared_ptr<const vorm::OffsetSamples>& samples, const CRBRoadObj& road,
+                                      const CRBRoadSegmentObj& seg, bool left, const SegmentSpec& spec, int segIndex, const GUID& segPlace,
+                                      const std::shared_ptr<const std::wstring>& segName, RoadPiece& out,
+                                      std::vector<OwnerPtr<vorm::IElement>>& parts) {
         const std::vector<GUID>& given = left ? spec.leftGuids : spec.rightGuids;
         const auto& layout = seg.Side(left);
         const double sign = left ? -1.0 : 1.0;
@@ -357,13 +500,13 @@ private:
                 object = std::make_shared<CRBZonalSubassemblyObj>(ids[i], road.GetGUID(), seg.GetGUID(), b.kind, left,
                                                                   sign * inner, sign * outer);
             }
-            if (!AddObject(object, QStringLiteral("%1.%2[%3]").arg(spec.path, left ? "left" : "right").arg(i),
-                           i < given.size() ? given[i] : GUID{}))
-                return ids;
+            out.objects.push_back({std::move(object), segIndex, static_cast<int>(i), left});
             const BandKindInfo info = InfoOf(b.kind);
-            parts.push_back(Generic(*info.category, BandEntity(b.kind, ids[i]),
-                                    PolygonShape(BandRing(axis, sign * inner, sign * outer, m_points)),
-                                    QStringLiteral("%1 %2 %3").arg(segName, left ? "left" : "right", info.label)));
+            // A band's ring: its inner line forward, its outer line back.
+            auto shape = vorm::IGraphicsElementShape::Create(0);
+            shape->AddChild(vorm::IGraphicsPolygon::CreateOffset({{samples, sign * inner, false}, {samples, sign * outer, true}}));
+            out.points += 2 * samples->Size();
+            parts.push_back(Generic(*info.category, BandEntity(b.kind, ids[i]), std::move(shape), segName, BandSuffix(b.kind, left)));
             inner = outer;
         }
         return ids;
@@ -375,7 +518,8 @@ private:
         const RoadRecord* road = found == m_roadByName.constEnd() ? nullptr : &m_roads[*found];
         if (!road) return Fail(g.path + ".road", QStringLiteral("no road \"%1\"").arg(g.road));
         double stake = 0;
-        if (!ToStake(*road->axis, g.stake, g.path + ".stake", stake)) return false;
+        QString what, where;
+        if (!ToStake(*road->axis, g.stake, g.path + ".stake", stake, what, where)) return Fail(where, what);
         for (size_t i = 0; i < road->segments.size(); ++i) {
             const CRBRoadSegmentObj& seg = *road->segments[i];
             if (stake < seg.StartStake() - kStakeTolerance || stake > seg.EndStake() + kStakeTolerance) continue;
@@ -409,10 +553,10 @@ private:
     const std::vector<geo::Alignment>& m_alignments;
     QString m_source;
     QString m_landxml;
-    size_t m_maxPoints;
+    const BuildOptions& m_options;
     ModelContent& m_out;
     QString m_error;
-    std::vector<AxisRecord> m_axes;
+    std::vector<std::shared_ptr<AxisDbObject>> m_axes;
     size_t m_points = 0;
     std::vector<RoadRecord> m_roads;
     QHash<QString, std::shared_ptr<AxisDbObject>> m_axisByName;
@@ -423,11 +567,18 @@ private:
 }  // namespace
 
 bool BuildModel(const RoadFileData& data, const std::vector<geo::Alignment>& alignments, const QString& source,
-                const QString& landxmlName, size_t maxPoints, ModelContent& out, QString& error) {
-    Builder b(data, alignments, source, landxmlName, maxPoints, out);
+                const QString& landxmlName, const BuildOptions& options, ModelContent& out, QString& error) {
+    Builder b(data, alignments, source, landxmlName, options, out);
     if (b.Run()) return true;
     error = b.Error();
     return false;
+}
+
+bool BuildModel(const RoadFileData& data, const std::vector<geo::Alignment>& alignments, const QString& source,
+                const QString& landxmlName, size_t maxPoints, ModelContent& out, QString& error) {
+    BuildOptions options;
+    options.maxPoints = maxPoints;
+    return BuildModel(data, alignments, source, landxmlName, options, out, error);
 }
 
 }  // namespace trel::file

@@ -2,6 +2,8 @@
 // Turns a read road file and its alignments into database objects and document elements, away from
 // the live model, so a failure leaves the live model as it was.
 #include <QString>
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -23,12 +25,25 @@ struct ModelContent {
     std::shared_ptr<vorm::Overview> overview = std::make_shared<vorm::Overview>();  // roads and axes, by index into elements
 };
 
-/// Drawn points a model may hold in all unless the caller says otherwise (about 1.2 GB).
-constexpr size_t kDefaultMaxDrawPoints = 50000000;
+/// Drawn points a model may hold in all unless the caller says otherwise. The points are made
+/// from shared axis samples when drawn; what is stored is about a twentieth of them, 16 bytes
+/// each, so the cap admits 10^5 generated roads (about 1.9 x 10^8 points).
+constexpr size_t kDefaultMaxDrawPoints = 250000000;
+
+struct BuildOptions {
+    size_t maxPoints = kDefaultMaxDrawPoints;
+    /// Set from any thread to stop the build; it then fails saying it was cancelled.
+    const std::atomic<bool>* cancel = nullptr;
+    /// Roads built so far of all, now and then, from any thread (one call at a time).
+    std::function<void(size_t done, size_t total)> progress;
+};
 
 /// `landxmlName` labels errors about alignments; `source` labels the road file's errors. A model
 /// whose drawing needs more than `maxPoints` points is refused.
 bool BuildModel(const RoadFileData& data, const std::vector<geo::Alignment>& alignments, const QString& source,
                 const QString& landxmlName, size_t maxPoints, ModelContent& out, QString& error);
+/// The same, with a cancel flag and progress; the roads are built on the free threads of Qt's pool.
+bool BuildModel(const RoadFileData& data, const std::vector<geo::Alignment>& alignments, const QString& source,
+                const QString& landxmlName, const BuildOptions& options, ModelContent& out, QString& error);
 
 }  // namespace trel::file

@@ -1,5 +1,8 @@
 #include "trel/RoadModelFile.h"
 
+#include <algorithm>
+#include <memory>
+
 #include "ModelFiles.h"
 #include "RoadModelBuilder.h"
 #include "trel/RoadModel.h"
@@ -16,6 +19,16 @@ bool Fail(QString* error, const QString& text) {
 
 }  // namespace
 
+struct PreparedRoadModel::Data {
+    file::ModelContent content;
+    std::vector<RoadModelWarning> warnings;
+};
+
+PreparedRoadModel::PreparedRoadModel() : d(new Data) {}
+PreparedRoadModel::~PreparedRoadModel() = default;
+size_t PreparedRoadModel::ElementCount() const { return d->content.elements.size(); }
+const std::vector<RoadModelWarning>& PreparedRoadModel::Warnings() const { return d->warnings; }
+
 size_t RoadModelFile::GetMaxDrawPoints() { return g_maxDrawPoints; }
 void RoadModelFile::SetMaxDrawPoints(size_t points) { g_maxDrawPoints = points; }
 
@@ -25,30 +38,65 @@ bool RoadModelFile::Load(const QString& path, vorm::IDocument* document, QString
                          std::vector<RoadModelWarning>* warnings) {
     if (warnings) warnings->clear();
     if (!document) return Fail(error, QStringLiteral("%1: no document to load into").arg(path));
-    file::ModelFiles files;
-    QString why;
-    if (!file::ReadModelFiles(path, files, why)) return Fail(error, why);
+    std::unique_ptr<PreparedRoadModel> model = Read(path, error);
+    if (!model) return false;
+    if (warnings) *warnings = model->Warnings();
+    Install(*model, document, false);
+    if (error) error->clear();
+    return true;
+}
 
-    file::ModelContent content;
-    if (!file::BuildModel(files.road, files.alignments, path, files.road.landxml, g_maxDrawPoints, content, why))
-        return Fail(error, why);
-    // The readers' data is copied into the model: free it before the document takes the elements.
-    std::vector<geo::LoadWarning> xmlWarnings = std::move(files.warnings);
-    files = file::ModelFiles();
+std::unique_ptr<PreparedRoadModel> RoadModelFile::Read(const QString& path, QString* error, const RoadModelReadOptions& options) {
+    std::unique_ptr<PreparedRoadModel> model(new PreparedRoadModel);
+    if (!ReadInto(path, *model->d, options, error)) return nullptr;
+    return model;
+}
 
+void RoadModelFile::Install(PreparedRoadModel& model, vorm::IDocument* document, bool replace) {
+    file::ModelContent& content = model.d->content;
     IqSys::getSys();  // the database service exists before anyone asks for it
     IqSys::GetDatabase()->Swap(content.database);
     AxisAdapterManager::Storage().Swap(content.adapters);
     ProfileRegistry::Get().Swap(content.profiles);
-    std::vector<vorm::ElementId> ids;
-    ids.reserve(content.elements.size());
-    for (auto& element : content.elements) ids.push_back(document->AddElement(std::move(element)));
-    content.overview->Bind(ids);
-    content.overview->Pack();
-    document->SetOverview(std::move(content.overview));
+    std::vector<vorm::OwnerPtr<vorm::IElement>> elements;
+    elements.swap(content.elements);
+    if (document) {
+        // The coarse picture names elements by their ids in the document.
+        std::vector<vorm::ElementId> ids;
+        if (replace) {
+            content.elements = document->ReplaceAllElements(std::move(elements));
+            ids = document->GetElementIds();
+        } else {
+            ids = document->AddElements(std::move(elements));
+        }
+        if (content.overview) {
+            content.overview->Bind(ids);
+            content.overview->Pack();
+            document->SetOverview(std::move(content.overview));
+        }
+    }
     RoadModel::RegisterCategoryStyles();
-    if (warnings)
-        for (const geo::LoadWarning& w : xmlWarnings) warnings->push_back({w.message, w.file, w.line});
+}
+
+bool RoadModelFile::ReadInto(const QString& path, PreparedRoadModel::Data& out, const RoadModelReadOptions& options,
+                             QString* error) {
+    auto progress = [&](int percent) {
+        if (options.progress) options.progress(percent);
+    };
+    QString why;
+    file::BuildOptions build;
+    build.maxPoints = g_maxDrawPoints;
+    build.cancel = options.cancel;
+    if (options.progress)
+        build.progress = [&](size_t done, size_t total) { progress(25 + static_cast<int>(70 * done / std::max<size_t>(total, 1))); };
+    {
+        file::ModelFiles files;
+        if (!file::ReadModelFiles(path, files, why, options.cancel)) return Fail(error, why);
+        progress(25);
+        if (!file::BuildModel(files.road, files.alignments, path, files.road.landxml, build, out.content, why)) return Fail(error, why);
+        for (const geo::LoadWarning& w : files.warnings) out.warnings.push_back({w.message, w.file, w.line});
+    }  // the readers' data is copied into the model and goes before the document takes the elements
+    progress(100);
     if (error) error->clear();
     return true;
 }

@@ -42,13 +42,16 @@ void AxisSpatialIndex::Rebuild(const AxisAdapterManager& manager) {
         if (!axis) continue;
         double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
         const double start = axis->StartStake();
-        for (double s : axis->SampleStakesForDrawing(start, start + axis->AxisLength(), 0.0, kBoundsChord)) {
-            vorm::Vector3d p, d;
-            if (!axis->GetPointAtStake(s, p, d, false)) continue;
-            minX = std::min(minX, p.X());
-            minY = std::min(minY, p.Y());
-            maxX = std::max(maxX, p.X());
-            maxY = std::max(maxY, p.Y());
+        // The loader's bounds come from a finer drawing than the coarse one below.
+        if (!axis->GetPlanBounds(minX, minY, maxX, maxY)) {
+            for (double s : axis->SampleStakesForDrawing(start, start + axis->AxisLength(), 0.0, kBoundsChord)) {
+                vorm::Vector3d p, d;
+                if (!axis->GetPointAtStake(s, p, d, false)) continue;
+                minX = std::min(minX, p.X());
+                minY = std::min(minY, p.Y());
+                maxX = std::max(maxX, p.X());
+                maxY = std::max(maxY, p.Y());
+            }
         }
         if (minX > maxX) continue;
         entries.emplace_back(BBox(BPoint(minX - kBoundsChord, minY - kBoundsChord), BPoint(maxX + kBoundsChord, maxY + kBoundsChord)), i);
@@ -56,6 +59,10 @@ void AxisSpatialIndex::Rebuild(const AxisAdapterManager& manager) {
     m_tree->rtree = bgi::rtree<Entry, bgi::quadratic<16>>(entries.begin(), entries.end());
     m_manager = &manager;
     m_revision = manager.GetRevision();
+}
+
+void AxisSpatialIndex::Prepare(const AxisAdapterManager& manager) {
+    if (m_manager != &manager || m_revision != manager.GetRevision()) Rebuild(manager);
 }
 
 bool AxisSpatialIndex::Nearest(const AxisAdapterManager& manager, const vorm::Vector3d& point, double maxDistance,

@@ -23,6 +23,9 @@ public:
     /// Rebuilds itself when the manager's list changed.
     bool Nearest(const AxisAdapterManager& manager, const vorm::Vector3d& point, double maxDistance, Hit& hit);
 
+    /// Builds the index now for the manager's list, unless it is built already.
+    void Prepare(const AxisAdapterManager& manager);
+
     /// The index the status line uses.
     static AxisSpatialIndex& ForStatusLine();
 

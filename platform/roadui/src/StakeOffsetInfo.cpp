@@ -55,4 +55,8 @@ QString StakeOffsetInfo(const vorm::Vector3d& point, double maxDistance, double 
         .arg(bestOffset, 0, 'f', 3);
 }
 
+void PrepareStakeOffsetInfo() {
+    if (AxisAdapterManager* manager = AxisAdapterManager::GetInstance()) AxisSpatialIndex::ForStatusLine().Prepare(*manager);
+}
+
 }  // namespace trel

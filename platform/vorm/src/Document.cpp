@@ -5,7 +5,10 @@
 #include <boost/geometry.hpp>
 #include <boost/geometry/index/rtree.hpp>
 #include <boost/iterator/transform_iterator.hpp>
+#include <limits>
 #include <map>
+#include <mutex>
+#include <atomic>
 #include <unordered_map>
 
 namespace vorm {
@@ -13,25 +16,77 @@ namespace {
 
 namespace bg = boost::geometry;
 namespace bgi = boost::geometry::index;
-using BPoint = bg::model::point<double, 2, bg::cs::cartesian>;
+using BPoint = bg::model::point<float, 2, bg::cs::cartesian>;
 using BBox = bg::model::box<BPoint>;
-using RValue = std::pair<BBox, int64_t>;
+using RValue = std::pair<BBox, uint32_t>;
 
-BBox ToBBox(const Box2d& b) { return BBox(BPoint(b.minX, b.minY), BPoint(b.maxX, b.maxY)); }
+// Floats rounded outward, so a float box holds the double box it stands for.
+float Down(double v) {
+    float f = static_cast<float>(v);
+    if (static_cast<double>(f) > v) f = std::nextafter(f, -std::numeric_limits<float>::infinity());
+    return f;
+}
+float Up(double v) {
+    float f = static_cast<float>(v);
+    if (static_cast<double>(f) < v) f = std::nextafter(f, std::numeric_limits<float>::infinity());
+    return f;
+}
+BBox OutwardBox(const Box2d& b) { return BBox(BPoint(Down(b.minX), Down(b.minY)), BPoint(Up(b.maxX), Up(b.maxY))); }
+
+/// Element bounds as the index holds them: 16 bytes an element.
+struct FBox {
+    float minX = 1, minY = 1, maxX = 0, maxY = 0;
+    bool IsEmpty() const { return minX > maxX || minY > maxY; }
+    static FBox Of(const Box2d& b) {
+        const BBox f = OutwardBox(b);
+        return {f.min_corner().get<0>(), f.min_corner().get<1>(), f.max_corner().get<0>(), f.max_corner().get<1>()};
+    }
+    BBox ToBBox() const { return BBox(BPoint(minX, minY), BPoint(maxX, maxY)); }
+};
+
+// The distance from a point to a float box, in doubles.
+double BoxDistance(double x, double y, const BBox& b) {
+    const double dx = std::max({static_cast<double>(b.min_corner().get<0>()) - x, 0.0, x - static_cast<double>(b.max_corner().get<0>())});
+    const double dy = std::max({static_cast<double>(b.min_corner().get<1>()) - y, 0.0, y - static_cast<double>(b.max_corner().get<1>())});
+    return std::hypot(dx, dy);
+}
 
 // The first ring of a nearest-first walk, as a part of the farthest distance asked; later rings double.
 constexpr double kFirstRingPart = 1.0 / 16.0;
+// Bounds the first ring holds on average, at the least.
+constexpr double kFirstRingCount = 16.0;
 
 class BasicInformation final : public IElementBasicInformation {
 public:
     explicit BasicInformation(const UniIdentity& c) : m_category(c) {}
+    ~BasicInformation() override { delete m_joined.load(); }
     const UniIdentity& GetCategoryUid() const override { return m_category; }
     void SetCategoryUid(const UniIdentity& c) override { m_category = c; }
-    const std::wstring& GetName() const override { return m_name; }
-    void SetName(const std::wstring& n) override { m_name = n; }
+    const std::wstring& GetName() const override {
+        if (!m_suffix) return m_prefix ? *m_prefix : Empty();
+        if (const std::wstring* joined = m_joined.load(std::memory_order_acquire)) return *joined;
+        // Made once; a thread that loses the race to store it takes the winner's.
+        auto* made = new std::wstring((m_prefix ? *m_prefix : std::wstring()) + m_suffix);
+        const std::wstring* expected = nullptr;
+        if (m_joined.compare_exchange_strong(expected, made, std::memory_order_acq_rel)) return *made;
+        delete made;
+        return *expected;
+    }
+    void SetName(const std::wstring& n) override { SetNameParts(n.empty() ? nullptr : std::make_shared<const std::wstring>(n), nullptr); }
+    void SetNameParts(std::shared_ptr<const std::wstring> prefix, const wchar_t* suffix) override {
+        delete m_joined.exchange(nullptr);
+        m_prefix = std::move(prefix);
+        m_suffix = suffix && *suffix ? suffix : nullptr;
+    }
 private:
+    static const std::wstring& Empty() {
+        static const std::wstring empty;
+        return empty;
+    }
     UniIdentity m_category;
-    std::wstring m_name;
+    std::shared_ptr<const std::wstring> m_prefix;  // the whole name when there is no suffix
+    const wchar_t* m_suffix = nullptr;
+    mutable std::atomic<const std::wstring*> m_joined{nullptr};
 };
 
 /// What every element kind shares.
@@ -148,10 +203,65 @@ public:
         return ids;
     }
 
+    std::vector<ElementId> AddElements(std::vector<OwnerPtr<IElement>> elements) override {
+        // Recorded one by one in a transaction, so that a rollback takes each back.
+        if (m_open) return IDocument::AddElements(std::move(elements));
+        std::vector<ElementId> ids;
+        ids.reserve(elements.size());
+        m_owned.reserve(m_owned.size() + elements.size());
+        for (auto& e : elements) {
+            if (!e) {
+                ids.push_back(ElementId::InvalidID);
+                continue;
+            }
+            const int64_t id = m_nextId++;
+            e->AttachToDocument(this, ElementId(id));
+            Insert(id, std::move(e));
+            ids.push_back(ElementId(id));
+        }
+        Notify();
+        return ids;
+    }
+
+    std::vector<OwnerPtr<IElement>> ReplaceAllElements(std::vector<OwnerPtr<IElement>> elements) override {
+        if (m_open) return IDocument::ReplaceAllElements(std::move(elements));
+        m_undo.clear();
+        m_redo.clear();
+        std::vector<OwnerPtr<IElement>> old;
+        old.swap(m_owned);
+        {
+            std::lock_guard<std::mutex> lock(m_flushMutex);
+            m_tree = Tree();
+            std::vector<FBox>().swap(m_bounds);
+            std::vector<uint32_t>().swap(m_pending);
+            m_dirty = false;
+        }
+        {
+            std::lock_guard<std::mutex> lock(m_extentsMutex);
+            m_extents = Box2d();
+            m_extentsValid = true;
+        }
+        m_count = 0;
+        m_nextId = 1;
+        m_overview.reset();
+        // The old elements no longer belong here: whoever frees them must not reach this document.
+        for (auto& e : old)
+            if (e) e->AttachToDocument(nullptr, ElementId::InvalidID);
+        m_owned.reserve(elements.size() + 1);
+        for (auto& e : elements) {
+            if (!e) continue;
+            const int64_t id = m_nextId++;
+            e->AttachToDocument(this, ElementId(id));
+            Insert(id, std::move(e));
+        }
+        Notify();
+        return old;
+    }
+
     void QueryElements(const Box2d& box, std::vector<ElementId>& out) const override {
         Flush();
         std::vector<RValue> hits;
-        m_tree.query(bgi::intersects(ToBBox(box)), std::back_inserter(hits));
+        m_tree.query(bgi::intersects(OutwardBox(box)), std::back_inserter(hits));
         // In id order. A query that finds a good part of the document (the whole drawing in view)
         // marks ids in a table and reads it in order, cheaper than sorting what it found.
         const size_t idCount = m_bounds.size();
@@ -164,13 +274,13 @@ public:
             return;
         }
         std::sort(hits.begin(), hits.end(), [](const RValue& a, const RValue& b) { return a.second < b.second; });
-        for (const auto& h : hits) out.push_back(ElementId(h.second));
+        for (const auto& h : hits) out.push_back(ElementId(static_cast<int64_t>(h.second)));
     }
 
     size_t CountElements(const Box2d& box, size_t limit) const override {
         Flush();
         size_t n = 0;
-        for (auto it = m_tree.qbegin(bgi::intersects(ToBBox(box))); it != m_tree.qend() && n < limit; ++it) ++n;
+        for (auto it = m_tree.qbegin(bgi::intersects(OutwardBox(box))); it != m_tree.qend() && n < limit; ++it) ++n;
         return n;
     }
 
@@ -181,32 +291,38 @@ public:
                               const std::function<bool(const ElementId&, double)>& visit) const override {
         Flush();
         if (!(maxDistance >= 0) || !std::isfinite(p.X()) || !std::isfinite(p.Y())) return;
-        const BPoint at(p.X(), p.Y());
         // Rings of doubling radius: each box query holds every bounds within its radius, and those
         // nearer than the previous radius were handed out already, so the order is by distance.
         // A caller that stops early never pays for the far rings.
         std::vector<RValue> hits;
-        std::vector<std::pair<double, int64_t>> ring;
+        std::vector<std::pair<double, uint32_t>> ring;
         if (m_tree.empty()) return;
         // Beyond the farthest corner of everything indexed no ring finds more.
         const BBox all = m_tree.bounds();
         const double reach = std::hypot(std::max(std::fabs(p.X() - all.min_corner().get<0>()), std::fabs(p.X() - all.max_corner().get<0>())),
-                                        std::max(std::fabs(p.Y() - all.min_corner().get<1>()), std::fabs(p.Y() - all.max_corner().get<1>())));
+                                        std::max(std::fabs(p.Y() - all.min_corner().get<1>()), std::fabs(p.Y() - all.max_corner().get<1>()))) + 1.0;
         maxDistance = std::min(maxDistance, reach);
         double inner = -1.0;
-        double radius = maxDistance * kFirstRingPart;
+        // The first ring holds a few bounds on average over the indexed area: a pick at a close
+        // zoom takes one query, one at the whole drawing starts small and widens.
+        const double area = static_cast<double>(all.max_corner().get<0>() - all.min_corner().get<0>()) *
+                            static_cast<double>(all.max_corner().get<1>() - all.min_corner().get<1>());
+        const double typical = 0.5 * std::sqrt(kFirstRingCount * area / static_cast<double>(m_tree.size()));
+        double radius = std::min(maxDistance, std::max(maxDistance * kFirstRingPart, typical));
         for (;;) {
             hits.clear();
             ring.clear();
-            m_tree.query(bgi::intersects(BBox(BPoint(p.X() - radius, p.Y() - radius), BPoint(p.X() + radius, p.Y() + radius))),
-                         std::back_inserter(hits));
+            Box2d query;
+            query.Add(p.X() - radius, p.Y() - radius);
+            query.Add(p.X() + radius, p.Y() + radius);
+            m_tree.query(bgi::intersects(OutwardBox(query)), std::back_inserter(hits));
             for (const RValue& h : hits) {
-                const double d = bg::distance(at, h.first);
+                const double d = BoxDistance(p.X(), p.Y(), h.first);
                 if (d > inner && d <= radius) ring.emplace_back(d, h.second);
             }
             std::sort(ring.begin(), ring.end());
             for (const auto& r : ring)
-                if (!visit(ElementId(r.second), r.first)) return;
+                if (!visit(ElementId(static_cast<int64_t>(r.second)), r.first)) return;
             if (radius >= maxDistance) return;
             inner = radius;
             radius = std::min(maxDistance, radius * 2.0);
@@ -214,14 +330,15 @@ public:
     }
 
     Box2d GetExtents() const override {
-        // The index's root box: zoom to extents reads no million bounds.
-        Flush();
-        Box2d b;
-        if (m_tree.empty()) return b;
-        const BBox all = m_tree.bounds();
-        b.Add(all.min_corner().get<0>(), all.min_corner().get<1>());
-        b.Add(all.max_corner().get<0>(), all.max_corner().get<1>());
-        return b;
+        // Exact, from the shapes: the index's bounds are rounded outward. Kept until something goes.
+        std::lock_guard<std::mutex> lock(m_extentsMutex);
+        if (!m_extentsValid) {
+            m_extents = Box2d();
+            for (size_t id = 0; id < m_bounds.size(); ++id)
+                if (!m_bounds[id].IsEmpty()) m_extents.Add(m_owned[id]->GetElementShape()->GetBounds());
+            m_extentsValid = true;
+        }
+        return m_extents;
     }
 
     void UpdateElementBounds(const ElementId& id) override {
@@ -242,8 +359,11 @@ public:
     void Commit(bool undoable) {
         if (!m_open) return;
         if (undoable && !m_open->changes.empty()) {
+            m_balance += Balance(*m_open);
+            ++m_commits;
             m_undo.push_back(std::move(*m_open));
             m_redo.clear();
+            TrimUndo();
         }
         m_open.reset();
     }
@@ -259,6 +379,7 @@ public:
         ChangeSet set = std::move(m_undo.back());
         m_undo.pop_back();
         Revert(set);
+        m_balance -= Balance(set);
         m_redo.push_back(std::move(set));
         Notify();
         return true;
@@ -268,12 +389,20 @@ public:
         ChangeSet set = std::move(m_redo.back());
         m_redo.pop_back();
         for (auto& c : set.changes) Swap(c);
+        m_balance += Balance(set);
         m_undo.push_back(std::move(set));
         Notify();
         return true;
     }
     int GetUndoCount() const override { return static_cast<int>(m_undo.size()); }
     int GetRedoCount() const override { return static_cast<int>(m_redo.size()); }
+    void SetUndoLimit(int steps) override {
+        m_undoLimit = steps > 0 ? steps : 0;
+        TrimUndo();
+    }
+    int GetUndoLimit() const override { return m_undoLimit; }
+    long long GetCommitCount() const override { return m_commits; }
+    long long GetCommittedElementBalance() const override { return m_balance; }
     void ClearUndoHistory() override {
         if (m_open) return;  // an open transaction still needs what it recorded
         m_undo.clear();
@@ -289,6 +418,16 @@ public:
 private:
     void Revert(ChangeSet& set) {
         for (auto it = set.changes.rbegin(); it != set.changes.rend(); ++it) Swap(*it);
+    }
+    static long long Balance(const ChangeSet& set) {
+        long long n = 0;
+        for (const Change& c : set.changes) n += c.kind == Change::Added ? 1 : -1;
+        return n;
+    }
+    // The oldest steps go first; the elements they held are freed with them.
+    void TrimUndo() {
+        if (m_undoLimit > 0 && static_cast<int>(m_undo.size()) > m_undoLimit)
+            m_undo.erase(m_undo.begin(), m_undo.end() - m_undoLimit);
     }
     // Undo and redo are the same swap: a present element goes into the change, a held one comes back.
     void Swap(Change& c) {
@@ -316,20 +455,34 @@ private:
         const Box2d b = s->GetBounds();
         if (b.IsEmpty()) return;
         if (id >= static_cast<int64_t>(m_bounds.size())) m_bounds.resize(id + 1);
-        m_bounds[id] = b;
-        m_pending.push_back(id);
+        m_bounds[id] = FBox::Of(b);
+        std::lock_guard<std::mutex> lock(m_extentsMutex);
+        if (m_extentsValid) m_extents.Add(b);
+        m_pending.push_back(static_cast<uint32_t>(id));
+        m_dirty = true;
     }
     void Unindex(int64_t id) {
         if (id >= static_cast<int64_t>(m_bounds.size()) || m_bounds[id].IsEmpty()) return;
-        const RValue v(ToBBox(m_bounds[id]), id);
-        auto p = std::find(m_pending.begin(), m_pending.end(), id);
-        if (p != m_pending.end()) m_pending.erase(p);
-        else m_tree.remove(v);
-        m_bounds[id] = Box2d();
+        const RValue v(m_bounds[id].ToBBox(), static_cast<uint32_t>(id));
+        {
+            std::lock_guard<std::mutex> lock(m_flushMutex);
+            auto p = std::find(m_pending.begin(), m_pending.end(), static_cast<uint32_t>(id));
+            if (p != m_pending.end()) m_pending.erase(p);
+            else m_tree.remove(v);
+        }
+        m_bounds[id] = FBox();
+        std::lock_guard<std::mutex> lock(m_extentsMutex);
+        m_extentsValid = false;
     }
-    // New elements are indexed lazily: many at once are packed in one go, a few inserted.
+    // New elements are indexed lazily: many at once are packed in one go, a few inserted. Queries
+    // may come from several threads; the first one packs.
     void Flush() const {
-        if (m_pending.empty()) return;
+        if (!m_dirty.load(std::memory_order_acquire)) return;
+        std::lock_guard<std::mutex> lock(m_flushMutex);
+        if (m_pending.empty()) {
+            m_dirty = false;
+            return;
+        }
         const PendingValue value{&m_bounds};
         if (m_pending.size() > 256 && m_pending.size() * 4 > m_tree.size()) {
             if (m_tree.empty()) {
@@ -339,14 +492,15 @@ private:
                               boost::make_transform_iterator(m_pending.cend(), value));
             } else {
                 std::vector<RValue> all(m_tree.begin(), m_tree.end());
-                for (int64_t id : m_pending) all.push_back(value(id));
+                for (uint32_t id : m_pending) all.push_back(value(id));
                 m_tree = Tree();
                 m_tree = Tree(all.begin(), all.end());
             }
         } else {
-            for (int64_t id : m_pending) m_tree.insert(value(id));
+            for (uint32_t id : m_pending) m_tree.insert(value(id));
         }
-        std::vector<int64_t>().swap(m_pending);  // a whole model's worth is not kept around
+        std::vector<uint32_t>().swap(m_pending);  // a whole model's worth is not kept around
+        m_dirty.store(false, std::memory_order_release);
     }
     void Notify() {
         for (auto& l : m_listeners) l.second();
@@ -354,20 +508,27 @@ private:
 
     using Tree = bgi::rtree<RValue, bgi::quadratic<16>>;
     struct PendingValue {
-        const std::vector<Box2d>* bounds;
-        RValue operator()(int64_t id) const { return RValue(ToBBox((*bounds)[id]), id); }
+        const std::vector<FBox>* bounds;
+        RValue operator()(uint32_t id) const { return RValue((*bounds)[id].ToBBox(), id); }
     };
     std::wstring m_name;
     // Ids are handed out in order from 1, so elements and their indexed bounds live in vectors by id.
     std::vector<OwnerPtr<IElement>> m_owned;
     size_t m_count = 0;
-    std::vector<Box2d> m_bounds;  // empty where an element is not indexed
+    std::vector<FBox> m_bounds;  // empty where an element is not indexed
     mutable Tree m_tree;
-    mutable std::vector<int64_t> m_pending;  // ids indexed but not yet in the tree; their bounds are in m_bounds
+    mutable std::vector<uint32_t> m_pending;  // ids indexed but not yet in the tree; their bounds are in m_bounds
+    mutable std::atomic<bool> m_dirty{false};  // m_pending holds ids
+    mutable std::mutex m_flushMutex;
+    mutable std::mutex m_extentsMutex;
+    mutable Box2d m_extents;
+    mutable bool m_extentsValid = true;
     int64_t m_nextId = 1;
     std::shared_ptr<const Overview> m_overview;
     std::unique_ptr<ChangeSet> m_open;
     std::vector<ChangeSet> m_undo, m_redo;
+    int m_undoLimit = 0;
+    long long m_commits = 0, m_balance = 0;
     std::map<int, std::function<void()>> m_listeners;
     int m_lastListener = 0;
     friend class UserTransaction;

@@ -4,31 +4,16 @@
 #include <cmath>
 #include <mutex>
 
+#include "GraphicsSupport.h"
+
 namespace vorm {
 namespace {
 
+using detail::CurveImpl;
+using detail::RingDistance;
+using detail::SegmentDistance;
+
 const double kPi = 3.14159265358979323846;
-
-double SegmentDistance(const Vector3d& p, const Vector3d& a, const Vector3d& b, Vector3d* nearest) {
-    const double dx = b.X() - a.X(), dy = b.Y() - a.Y();
-    const double len2 = dx * dx + dy * dy;
-    double t = 0;
-    if (len2 > 0) t = std::clamp(((p.X() - a.X()) * dx + (p.Y() - a.Y()) * dy) / len2, 0.0, 1.0);
-    const Vector3d q = a + (b - a) * t;
-    if (nearest) *nearest = q;
-    return std::hypot(p.X() - q.X(), p.Y() - q.Y());
-}
-
-template <class Iface>
-class CurveImpl : public Iface {
-public:
-    const char* ObjectKind() const override { return Iface::ClassType(); }
-    void* QueryObject(const char* kind) const override { return QueryKinds<Iface, ICurve3d>(this, kind); }
-    bool IsKindOf(const UniqueString* typeName) const override {
-        return typeName && (SameKind(typeName->c_str(), Iface::ClassType()) ||
-                            SameKind(typeName->c_str(), ICurve3d::ClassType()));
-    }
-};
 
 class Line3d final : public CurveImpl<ILine3d> {
 public:
@@ -102,7 +87,9 @@ public:
     explicit Polyline3d(std::vector<Vector3d> pts) : m_pts(std::move(pts)) {
         for (const auto& p : m_pts) m_bounds.Add(p);
     }
-    const std::vector<Vector3d>& GetPoints() const override { return m_pts; }
+    std::vector<Vector3d> GetPoints() const override { return m_pts; }
+    size_t GetPointCount() const override { return m_pts.size(); }
+    void CopyPointsTo(std::vector<Vector3d>& out) const override { out.assign(m_pts.begin(), m_pts.end()); }
     Vector3d GetStartPoint() const override { return m_pts.empty() ? Vector3d() : m_pts.front(); }
     Vector3d GetEndPoint() const override { return m_pts.empty() ? Vector3d() : m_pts.back(); }
     std::vector<Vector3d> Tessellate(double) const override { return m_pts; }
@@ -151,22 +138,13 @@ public:
     }
     const char* ObjectKind() const override { return ClassType(); }
     void* QueryObject(const char* kind) const override { return QueryKinds<IGraphicsPolygon>(this, kind); }
-    const std::vector<Vector3d>& GetRing() const override { return m_ring; }
+    std::vector<Vector3d> GetRing() const override { return m_ring; }
+    size_t GetPointCount() const override { return m_ring.size(); }
+    void CopyRingTo(std::vector<Vector3d>& out) const override { out.assign(m_ring.begin(), m_ring.end()); }
     Box2d GetBounds() const override { return m_bounds; }
     double DistanceInPlan(const Vector3d& p) const override {
-        const size_t n = m_ring.size();
-        if (n == 0) return 1e300;
-        bool inside = false;
-        double best = 1e300;
-        for (size_t i = 0, j = n - 1; i < n; j = i++) {
-            const Vector3d& a = m_ring[i];
-            const Vector3d& b = m_ring[j];
-            if ((a.Y() > p.Y()) != (b.Y() > p.Y()) &&
-                p.X() < (b.X() - a.X()) * (p.Y() - a.Y()) / (b.Y() - a.Y()) + a.X())
-                inside = !inside;
-            best = std::min(best, SegmentDistance(p, a, b, nullptr));
-        }
-        return inside ? 0.0 : best;
+        if (m_ring.empty()) return 1e300;
+        return RingDistance(p, m_ring.back(), [this](auto&& f) { for (const Vector3d& a : m_ring) f(a); });
     }
     void Translate(const Vector3d& v) override {
         for (auto& p : m_ring) p += v;
@@ -273,6 +251,9 @@ OwnerPtr<IArc3d> IArc3d::Create(const Vector3d& c, double r, double a0, double s
 }
 OwnerPtr<IPolyline3d> IPolyline3d::Create(std::vector<Vector3d> pts) { return OwnerPtr<IPolyline3d>(new Polyline3d(std::move(pts))); }
 OwnerPtr<IGraphicsCurve3d> IGraphicsCurve3d::Create(const ICurve3d& c) { return OwnerPtr<IGraphicsCurve3d>(new GraphicsCurve3d(c.Clone())); }
+OwnerPtr<IGraphicsCurve3d> IGraphicsCurve3d::Create(OwnerPtr<ICurve3d> c) {
+    return c ? OwnerPtr<IGraphicsCurve3d>(new GraphicsCurve3d(std::move(c))) : OwnerPtr<IGraphicsCurve3d>();
+}
 OwnerPtr<IGraphicsPolygon> IGraphicsPolygon::Create(std::vector<Vector3d> ring) {
     return OwnerPtr<IGraphicsPolygon>(new GraphicsPolygon(std::move(ring)));
 }

@@ -48,10 +48,16 @@ GUID GuidUtils::FromQUuid(const QUuid& u) {
 }
 
 GUID GuidUtils::Create() {
-    // Ids must be unique, not secret: the global generator (seeded from the system once) makes a
-    // random version-4 id without the system call per id that opening a large model would notice.
+    // Ids must be unique, not secret: a generator per thread, seeded once from the global one
+    // (seeded from the system), makes a random version-4 id without the system call per id, nor
+    // the global generator's lock that threads building a large model would queue on.
+    thread_local QRandomGenerator generator = [] {
+        quint32 seed[8];
+        QRandomGenerator::global()->fillRange(seed);
+        return QRandomGenerator(seed, 8);
+    }();
     quint32 words[4];
-    QRandomGenerator::global()->fillRange(words);
+    generator.fillRange(words);
     GUID g;
     std::memcpy(&g, words, sizeof g);
     g.Data3 = static_cast<uint16_t>((g.Data3 & 0x0fff) | 0x4000);        // version 4

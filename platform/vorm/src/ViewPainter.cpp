@@ -280,16 +280,21 @@ void ViewPainter::PaintNode(const IGraphicsNode* node, const QPen& pen, const QB
         if (!geometry) return;
         const Box2d bounds = geometry->GetBounds();
         if (!Visible(bounds)) return;
-        // Sub-pixel curves need no points; polylines are drawn from their own points, uncopied.
+        // Sub-pixel curves need no points; polylines (made from shared samples) into one buffer.
         if (SubPixel(bounds)) { PaintDot(bounds, pen.color()); return; }
-        if (auto* polyline = static_cast<const IPolyline3d*>(geometry->QueryObject(IPolyline3d::ClassType())))
-            PaintPolyline(polyline->GetPoints(), bounds, pen);
-        else
+        if (auto* polyline = static_cast<const IPolyline3d*>(geometry->QueryObject(IPolyline3d::ClassType()))) {
+            polyline->CopyPointsTo(m_points);
+            PaintPolyline(m_points, bounds, pen);
+        } else
             PaintPolyline(geometry->Tessellate(0.5 / m_scale), bounds, pen);
         return;
     }
     if (auto* polygon = static_cast<const IGraphicsPolygon*>(node->QueryObject(IGraphicsPolygon::ClassType()))) {
-        PaintPolygon(polygon->GetRing(), polygon->GetBounds(), pen, brush);
+        // Rings are made from shared samples: only for what is in view, into one buffer.
+        const Box2d bounds = polygon->GetBounds();
+        if (!Visible(bounds)) return;
+        polygon->CopyRingTo(m_points);
+        PaintPolygon(m_points, bounds, pen, brush);
         return;
     }
     if (auto* text = static_cast<const IGraphicsText*>(node->QueryObject(IGraphicsText::ClassType()))) {

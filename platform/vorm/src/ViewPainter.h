@@ -67,6 +67,7 @@ private:
     bool m_simplify = true;
     // Sub-pixel elements in a row of one colour become one batch of pixels, drawn at once.
     std::vector<QRect> m_dots;
+    std::vector<Vector3d> m_points;  // the line or ring being drawn
     QColor m_dotColor;
     std::vector<bool> m_seen;  // pixels of the view a batch has drawn
 };

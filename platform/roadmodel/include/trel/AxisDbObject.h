@@ -112,11 +112,28 @@ public:
     /// Projects by a scan of every element instead of through the element index: the same answers,
     /// in linear time. For measuring the index against the plain way; off unless set.
     void SetProjectionByScan(bool on) { m_projectByScan = on; }
+    /// Plan bounds of the drawn axis, set once by the loader before the axis is shared (empty
+    /// when not set): indexes over the axes take them instead of sampling every axis again.
+    void SetPlanBounds(double minX, double minY, double maxX, double maxY) {
+        m_bounds[0] = minX;
+        m_bounds[1] = minY;
+        m_bounds[2] = maxX;
+        m_bounds[3] = maxY;
+    }
+    bool GetPlanBounds(double& minX, double& minY, double& maxX, double& maxY) const {
+        if (!(m_bounds[0] <= m_bounds[2])) return false;
+        minX = m_bounds[0];
+        minY = m_bounds[1];
+        maxX = m_bounds[2];
+        maxY = m_bounds[3];
+        return true;
+    }
 
 private:
     std::shared_ptr<const geo::Alignment> m_alignment;
     const geo::AxisKeyPoints& KeyPointIndex() const;
     bool m_projectByScan = false;
+    double m_bounds[4] = {1, 1, 0, 0};
     // Made on the first snap: most axes of a large model are never snapped to.
     mutable std::once_flag m_keyPointsMade;
     mutable std::unique_ptr<geo::AxisKeyPoints> m_keyPoints;

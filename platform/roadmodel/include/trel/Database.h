@@ -3,6 +3,7 @@
 #include <QString>
 #include <map>
 #include <memory>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -50,8 +51,8 @@ public:
 private:
     std::unordered_map<GUID, std::shared_ptr<RBDbObject>> m_byId;
     std::map<QString, std::vector<std::shared_ptr<RBDbObject>>> m_byClass;
-    QString m_lastClass;
-    std::vector<std::shared_ptr<RBDbObject>>* m_lastList = nullptr;
+    // The list of each class added so far, by its type (a handful).
+    std::vector<std::pair<const std::type_info*, std::vector<std::shared_ptr<RBDbObject>>*>> m_listsByType;
 };
 
 /// The road system: services by interface identifier.

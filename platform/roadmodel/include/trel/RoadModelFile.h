@@ -1,8 +1,11 @@
 #pragma once
 /// Loads a road model (a JSON road file naming its LandXML alignments) into a document.
 #include <QString>
-#include <vector>
+#include <atomic>
 #include <cstddef>
+#include <functional>
+#include <memory>
+#include <vector>
 
 namespace vorm { class IDocument; }
 
@@ -19,8 +22,43 @@ struct RoadModelWarning {
     qint64 line = 0;
 };
 
+/// A road model read and built apart from the live one, on any thread, until Install puts it in
+/// place; after that it holds the model it replaced, which goes when it is destroyed (on any
+/// thread: nothing else refers to it then).
+class PreparedRoadModel {
+public:
+    ~PreparedRoadModel();
+    /// Elements it holds (the new model's before Install, the old one's after).
+    size_t ElementCount() const;
+    /// Warnings of the read: what it mended or left out.
+    const std::vector<RoadModelWarning>& Warnings() const;
+
+private:
+    friend class RoadModelFile;
+    PreparedRoadModel();
+    struct Data;
+    std::unique_ptr<Data> d;
+};
+
+struct RoadModelReadOptions {
+    /// Set from any thread to stop the read; it then fails, saying so.
+    const std::atomic<bool>* cancel = nullptr;
+    /// Percent done, now and then, from the reading thread or the pool's.
+    std::function<void(int percent)> progress;
+};
+
 class RoadModelFile {
 public:
+    /// Reads and builds the model at `path` without touching the live model or any document: the
+    /// first step of opening, for a thread of its own. Null, with `error`, when the file cannot
+    /// be used or the read was cancelled.
+    static std::unique_ptr<PreparedRoadModel> Read(const QString& path, QString* error,
+                                                   const RoadModelReadOptions& options = RoadModelReadOptions());
+    /// Puts a read model in place (on the thread that owns `document`): the database, axis
+    /// adapters and profiles swap to it, and its elements replace the document's when `replace`
+    /// (ids from 1, no undo), else join them. The old model moves into `model`.
+    static void Install(PreparedRoadModel& model, vorm::IDocument* document, bool replace);
+
     /// `warnings` (may be null) receives what the load mended or left out; empty on failure.
     static bool Load(const QString& path, vorm::IDocument* document, QString* error,
                      std::vector<RoadModelWarning>* warnings = nullptr);
@@ -29,6 +67,9 @@ public:
     /// refused. The default keeps a model's drawing well under a gigabyte.
     static size_t GetMaxDrawPoints();
     static void SetMaxDrawPoints(size_t points);
+
+private:
+    static bool ReadInto(const QString& path, PreparedRoadModel::Data& out, const RoadModelReadOptions& options, QString* error);
 };
 
 }  // namespace trel

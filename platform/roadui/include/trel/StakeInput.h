@@ -45,6 +45,9 @@ public:
 /// With `snapTolerance` >= 0 the stake is that of the key point within it, when there is one
 /// ("ML1  HY K0+245.000  偏距 -3.500").
 QString StakeOffsetInfo(const vorm::Vector3d& point, double maxDistance = -1.0, double snapTolerance = -1.0);
+/// Builds what StakeOffsetInfo looks axes up in for the model just opened, so the first cursor
+/// move after opening costs no more than the next.
+void PrepareStakeOffsetInfo();
 
 /// While stakes are chosen on an axis, the status line's readout follows that axis, at any
 /// distance, instead of the nearest one. A null GUID goes back to the nearest axis.

@@ -23,8 +23,15 @@ public:
     virtual ~IElementBasicInformation() = default;
     virtual const UniIdentity& GetCategoryUid() const = 0;
     virtual void SetCategoryUid(const UniIdentity& category) = 0;
+    /// Valid until the name is set again; any thread may read it while nothing sets it.
     virtual const std::wstring& GetName() const = 0;
     virtual void SetName(const std::wstring& name) = 0;
+    /// The name as a prefix many elements share and a suffix that outlives the element (a
+    /// literal): a large model holds no text per element, and the whole name is made when first
+    /// asked for. A null prefix is empty.
+    virtual void SetNameParts(std::shared_ptr<const std::wstring> prefix, const wchar_t* suffix) {
+        SetName((prefix ? *prefix : std::wstring()) + (suffix ? suffix : L""));
+    }
 };
 
 /// An object outside the platform that a generic element carries (road entities, model lines).
@@ -86,12 +93,33 @@ public:
     virtual IElement* GetElement(const ElementId& id) const = 0;
     /// Adds the element and gives it a new id; recorded in the open transaction, if any.
     virtual ElementId AddElement(OwnerPtr<IElement> element) = 0;
+    /// Adds many elements in their order, with one change notice and the index packed once; their
+    /// new ids, in the same order (InvalidID for a null element).
+    virtual std::vector<ElementId> AddElements(std::vector<OwnerPtr<IElement>> elements) {
+        std::vector<ElementId> ids;
+        ids.reserve(elements.size());
+        for (auto& e : elements) ids.push_back(AddElement(std::move(e)));
+        return ids;
+    }
+    /// Puts `elements` in place of every element (ids start again from 1), forgets undo and redo
+    /// and the overview, and hands back the old elements, so the caller chooses when (and on which
+    /// thread) they go. One change notice. A document kind that cannot swaps by deleting and adding.
+    virtual std::vector<OwnerPtr<IElement>> ReplaceAllElements(std::vector<OwnerPtr<IElement>> elements) {
+        for (const ElementId& id : GetElementIds()) DeleteElement(id, 0);
+        ClearUndoHistory();
+        SetOverview(nullptr);
+        AddElements(std::move(elements));
+        return {};
+    }
     /// Deletes an element; false when it does not exist or is protected.
     virtual bool DeleteElement(const ElementId& id, int flag) = 0;
     virtual size_t GetElementCount() const = 0;
     /// Element ids in the order they were added.
     virtual std::vector<ElementId> GetElementIds() const = 0;
-    /// Elements whose plan bounds meet the box; O(log n) through the spatial index.
+    /// Elements whose plan bounds meet the box; O(log n) through the spatial index. The index
+    /// holds bounds as floats rounded outward, so an element a float's step outside may come too.
+    /// Const reads (this, GetElement, the shapes) may run on several threads at once while
+    /// nothing changes the document.
     virtual void QueryElements(const Box2d& box, std::vector<ElementId>& out) const = 0;
     /// Elements whose plan bounds lie within `maxDistance` of `p`, nearest bounds first, handed to
     /// `visit` with that distance until it returns false. Bounds at equal distance come in no set order.
@@ -118,6 +146,14 @@ public:
     virtual int GetRedoCount() const = 0;
     /// Forgets every undo and redo step (a new model replaced the content they would change).
     virtual void ClearUndoHistory() {}
+    /// Keeps at most `steps` undo steps, the oldest forgotten first; 0 keeps every step.
+    virtual void SetUndoLimit(int steps) { (void)steps; }
+    virtual int GetUndoLimit() const { return 0; }
+    /// Undoable transactions committed so far, steps the limit forgot included.
+    virtual long long GetCommitCount() const { return 0; }
+    /// Elements added less elements deleted by the committed transactions now in effect (undone
+    /// ones taken back, redone ones counted again): a ledger apart from the element storage.
+    virtual long long GetCommittedElementBalance() const { return 0; }
 
     /// Listeners hear of every change to the elements.
     virtual int AddChangeListener(std::function<void()> listener) = 0;

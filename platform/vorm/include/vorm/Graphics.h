@@ -1,5 +1,6 @@
 #pragma once
 /// Curves, graphics nodes, element shapes, node references and temporary dimensions.
+#include <memory>
 #include <vector>
 
 #include "vorm/Object.h"
@@ -58,12 +59,45 @@ public:
     virtual double GetSweepAngle() const = 0;
 };
 
+/// Axis samples of one stretch, stored once for every line drawn beside it: plan points as floats
+/// about a local origin, with their right-hand unit normals. Never changed once made, so any
+/// thread may read it.
+class OffsetSamples {
+public:
+    /// `normals` has one entry per point.
+    OffsetSamples(const std::vector<Vector3d>& points, const std::vector<Vector3d>& normals);
+    size_t Size() const { return m_xy.size() / 2; }
+    /// The point `offset` to the right of sample `i` (to the left when negative).
+    Vector3d At(size_t i, double offset) const {
+        return Vector3d(m_ox + m_xy[2 * i] + offset * m_n[2 * i], m_oy + m_xy[2 * i + 1] + offset * m_n[2 * i + 1], 0.0);
+    }
+    size_t MemoryBytes() const { return sizeof(*this) + (m_xy.capacity() + m_n.capacity()) * sizeof(float); }
+
+private:
+    double m_ox = 0, m_oy = 0;
+    std::vector<float> m_xy, m_n;
+};
+
+/// A line beside an axis: its samples at one offset, forward or backward.
+struct OffsetRun {
+    std::shared_ptr<const OffsetSamples> samples;
+    double offset = 0;
+    bool reversed = false;
+};
+
 /// An open polyline (used for tessellated alignments and edges).
 class IPolyline3d : public ICurve3d {
 public:
     VORM_DECLARE_CLASS_TYPE("vorm::IPolyline3d")
     static OwnerPtr<IPolyline3d> Create(std::vector<Vector3d> points);
-    virtual const std::vector<Vector3d>& GetPoints() const = 0;
+    /// A polyline through the runs one after the other, back to its first point when `closed`;
+    /// it holds the shared samples, and its points are made when asked for.
+    static OwnerPtr<IPolyline3d> CreateOffset(std::vector<OffsetRun> runs, bool closed);
+    /// The points, made for the caller: a polyline beside an axis keeps none of its own.
+    virtual std::vector<Vector3d> GetPoints() const = 0;
+    virtual size_t GetPointCount() const = 0;
+    /// The points into `out` (replacing what it held), reusing its room: for loops over many.
+    virtual void CopyPointsTo(std::vector<Vector3d>& out) const = 0;
 };
 
 /// Something an element shape is made of.
@@ -80,7 +114,10 @@ public:
 class IGraphicsCurve3d : public IGraphicsNode {
 public:
     VORM_DECLARE_CLASS_TYPE("vorm::IGraphicsCurve3d")
+    /// Holds a copy of the curve.
     static OwnerPtr<IGraphicsCurve3d> Create(const ICurve3d& curve);
+    /// Takes the curve itself, with no copy.
+    static OwnerPtr<IGraphicsCurve3d> Create(OwnerPtr<ICurve3d> curve);
     virtual const ICurve3d* GetGeometry() const = 0;
 };
 
@@ -89,7 +126,14 @@ class IGraphicsPolygon : public IGraphicsNode {
 public:
     VORM_DECLARE_CLASS_TYPE("vorm::IGraphicsPolygon")
     static OwnerPtr<IGraphicsPolygon> Create(std::vector<Vector3d> ring);
-    virtual const std::vector<Vector3d>& GetRing() const = 0;
+    /// A ring through the runs one after the other (a band: its inner line forward, its outer
+    /// line back); it holds the shared samples, and its points are made when asked for.
+    static OwnerPtr<IGraphicsPolygon> CreateOffset(std::vector<OffsetRun> runs);
+    /// The ring's points, made for the caller: a ring beside an axis keeps none of its own.
+    virtual std::vector<Vector3d> GetRing() const = 0;
+    virtual size_t GetPointCount() const = 0;
+    /// The ring into `out` (replacing what it held), reusing its room: for loops over many.
+    virtual void CopyRingTo(std::vector<Vector3d>& out) const = 0;
 };
 
 /// A short text drawn at a point (stake labels).
