@@ -1,6 +1,7 @@
 #include "DemoInputNumberAction.h"
 
 #include <QCursor>
+#include <QLineEdit>
 #include <QWidget>
 
 #include "vorm/ActionManager.h"
@@ -17,6 +18,10 @@ void DemoInputNumberAction::InitAction(vorm::IUiView* view) {
     SetCursorType(vorm::CT_CrossHair);
     m_pInteractiveForm->SetMode(InteractiveForm::OneValue);
     m_pInteractiveForm->SetTipMsg(tip);
+    // A key the number cannot take says so on the prompt line, as in the other number inputs.
+    m_refusal = std::make_unique<trel::RefusedKeyFilter>(
+        m_pInteractiveForm->findChild<QLineEdit*>(QStringLiteral("lineEdit_value")),
+        [this](const std::wstring& prompt) { SetPromptMessage(prompt); }, [this] { return GetPromptMessage(); });
     m_pInteractiveForm->move(QCursor::pos() + QPoint(10, 10));
     m_pInteractiveForm->show();
     m_pInteractiveForm->activateWindow();

@@ -1,4 +1,7 @@
 #pragma once
+#include <memory>
+
+#include "Action/RefusedKeyFilter.h"
 #include "Action/TrelActionBase.h"
 
 namespace trel_demo {
@@ -18,6 +21,7 @@ private:
     void Finish(vorm::ActionFinishStatus status);
 
     double m_dValue = 0.0;
+    std::unique_ptr<trel::RefusedKeyFilter> m_refusal;
 };
 
 }  // namespace trel_demo

@@ -20,9 +20,12 @@ public:
     explicit DemoStakeAction(ChildFactory factory);
     void InitAction(vorm::IUiView* view) override;
     void OnChildActionFinished(vorm::IUiView* view, const vorm::ActionOutput& output) override;
+    void ActionCancelled() override;
     void GetActionOutput(vorm::ActionOutput& output) const override;
 
 private:
+    void KeepValues(const std::map<std::wstring, std::wstring>& values, bool cancelled);
+
     ChildFactory m_factory;
     SignalNames m_signals = std::make_shared<std::vector<std::wstring>>();
     std::map<std::wstring, std::wstring> m_values;

@@ -64,6 +64,41 @@ TEST_F(DemoModule, RegistersAtLoadAndAsksForANumberBesideTheCursor) {
     EXPECT_EQ(ends[1].FinishStatus, vorm::ActionFinishStatus::Cancelled);
     EXPECT_EQ(ends[1].Values.count(L"value"), 0u);
     EXPECT_EQ(View()->findChild<InteractiveForm*>(), nullptr) << "the form goes with its action";
+
+    // Numbers are read whole, an exponent included; a key the number cannot take is refused on
+    // the prompt line, the text staying as it was, and the next edit brings the prompt back.
+    const struct {
+        const char* typed;
+        const char* kept;
+        const wchar_t* prompt;
+        const wchar_t* value;
+    } cases[] = {
+        {"1.5e2", "1.5e2", L"输入数值<回车确认>:", L"150"},
+        {"1e300", "1e300", L"输入数值<回车确认>:", L"1e+300"},
+        {"1x", "1", L"不能输入 x", L"1"},
+        {"2.5.", "2.5", L"不能输入 .", L"2.5"},
+        {"3e1e", "3e1", L"不能输入 e", L"30"},
+        {"4,", "4", L"不能输入 ,", L"4"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ASSERT_TRUE(manager->RunCommand(L"Demo.InputNumber", {}, onEnd));
+        form = View()->findChild<InteractiveForm*>();
+        ASSERT_NE(form, nullptr);
+        field = form->findChild<QLineEdit*>(QStringLiteral("lineEdit_value"));
+        QTest::keyClicks(field, QString::fromLatin1(c.typed));
+        EXPECT_EQ(field->text(), QString::fromLatin1(c.kept));
+        EXPECT_EQ(Prompt(), c.prompt);
+        if (field->text() != QString::fromLatin1(c.typed)) {
+            QTest::keyClick(field, Qt::Key_Backspace);
+            EXPECT_EQ(Prompt(), L"输入数值<回车确认>:") << "the next edit brings the prompt back";
+            QTest::keyClicks(field, QString::fromLatin1(c.kept).right(1));
+        }
+        const size_t before = ends.size();
+        QTest::keyClick(field, Qt::Key_Return);
+        ASSERT_EQ(ends.size(), before + 1);
+        EXPECT_EQ(ends.back().Values[L"value"], c.value);
+    }
 }
 
 }  // namespace

@@ -146,6 +146,35 @@ TEST(StakeScript, TypedStakesAndUndoLeaveTheDocumentAsItWas) {
     EXPECT_FALSE(done[0].contains(QStringLiteral("running")));
 }
 
+// Edit > Undo ends a running stake command as Escape does: cancelled, with what it had so far
+// (only the child's own cancel signal, sent for Escape, is not sent).
+TEST(StakeScript, UndoWhileRunningReportsAsEscapeDoes) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("undo.script"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    for (const char* command : {"Demo.SelectStake", "Demo.SelectOffset", "Demo.SelectStakes"})
+        for (const char* end : {"key Escape", "undo"})
+            f.write(QStringLiteral("command %1 axis=\"Main Avenue\"\n%2\n").arg(QLatin1String(command), QLatin1String(end)).toUtf8());
+    f.close();
+    const HostRun r = ReplayScript(path);
+    EXPECT_EQ(r.exitCode, 0) << r.out.toStdString();
+    const std::vector<QJsonObject> results = r.OfType("result");
+    ASSERT_EQ(results.size(), 6u) << r.out.toStdString();
+    for (size_t i = 0; i < results.size(); i += 2) {
+        SCOPED_TRACE(results[i].value(QStringLiteral("command")).toString().toStdString());
+        QJsonObject escaped = results[i].value(QStringLiteral("values")).toObject();
+        QJsonObject undone = results[i + 1].value(QStringLiteral("values")).toObject();
+        EXPECT_EQ(results[i + 1].value(QStringLiteral("status")).toString(), QStringLiteral("cancelled"));
+        EXPECT_EQ(undone.value(QStringLiteral("axis")).toString(), QStringLiteral("Main Avenue"));
+        EXPECT_EQ(undone.value(QStringLiteral("signals")).toString(), QString());
+        escaped.remove(QStringLiteral("signals"));
+        undone.remove(QStringLiteral("signals"));
+        EXPECT_EQ(undone, escaped) << r.out.toStdString();
+    }
+}
+
 // Unknown names and values that do not fit are refused before anything starts, with a warning.
 TEST(StakeScript, BadParametersFailTheirLines) {
     QTemporaryDir dir;

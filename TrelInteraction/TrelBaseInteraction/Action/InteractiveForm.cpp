@@ -6,14 +6,27 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <cmath>
 #include <climits>
 #include <cmath>
 
 #include "vorm/Services.h"
+
+namespace {
+
+// The field is read as a plain number (GetValue): a validator of another locale, or one that
+// takes group separators, would let "4," or "1,5" through to be read as 0.
+QDoubleValidator* PlainNumberValidator(QDoubleValidator* validator) {
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::RejectGroupSeparator);
+    validator->setLocale(c);
+    return validator;
+}
+
+}  // namespace
 
 struct InteractiveForm::Widgets {
     QVBoxLayout* verticalLayout_3 = nullptr;
@@ -63,7 +76,7 @@ InteractiveForm::~InteractiveForm() = default;
 void InteractiveForm::InitForm() {
     setAttribute(Qt::WA_TranslucentBackground);
     installEventFilter(this);
-    m_pUi->lineEdit_value->setValidator(new QDoubleValidator(this));
+    m_pUi->lineEdit_value->setValidator(PlainNumberValidator(new QDoubleValidator(this)));
     m_pUi->lineEdit_tip->setEnabled(false);
     hide();
 }
@@ -141,7 +154,8 @@ void InteractiveForm::InstallValidator() {
     const QValidator* old = m_pUi->lineEdit_value->validator();
     // Truncating a precision beyond the range of int would be undefined.
     const double precision = std::isnan(m_dPrecision) ? 0.0 : std::clamp(m_dPrecision, double(INT_MIN), double(INT_MAX));
-    m_pUi->lineEdit_value->setValidator(new QDoubleValidator(m_dMin, m_dMax, static_cast<int>(precision), this));
+    m_pUi->lineEdit_value->setValidator(
+        PlainNumberValidator(new QDoubleValidator(m_dMin, m_dMax, static_cast<int>(precision), this)));
     // The form owns its validators; a replaced one is of no further use.
     if (old && old->parent() == this) delete old;
 }
