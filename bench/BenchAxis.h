@@ -1,6 +1,7 @@
 #pragma once
 // The axis the stake benchmarks share, and where a cursor over its road is.
 #include <cmath>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -27,6 +28,14 @@ inline std::vector<trel::geo::HorizontalElement> WindingAxis(int n) {
         dir = out.back().dirAt(c.length);
     }
     return out;
+}
+
+/// An alignment named "Bench" on the winding axis of `n` elements.
+inline std::shared_ptr<trel::geo::Alignment> WindingAlignment(int n) {
+    auto alignment = std::make_shared<trel::geo::Alignment>();
+    alignment->name = QStringLiteral("Bench");
+    alignment->horizontal = trel::geo::HorizontalAlignment(0.0, WindingAxis(n));
+    return alignment;
 }
 
 /// Points within 40 m either side of random stakes: where a cursor over a road is.

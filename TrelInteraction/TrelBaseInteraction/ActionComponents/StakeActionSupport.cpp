@@ -15,8 +15,17 @@ std::wstring TrStakeText(const wchar_t* text) {
     return vorm::TranslatorManager::Get()->Translate(L"TrelBaseInteraction", text);
 }
 
-std::wstring EndStakePrompt(const std::wstring& stakeText, double length) {
-    QString format = QString::fromStdWString(TrStakeText(L"结束桩号:%s (长度 %.3fm)"));
+namespace {
+
+QString TrStakeQText(const wchar_t* text) {
+    return vorm::TranslatorManager::Get()->Translate(QStringLiteral("TrelBaseInteraction"), QString::fromWCharArray(text));
+}
+
+QString EndStakeFormat() {
+    return vorm::TranslatorManager::Get()->Translate("TrelBaseInteraction", u8"结束桩号:%s (长度 %.3fm)");
+}
+
+std::wstring FillEndStakePrompt(QString format, const std::wstring& stakeText, double length) {
     const int s = format.indexOf(QStringLiteral("%s"));
     const QString lengthText = QString::number(length, 'f', 3);
     int f = format.indexOf(QStringLiteral("%.3f"));
@@ -29,6 +38,50 @@ std::wstring EndStakePrompt(const std::wstring& stakeText, double length) {
         if (f >= 0) format.replace(f, 4, lengthText);
     }
     return format.toStdWString();
+}
+
+}  // namespace
+
+std::wstring EndStakePrompt(const std::wstring& stakeText, double length) {
+    return FillEndStakePrompt(EndStakeFormat(), stakeText, length);
+}
+
+const std::wstring& StakePromptText::Caption(const wchar_t* caption, const std::wstring& stakeText) {
+    const QString translated = TrStakeQText(caption);
+    if (m_kind != Kind::Caption || translated != m_translated || stakeText != m_stakeText) {
+        m_text = translated.toStdWString() + stakeText;
+        Remember(Kind::Caption, translated, stakeText, 0.0);
+    }
+    return m_text;
+}
+
+const std::wstring& StakePromptText::EndStake(const std::wstring& stakeText, double length) {
+    const QString format = EndStakeFormat();
+    if (m_kind == Kind::EndStake && format == m_translated && stakeText == m_stakeText && length == m_length)
+        return m_text;
+    if (m_kind != Kind::EndStake || format != m_translated) {
+        // The stake before the length: the pieces between them stay while the translation does.
+        const int s = format.indexOf(QStringLiteral("%s")), f = format.indexOf(QStringLiteral("%.3f"));
+        m_split = s >= 0 && f > s;
+        if (m_split) {
+            m_pieces[0] = format.left(s).toStdWString();
+            m_pieces[1] = format.mid(s + 2, f - s - 2).toStdWString();
+            m_pieces[2] = format.mid(f + 4).toStdWString();
+        }
+    }
+    if (m_split)
+        m_text = m_pieces[0] + stakeText + m_pieces[1] + QString::number(length, 'f', 3).toStdWString() + m_pieces[2];
+    else
+        m_text = FillEndStakePrompt(format, stakeText, length);
+    Remember(Kind::EndStake, format, stakeText, length);
+    return m_text;
+}
+
+void StakePromptText::Remember(Kind kind, const QString& translated, const std::wstring& stakeText, double length) {
+    m_kind = kind;
+    m_translated = translated;
+    m_stakeText = stakeText;
+    m_length = length;
 }
 
 AxisAdapter* AdapterOfAxis(const AxisDbObject* axis) {
@@ -55,10 +108,11 @@ vorm::Vector3d AxisPointAtStake(const AxisDbObject* axis, double stake) {
 }
 
 vorm::Vector3d AxisFootOf(const AxisDbObject* axis, const vorm::Vector3d& point, bool& leftSide, double& stake) {
-    vorm::Vector3d foot, dir;
+    vorm::Vector3d foot;
     if (!axis) return foot;
-    leftSide = axis->IsLeftOfAxis(point);
-    axis->GetStakeAtPoint(point, stake, foot, &dir, nullptr, nullptr, false);
+    // The side from the same projection as the stake: one projection per cursor move, not two.
+    int side = 0;
+    leftSide = axis->GetStakeAtPoint(point, stake, foot, nullptr, nullptr, &side, false) && side < 0;
     return foot;
 }
 
@@ -88,8 +142,7 @@ double StakeUnderInput(const AxisDbObject* axis, const StakeInputExchangeData& i
 }
 
 std::wstring DisplayedStake(const AxisDbObject* axis, double stake) {
-    std::wstring unused;
-    return axis->GetStakeDimStr(axis->AdjustStake(stake, unused), L"", nullptr, true);
+    return axis->GetRealStakeDimStr(stake, L"", nullptr, true);
 }
 
 std::wstring StakeTextUnderInput(const AxisDbObject* axis, const StakeInputExchangeData& input, double stake) {

@@ -1,6 +1,7 @@
 #pragma once
 /// What the stake actions share: translated texts, the live prompt texts, the temporary line and
 /// the stake under the input on an axis.
+#include <QString>
 #include <string>
 
 #include "vorm/Graphics.h"
@@ -20,6 +21,28 @@ std::wstring TrStakeText(const wchar_t* text);
 /// "结束桩号:%s (长度 %.3fm)" after translation, filled in by substitution rather than printf, so a
 /// translation file cannot change what the formatting does.
 std::wstring EndStakePrompt(const std::wstring& stakeText, double length);
+/// The live prompt of a stake step, built again only when what it shows changed since the last
+/// cursor move: the translation, the stake text, the length. The texts are those of TrStakeText
+/// and EndStakePrompt.
+class StakePromptText {
+public:
+    /// The translated caption followed by the stake text ("起始桩号:K0+120.000").
+    const std::wstring& Caption(const wchar_t* caption, const std::wstring& stakeText);
+    /// EndStakePrompt(stakeText, length).
+    const std::wstring& EndStake(const std::wstring& stakeText, double length);
+
+private:
+    enum class Kind { None, Caption, EndStake };
+    void Remember(Kind kind, const QString& translated, const std::wstring& stakeText, double length);
+    Kind m_kind = Kind::None;
+    QString m_translated;
+    std::wstring m_stakeText;
+    double m_length = 0.0;
+    std::wstring m_text;
+    // The end-stake format around its stake and length, when the stake comes first.
+    bool m_split = false;
+    std::wstring m_pieces[3];
+};
 /// The adapter registered for the axis; null when none is (or there is no adapter manager).
 AxisAdapter* AdapterOfAxis(const AxisDbObject* axis);
 /// The temporary line between two points, on the temporary render layer, neither snappable nor selectable.

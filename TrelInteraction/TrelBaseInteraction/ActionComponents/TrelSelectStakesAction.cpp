@@ -80,9 +80,9 @@ double TrelSelectStakesAction::OnPointUpdate(vorm::IUiView* view, const vorm::Ve
     const double stake = detail::StakeUnderInput(m_pCurrentAxis, m_stakeInput, first, m_bLeftSide, point);
     const std::wstring text = detail::StakeTextUnderInput(m_pCurrentAxis, m_stakeInput, stake);
     if (m_nState == 2)
-        SetPromptMessage(detail::TrStakeText(L"起始桩号:") + text);
+        SetPromptMessage(m_prompt.Caption(L"起始桩号:", text));
     else
-        SetPromptMessage(detail::EndStakePrompt(text, std::fabs(m_data.m_dStartStake - stake)));
+        SetPromptMessage(m_prompt.EndStake(text, std::fabs(m_data.m_dStartStake - stake)));
     // A stake typed before the view saw the cursor has no line to draw yet.
     if (m_stakeInput.m_bPositionKnown) DrawTempGraphicsElementShape(detail::TempLine(point, first));
     if (view) view->RefreshDisplay(false);

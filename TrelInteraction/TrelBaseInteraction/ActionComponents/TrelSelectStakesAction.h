@@ -2,6 +2,7 @@
 #include <string>
 
 #include "ActionComponents/SPickRoadExchangeData.h"
+#include "ActionComponents/StakeActionSupport.h"
 #include "ActionComponents/StakeFocus.h"
 #include "TrelBaseInteractionExport.h"
 #include "kest/KestActionBase.h"
@@ -63,6 +64,8 @@ private:
     double ConfirmedStake();
     /// The road worked on, highlighted, and the status line on its axis while stakes are chosen.
     detail::StakeFocus m_focus;
+    /// The last prompt shown while a stake is chosen, reused while it stays the same.
+    detail::StakePromptText m_prompt;
 };
 
 }  // namespace trel

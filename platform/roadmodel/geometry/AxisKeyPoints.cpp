@@ -2,6 +2,7 @@
 
 #include <boost/geometry.hpp>
 #include <boost/geometry/index/rtree.hpp>
+#include <boost/iterator/function_output_iterator.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -76,14 +77,15 @@ void queryNearest(const IndexTree& tree, const std::vector<KeyPoint>& points, Ve
     const double margin = yield ? kSamePoint : 0.0;
     double localD = INFINITY;
     int local = -1;
-    for (auto it = tree.qbegin(bgi::intersects(box)); it != tree.qend(); ++it) {
-        const double d = (points[it->second].point - p).length();
-        // Of equally near points the first by stake, whatever order the tree gives them in.
-        if (d <= tolerance && (d < localD || (d == localD && it->second < local))) {
-            localD = d;
-            local = it->second;
-        }
-    }
+    // A query into an output iterator: the query iterators are type-erased and allocate.
+    tree.query(bgi::intersects(box), boost::make_function_output_iterator([&](const IndexValue& v) {
+                   const double d = (points[v.second].point - p).length();
+                   // Of equally near points the first by stake, whatever order the tree gives them in.
+                   if (d <= tolerance && (d < localD || (d == localD && v.second < local))) {
+                       localD = d;
+                       local = v.second;
+                   }
+               }));
     if (local >= 0 && localD < bestD - margin) {
         bestD = localD;
         bestIndex = local;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace trel::geo {
 
@@ -24,13 +25,14 @@ QString StakeText::format(double stake, int precision)
     const long long rest = units % perKm;
     const long long metres = rest / static_cast<long long>(scale);
     const long long fraction = rest % static_cast<long long>(scale);
-    QString text = QStringLiteral("%1K%2+%3")
-                       .arg(units == 0 || stake >= 0.0 ? QString() : QStringLiteral("-"))
-                       .arg(km)
-                       .arg(metres, 3, 10, QLatin1Char('0'));
-    if (precision > 0)
-        text += QLatin1Char('.') + QStringLiteral("%1").arg(fraction, precision, 10, QLatin1Char('0'));
-    return text;
+    // Formatted in place: this runs on every cursor move over an axis.
+    char buffer[64];
+    const int n = precision > 0
+                      ? std::snprintf(buffer, sizeof buffer, "%sK%lld+%03lld.%0*lld", units == 0 || stake >= 0.0 ? "" : "-",
+                                      km, metres, precision, fraction)
+                      : std::snprintf(buffer, sizeof buffer, "%sK%lld+%03lld", units == 0 || stake >= 0.0 ? "" : "-",
+                                      km, metres);
+    return QString::fromLatin1(buffer, std::clamp(n, 0, static_cast<int>(sizeof buffer) - 1));
 }
 
 bool StakeText::parse(const QString& text, double& stake)

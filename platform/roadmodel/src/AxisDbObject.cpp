@@ -114,8 +114,8 @@ std::wstring AxisDbObject::GetStakeDimStr(double stake, const std::wstring& pref
 
 std::wstring AxisDbObject::GetRealStakeDimStr(double stake, const std::wstring& prefix, const std::wstring* suffix,
                                               bool precise) const {
-    std::wstring ignored;
-    return GetStakeDimStr(AdjustStake(stake, ignored), prefix, suffix, precise);
+    // AdjustStake's own text would be formatted only to be dropped.
+    return GetStakeDimStr(m_alignment->equations.toReal(stake), prefix, suffix, precise);
 }
 
 bool AxisDbObject::StakeFromStation(double station, double& stake) const {

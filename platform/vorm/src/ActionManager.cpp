@@ -1,6 +1,7 @@
 #include "vorm/ActionManager.h"
 
 #include <QGuiApplication>
+#include <boost/container/small_vector.hpp>
 #include <vector>
 
 #include "vorm/Ui.h"
@@ -180,7 +181,8 @@ bool ActionManager::Dispatch(Route route, bool ctrl, bool shift, const std::func
     KeyboardState::Push(ctrl, shift);
     ++m_depth;
     bool consumed = false;
-    std::vector<ActionBase*> chain;
+    // On the stack: this runs for every cursor move.
+    boost::container::small_vector<ActionBase*, 8> chain;
     for (ActionBase* a = m_root.get(); a; a = a->GetChildAction()) chain.push_back(a);
     // An action that ends itself from its own input while its child runs takes the child down.
     // Only a status marked by this handler counts: one marked in an earlier step (a step that

@@ -461,14 +461,11 @@ QCursor PickBoxCursor(int tolerance) {
 
 void ModelViewWidget::ApplyCursor() {
     // The innermost action that asks for a cursor decides; idle, the arrow.
-    std::vector<ActionBase*> chain;
-    for (ActionBase* a = m_manager->GetRootAction(); a; a = a->GetChildAction()) chain.push_back(a);
     int type = CT_Arrow, box = 0;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        if ((*it)->GetCursorType() != CT_Default) {
-            type = (*it)->GetCursorType();
-            box = (*it)->GetPickBoxSize();
-            break;
+    for (ActionBase* a = m_manager->GetRootAction(); a; a = a->GetChildAction())
+        if (a->GetCursorType() != CT_Default) {
+            type = a->GetCursorType();
+            box = a->GetPickBoxSize();
         }
     if (box <= 0) box = PickNodeReferenceOption::DefaultPixelTolerance();
     if (type == m_appliedCursor && (type != CT_Pick || box == m_appliedPickBox)) return;

@@ -20,6 +20,10 @@ QString TranslatorManager::Translate(const QString& module, const QString& text)
     return QCoreApplication::translate(context.constData(), source.constData());
 }
 
+QString TranslatorManager::Translate(const char* module, const char* text) const {
+    return QCoreApplication::translate(module, text);
+}
+
 std::wstring TranslatorManager::Translate(const std::wstring& module, const std::wstring& text) const {
     return Translate(QString::fromStdWString(module), QString::fromStdWString(text)).toStdWString();
 }

@@ -14,6 +14,8 @@ public:
     static TranslatorManager* Get();
     std::wstring Translate(const std::wstring& module, const std::wstring& text) const;
     QString Translate(const QString& module, const QString& text) const;
+    /// The same for texts known as UTF-8 at compile time, without converting them on every call.
+    QString Translate(const char* module, const char* text) const;
 };
 
 /// One check-and-warn report.
