@@ -61,6 +61,21 @@ void BM_OpenModel(benchmark::State& state) {
     state.counters["peak_rss_mb"] = bench::PeakRssMb();
 }
 
+// Reads the file apart and puts its model in place of `doc`'s in one step, as the host reloads;
+// the read model is handed back so that its freeing can be timed apart. Null, with the benchmark
+// skipped, when the file cannot be read.
+std::unique_ptr<trel::PreparedRoadModel> ReadAndInstall(benchmark::State& state, const QString& path, vorm::IDocument* doc) {
+    QString error;
+    std::unique_ptr<trel::PreparedRoadModel> model = trel::RoadModelFile::Read(path, &error);
+    if (!model) {
+        state.SkipWithError(error.toStdString().c_str());
+        return nullptr;
+    }
+    trel::RoadModelFile::Install(*model, doc, true);
+    bench::PackIndex(*doc);
+    return model;
+}
+
 // File > Reload of the open model: read once into a model of its own, put in place of the open
 // one in one step. The host frees the replaced model on a thread of its own; here that is timed
 // apart (free_ms).
@@ -76,13 +91,8 @@ void BM_ReloadModel(benchmark::State& state) {
     bench::PackIndex(*doc);
     double freeMs = 0;
     for (auto _ : state) {
-        std::unique_ptr<trel::PreparedRoadModel> model = trel::RoadModelFile::Read(path, &error);
-        if (!model) {
-            state.SkipWithError(error.toStdString().c_str());
-            break;
-        }
-        trel::RoadModelFile::Install(*model, doc.get(), true);
-        bench::PackIndex(*doc);
+        std::unique_ptr<trel::PreparedRoadModel> model = ReadAndInstall(state, path, doc.get());
+        if (!model) break;
         state.PauseTiming();
         const auto t0 = std::chrono::steady_clock::now();
         model.reset();
@@ -129,19 +139,11 @@ void BM_FirstMoveAfterOpen(benchmark::State& state) {
     view.resize(800, 600);
     view.show();
     QCoreApplication::processEvents();
-    QString error;
     std::string text;
     uint64_t paints = 0;
     for (auto _ : state) {
-        std::unique_ptr<trel::PreparedRoadModel> model = trel::RoadModelFile::Read(path, &error);
-        if (!model) {
-            state.SkipWithError(error.toStdString().c_str());
-            break;
-        }
-        trel::RoadModelFile::Install(*model, doc.get(), true);
+        if (!ReadAndInstall(state, path, doc.get())) break;
         trel::PrepareStakeOffsetInfo();
-        bench::PackIndex(*doc);
-        model.reset();
         const vorm::Box2d all = doc->GetExtents();
         const vorm::Vector3d centre((all.minX + all.maxX) / 2, (all.minY + all.maxY) / 2, 0);
         view.SetTransform(centre, 2.0);

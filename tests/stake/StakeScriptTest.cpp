@@ -1,10 +1,8 @@
 // The stake demo commands replayed by the host: the bundled stakes.script, and bad parameters.
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTemporaryDir>
 #include <cmath>
 #include <vector>
 
@@ -149,16 +147,11 @@ TEST(StakeScript, TypedStakesAndUndoLeaveTheDocumentAsItWas) {
 // Edit > Undo ends a running stake command as Escape does: cancelled, with what it had so far
 // (only the child's own cancel signal, sent for Escape, is not sent).
 TEST(StakeScript, UndoWhileRunningReportsAsEscapeDoes) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString path = dir.filePath(QStringLiteral("undo.script"));
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    QByteArray script;
     for (const char* command : {"Demo.SelectStake", "Demo.SelectOffset", "Demo.SelectStakes"})
         for (const char* end : {"key Escape", "undo"})
-            f.write(QStringLiteral("command %1 axis=\"Main Avenue\"\n%2\n").arg(QLatin1String(command), QLatin1String(end)).toUtf8());
-    f.close();
-    const HostRun r = ReplayScript(path);
+            script += QStringLiteral("command %1 axis=\"Main Avenue\"\n%2\n").arg(QLatin1String(command), QLatin1String(end)).toUtf8();
+    const HostRun r = ReplayScriptText(script);
     EXPECT_EQ(r.exitCode, 0) << r.out.toStdString();
     const std::vector<QJsonObject> results = r.OfType("result");
     ASSERT_EQ(results.size(), 6u) << r.out.toStdString();
@@ -177,21 +170,15 @@ TEST(StakeScript, UndoWhileRunningReportsAsEscapeDoes) {
 
 // Unknown names and values that do not fit are refused before anything starts, with a warning.
 TEST(StakeScript, BadParametersFailTheirLines) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString path = dir.filePath(QStringLiteral("bad.script"));
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("command Demo.SelectStake axis=Nowhere\n"
-            "command Demo.SelectStakes road=\"No Road\"\n"
-            "command Demo.SelectOffset repeat=-1\n"
-            "command Demo.SelectEdgeStakes stop=later\n"
-            "command Demo.SelectStake cancel=yes\n"   // 5: refused by its kind, as on the command line
-            "command Demo.SelectStake side=left\n"    // 6: an option it does not take
-            "command Demo.SelectEdgeStakes repeat=1\n"  // 7, 8: options its receiver does not honour
-            "command Demo.SelectEdgeStakes cancel=1\n");
-    f.close();
-    const HostRun r = ReplayScript(path);
+    const HostRun r = ReplayScriptText(
+        "command Demo.SelectStake axis=Nowhere\n"
+        "command Demo.SelectStakes road=\"No Road\"\n"
+        "command Demo.SelectOffset repeat=-1\n"
+        "command Demo.SelectEdgeStakes stop=later\n"
+        "command Demo.SelectStake cancel=yes\n"   // 5: refused by its kind, as on the command line
+        "command Demo.SelectStake side=left\n"    // 6: an option it does not take
+        "command Demo.SelectEdgeStakes repeat=1\n"  // 7, 8: options its receiver does not honour
+        "command Demo.SelectEdgeStakes cancel=1\n");
     EXPECT_EQ(r.exitCode, 1) << r.out.toStdString();
     EXPECT_TRUE(r.OfType("result").empty()) << r.out.toStdString();
     QStringList messages;

@@ -3,9 +3,12 @@
 // read back, with the readers the tests share.
 #include <gtest/gtest.h>
 
+#include <QByteArray>
+#include <QFile>
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <map>
 #include <vector>
 
@@ -48,6 +51,18 @@ inline HostRun ReplayScript(const QString& script, const QStringList& extra = {}
     HostRun r = RunHost(QStringLiteral(TREL_HOST_EXE), args + extra);
     EXPECT_FALSE(r.crashed) << r.err.toStdString();
     return r;
+}
+
+/// The built host on a script of `text`, written to a file of its own for the run.
+inline HostRun ReplayScriptText(const QByteArray& text, const QStringList& extra = {}) {
+    QTemporaryDir dir;
+    QFile f(dir.filePath(QStringLiteral("test.script")));
+    if (!dir.isValid() || !f.open(QIODevice::WriteOnly) || f.write(text) != text.size()) {
+        ADD_FAILURE() << "cannot write the script: " << f.errorString().toStdString();
+        return HostRun{};
+    }
+    f.close();
+    return ReplayScript(f.fileName(), extra);
 }
 #endif
 
