@@ -6,7 +6,6 @@
 // find key points by a scan of every element and key point.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <algorithm>
 #include <memory>
 
@@ -117,19 +116,14 @@ void BM_SnapKeyPointLinear(benchmark::State& state) { SnapKeyPoint(state, true);
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    bench::NoWindow window;
-    vorm::IMainWindow::SetMainWindow(&window);
-    for (int64_t n : {1000, 100000}) {
-        benchmark::RegisterBenchmark("BM_SnapMove", BM_SnapMove)->Arg(n)->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark("BM_SnapMoveLinear", BM_SnapMoveLinear)->Arg(n)->Unit(benchmark::kMicrosecond);
-    }
-    for (int64_t n : {1000, 100000}) {
-        benchmark::RegisterBenchmark("BM_SnapKeyPoint", BM_SnapKeyPoint)->Arg(n)->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark("BM_SnapKeyPointLinear", BM_SnapKeyPointLinear)->Arg(n)->Unit(benchmark::kMicrosecond);
-    }
-    const int rc = bench::RunBenchmarks(argc, argv);
-    vorm::IMainWindow::SetMainWindow(nullptr);
-    return rc;
+    return bench::RunStakeInputBenchmarks(argc, argv, [] {
+        for (int64_t n : {1000, 100000}) {
+            benchmark::RegisterBenchmark("BM_SnapMove", BM_SnapMove)->Arg(n)->Unit(benchmark::kMicrosecond);
+            benchmark::RegisterBenchmark("BM_SnapMoveLinear", BM_SnapMoveLinear)->Arg(n)->Unit(benchmark::kMicrosecond);
+        }
+        for (int64_t n : {1000, 100000}) {
+            benchmark::RegisterBenchmark("BM_SnapKeyPoint", BM_SnapKeyPoint)->Arg(n)->Unit(benchmark::kMicrosecond);
+            benchmark::RegisterBenchmark("BM_SnapKeyPointLinear", BM_SnapKeyPointLinear)->Arg(n)->Unit(benchmark::kMicrosecond);
+        }
+    });
 }

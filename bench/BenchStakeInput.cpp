@@ -4,7 +4,6 @@
 // the same axis to project by a scan of every element.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 
 #include "BenchDocument.h"
 #include "BenchStakeInput.h"
@@ -23,15 +22,10 @@ void BM_StakeInputMoveLinear(benchmark::State& state) { StakeInputMove(state, tr
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    bench::NoWindow window;
-    vorm::IMainWindow::SetMainWindow(&window);
-    for (int64_t n : {100, 1000, 10000, 100000}) {
-        benchmark::RegisterBenchmark("BM_StakeInputMove", BM_StakeInputMove)->Arg(n)->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark("BM_StakeInputMoveLinear", BM_StakeInputMoveLinear)->Arg(n)->Unit(benchmark::kMicrosecond);
-    }
-    const int rc = bench::RunBenchmarks(argc, argv);
-    vorm::IMainWindow::SetMainWindow(nullptr);
-    return rc;
+    return bench::RunStakeInputBenchmarks(argc, argv, [] {
+        for (int64_t n : {100, 1000, 10000, 100000}) {
+            benchmark::RegisterBenchmark("BM_StakeInputMove", BM_StakeInputMove)->Arg(n)->Unit(benchmark::kMicrosecond);
+            benchmark::RegisterBenchmark("BM_StakeInputMoveLinear", BM_StakeInputMoveLinear)->Arg(n)->Unit(benchmark::kMicrosecond);
+        }
+    });
 }

@@ -6,6 +6,8 @@
 // on), the prompt text and the temporary graphics.
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
+
 #include <cmath>
 #include <memory>
 #include <random>
@@ -141,5 +143,19 @@ private:
     std::unique_ptr<vorm::ModelViewWidget> m_view;
     trel::SPickRoadExchangeData m_record;
 };
+
+/// A benchmark program's main over the stake input: an offscreen application and a stand-in
+/// main window around the benchmarks `registerAll` registers.
+template <class Register>
+int RunStakeInputBenchmarks(int argc, char** argv, Register registerAll) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    NoWindow window;
+    vorm::IMainWindow::SetMainWindow(&window);
+    registerAll();
+    const int rc = RunBenchmarks(argc, argv);
+    vorm::IMainWindow::SetMainWindow(nullptr);
+    return rc;
+}
 
 }  // namespace bench
