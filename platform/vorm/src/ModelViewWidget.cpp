@@ -46,6 +46,19 @@ private:
     Coordinate3d m_plane;
 };
 
+// What the tiled picture is asked to show: the view's model, centre, zoom and size.
+TiledPicture::View PictureView(const ModelViewWidget& w) {
+    TiledPicture::View v;
+    v.doc = w.GetUiDocument() ? w.GetUiDocument()->GetDbDocument() : nullptr;
+    v.center = w.GetCenter();
+    v.scale = w.GetScale();
+    v.width = w.width();
+    v.height = w.height();
+    v.dpr = w.devicePixelRatioF();
+    v.detailLimit = w.GetDetailLimit();
+    return v;
+}
+
 }  // namespace
 
 ModelViewWidget::ModelViewWidget(IUiDocument* uiDocument, QWidget* parent)
@@ -122,16 +135,7 @@ void ModelViewWidget::SetDetailLimit(size_t elements) {
     InvalidateModel();
 }
 
-bool ModelViewWidget::IsCoarse() const {
-    TiledPicture::View v;
-    v.doc = m_uiDocument ? m_uiDocument->GetDbDocument() : nullptr;
-    v.center = m_center;
-    v.scale = m_scale;
-    v.width = width();
-    v.height = height();
-    v.detailLimit = m_detailLimit;
-    return m_picture->IsCoarse(v);
-}
+bool ModelViewWidget::IsCoarse() const { return m_picture->IsCoarse(PictureView(*this)); }
 
 void ModelViewWidget::ClearTileCache() {
     m_picture->ClearTiles();
@@ -302,14 +306,7 @@ void ModelViewWidget::paintEvent(QPaintEvent*) {
         m_picture->Clear();
         m_sceneValid = false;
     }
-    TiledPicture::View view;
-    view.doc = m_uiDocument ? m_uiDocument->GetDbDocument() : nullptr;
-    view.center = m_center;
-    view.scale = m_scale;
-    view.width = width();
-    view.height = height();
-    view.dpr = devicePixelRatioF();
-    view.detailLimit = m_detailLimit;
+    const TiledPicture::View view = PictureView(*this);
     const int highlights = IHighlights::Get()->GetChangeCount();
     if (m_cacheEnabled) {
         bool sceneDirty = m_highlightsSeen != highlights || m_sceneImage.size() != size() * view.dpr;
