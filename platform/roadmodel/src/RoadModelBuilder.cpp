@@ -470,10 +470,10 @@ private:
     }
 
     static std::vector<GUID> AddBands(const std::shared_ptr<const vorm::OffsetSamples>& samples, const CRBRoadObj& road,
-                                      const CRBRoadSegmentObj& seg, bool left, const SegmentSpec& spec, int segIndex, const GUID& segPlace,
+                                      const CRBRoadSegmentObj& seg, bool left, const SegmentSpec& segmentFromFile, int segIndex, const GUID& segPlace,
                                       const std::shared_ptr<const std::wstring>& segName, RoadPiece& out,
                                       std::vector<OwnerPtr<vorm::IElement>>& parts) {
-        const std::vector<GUID>& given = left ? spec.leftGuids : spec.rightGuids;
+        const std::vector<GUID>& given = left ? segmentFromFile.leftGuids : segmentFromFile.rightGuids;
         const auto& layout = seg.Side(left);
         const double sign = left ? -1.0 : 1.0;
         std::vector<GUID> ids(layout.size());
