@@ -69,18 +69,6 @@ protected:
 // one-pixel line from where it enters its device: along such lines the shading of a pixel may move
 // by a few levels. Beyond that slack, tiled and direct pictures must agree.
 constexpr int kLineShading = 8;
-int Differing(const QImage& a, const QImage& b, int slack = 0) {
-    if (a.size() != b.size()) return a.width() * a.height();
-    int n = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            n += std::abs(qRed(p) - qRed(q)) > slack || std::abs(qGreen(p) - qGreen(q)) > slack ||
-                 std::abs(qBlue(p) - qBlue(q)) > slack;
-        }
-    return n;
-}
-
 TEST_F(ModelViewTest, CachedPictureIsTheDirectPictureWithHighlightsAndPreHighlights) {
     AddScene();
     vorm::IHighlights::Get()->Add(vorm::IGraphicsNodeReference::CreateGraphicsElementShapeReference(ElementId(1)));

@@ -86,17 +86,6 @@ protected:
     }
 };
 
-int Differing(const QImage& a, const QImage& b, int slack) {
-    int n = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            n += std::abs(qRed(p) - qRed(q)) > slack || std::abs(qGreen(p) - qGreen(q)) > slack ||
-                 std::abs(qBlue(p) - qBlue(q)) > slack;
-        }
-    return n;
-}
-
 TEST_F(ViewTilesTest, APanDrawsOnlyTheTilesItUncoversAndAZoomShowsTheLastPictureScaledFirst) {
     AddRect(kBands, -200, -150, 200, 150);
     ViewPicture();

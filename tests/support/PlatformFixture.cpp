@@ -1,5 +1,7 @@
 #include "PlatformFixture.h"
 
+#include <cstdlib>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
@@ -59,6 +61,18 @@ vorm::ElementId PlatformFixture::AddRect(const vorm::UniIdentity& category, doub
     auto shape = vorm::IGraphicsElementShape::Create(0);
     shape->AddChild(vorm::IGraphicsPolygon::Create({{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}}));
     return m_document->AddElement(vorm::IPlainElement::Create(category, std::move(shape)));
+}
+
+int Differing(const QImage& a, const QImage& b, int slack) {
+    if (a.size() != b.size()) return a.width() * a.height();
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            n += std::abs(qRed(p) - qRed(q)) > slack || std::abs(qGreen(p) - qGreen(q)) > slack ||
+                 std::abs(qBlue(p) - qBlue(q)) > slack;
+        }
+    return n;
 }
 
 QImage PlatformFixture::ViewPicture() {

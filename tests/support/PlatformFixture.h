@@ -25,6 +25,10 @@ class QWidget;
 
 namespace trel_test {
 
+/// How many pixels of two pictures differ by more than `slack` levels in any colour; every
+/// pixel when their sizes differ.
+int Differing(const QImage& a, const QImage& b, int slack = 0);
+
 
 /// A main window for tests that need one; counts its refreshes and keeps its status messages.
 class TestMainWindow : public vorm::IMainWindow {
