@@ -167,17 +167,31 @@ const wchar_t* BandSuffix(BandKind kind, bool left) {
 
 bool IsCurb(BandKind k) { return k == BandKind::VerCurb || k == BandKind::FlushCurb; }
 
+size_t ObjectCount(const RoadSpec& road) {
+    size_t n = 1 + road.segments.size();
+    for (const SegmentSpec& s : road.segments) n += s.left.size() + s.right.size();
+    return n;
+}
+
+// What a road's database objects take, so that its pool is one block.
+size_t PoolBytes(const RoadSpec& road) {
+    constexpr size_t band = std::max({sizeof(CRBZonalSubassemblyObj), sizeof(CRBVerCurbObj), sizeof(CRBFlushCurbObj)});
+    size_t bytes = sizeof(CRBRoadObj) + road.segments.size() * sizeof(CRBRoadSegmentObj);
+    for (const SegmentSpec& s : road.segments) bytes += (s.left.size() + s.right.size()) * band;
+    return bytes;
+}
+
 /// What one road makes, built apart from the others (on any thread) and added in file order.
 struct RoadRecord {
     QString name;
     std::shared_ptr<AxisDbObject> axis;
-    std::vector<std::shared_ptr<CRBRoadSegmentObj>> segments;
+    std::vector<const CRBRoadSegmentObj*> segments;  // in the database's pool of the road
     std::vector<std::vector<GUID>> leftBands, rightBands;  // per segment, per band
 };
 
 /// An object of a road and where the file has it, for naming it when its GUID is another's.
 struct PlacedObject {
-    std::shared_ptr<RBDbObject> object;
+    RBDbObject* object = nullptr;  // in its road's pool
     int segment = -1;  // -1: the road itself
     int band = -1;     // -1: the segment itself
     bool left = false;
@@ -188,6 +202,7 @@ struct RoadPiece {
     QString error;
     size_t points = 0;
     RoadRecord record;
+    std::shared_ptr<RBObjectPool> pool;  // the road's database objects, made together
     std::vector<PlacedObject> objects;  // in the order the database takes them
     std::vector<OwnerPtr<vorm::IElement>> elements;
 };
@@ -387,10 +402,10 @@ private:
     /// Adds the objects of the first `count` roads in file order. Refuses the first whose GUID
     /// another holds: one the file gives, or one made like another it gives.
     bool AddObjects(std::vector<RoadPiece>& pieces, size_t count) {
-        for (size_t r = 0; r < count; ++r)
+        for (size_t r = 0; r < count; ++r) {
             for (PlacedObject& placed : pieces[r].objects) {
                 const GUID id = placed.object->GetGUID();
-                if (m_out.database.AddObject(std::move(placed.object))) continue;
+                if (m_out.database.AddObject(pieces[r].pool, placed.object)) continue;
                 const RoadSpec& road = m_data.roads[r];
                 QString path = road.path;
                 GUID given = road.guid;
@@ -408,6 +423,10 @@ private:
                 if (!vorm::GuidUtils::IsNull(given)) path += QStringLiteral(".guid");
                 return Fail(path, QStringLiteral("the GUID %1 is another object's").arg(QString::fromStdWString(vorm::GuidUtils::ToString(id))));
             }
+            // The database holds the pool now; the list of where each object came from can go.
+            std::vector<PlacedObject>().swap(pieces[r].objects);
+            pieces[r].pool.reset();
+        }
         return true;
     }
 
@@ -430,7 +449,9 @@ private:
         out.record = RoadRecord{roadSpec.name, axis, {}, {}, {}};
         // Ids the file does not give come from the place alone, whatever it gives around them.
         const GUID roadPlace = RoadGuid(roadSpec.alignment, roadSpec.name);
-        auto road = std::make_shared<CRBRoadObj>(Given(roadSpec.guid, roadPlace), axis->GetGUID(), roadSpec.name);
+        out.pool = std::make_shared<RBObjectPool>(PoolBytes(roadSpec));
+        out.objects.reserve(ObjectCount(roadSpec));
+        CRBRoadObj* road = out.pool->Make<CRBRoadObj>(Given(roadSpec.guid, roadPlace), axis->GetGUID(), roadSpec.name);
         std::vector<vorm::OffsetRun> leftEdge, rightEdge;
         std::vector<OwnerPtr<vorm::IElement>> parts;
         for (size_t i = 0; i < roadSpec.segments.size(); ++i) {
@@ -439,7 +460,7 @@ private:
             if (!ToStake(*axis, s.from, s.path + ".from", from, what, where) || !ToStake(*axis, s.to, s.path + ".to", to, what, where))
                 return false;
             const GUID segPlace = SegmentGuid(roadPlace, i);
-            auto seg = std::make_shared<CRBRoadSegmentObj>(Given(s.guid, segPlace), road->GetGUID(), from, to);
+            CRBRoadSegmentObj* seg = out.pool->Make<CRBRoadSegmentObj>(Given(s.guid, segPlace), road->GetGUID(), from, to);
             seg->SetSide(true, s.left);
             seg->SetSide(false, s.right);
             road->AddSegment(seg->GetGUID());
@@ -483,7 +504,7 @@ private:
         for (size_t i = 0; i < layout.size(); ++i) {
             const BandLayout& b = layout[i];
             const double outer = inner + b.width;
-            std::shared_ptr<RBDbObject> object;
+            RBDbObject* object = nullptr;
             if (IsCurb(b.kind)) {
                 // A curb edges the nearest band inside it, or else the nearest outside it.
                 GUID band = vorm::GuidUtils::Null();
@@ -493,14 +514,14 @@ private:
                     for (size_t k = i + 1; k < layout.size(); ++k)
                         if (!IsCurb(layout[k].kind)) { band = ids[k]; break; }
                 if (b.kind == BandKind::VerCurb)
-                    object = std::make_shared<CRBVerCurbObj>(ids[i], road.GetGUID(), seg.GetGUID(), left, sign * inner, sign * outer, band);
+                    object = out.pool->Make<CRBVerCurbObj>(ids[i], road.GetGUID(), seg.GetGUID(), left, sign * inner, sign * outer, band);
                 else
-                    object = std::make_shared<CRBFlushCurbObj>(ids[i], road.GetGUID(), seg.GetGUID(), left, sign * inner, sign * outer, band);
+                    object = out.pool->Make<CRBFlushCurbObj>(ids[i], road.GetGUID(), seg.GetGUID(), left, sign * inner, sign * outer, band);
             } else {
-                object = std::make_shared<CRBZonalSubassemblyObj>(ids[i], road.GetGUID(), seg.GetGUID(), b.kind, left,
+                object = out.pool->Make<CRBZonalSubassemblyObj>(ids[i], road.GetGUID(), seg.GetGUID(), b.kind, left,
                                                                   sign * inner, sign * outer);
             }
-            out.objects.push_back({std::move(object), segIndex, static_cast<int>(i), left});
+            out.objects.push_back({object, segIndex, static_cast<int>(i), left});
             const BandKindInfo info = InfoOf(b.kind);
             // A band's ring: its inner line forward, its outer line back.
             auto shape = vorm::IGraphicsElementShape::Create(0);
