@@ -26,7 +26,8 @@ uint32_t TagOf(uint64_t hash) { return static_cast<uint32_t>(hash >> 32); }
 
 }  // namespace
 
-RBObjectPool::RBObjectPool(size_t bytes) {
+RBObjectPool::RBObjectPool(size_t bytes, size_t objects) {
+    m_objects.reserve(objects);
     if (bytes > 0) {
         m_blocks.emplace_back(new char[bytes]);
         m_capacity = bytes;

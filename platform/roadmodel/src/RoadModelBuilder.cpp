@@ -230,6 +230,12 @@ public:
             const BuildOptions& options, ModelContent& out)
         : m_data(data), m_alignments(alignments), m_source(std::move(source)), m_landxml(std::move(landxml)),
           m_options(options), m_out(out) {}
+    /// The readers' data is the builder's to take: alignments move into the axes, and each
+    /// road's part of the file goes once its objects are in the database.
+    void Consume(RoadFileData& data, std::vector<geo::Alignment>& alignments) {
+        m_spentData = &data;
+        m_ownAlignments = &alignments;
+    }
 
     bool Run() {
         Reserve();
@@ -306,9 +312,12 @@ private:
 
     // The axes go into the database in file order; their drawings are made on every free thread.
     bool AddAxes() {
-        for (const geo::Alignment& a : m_alignments) {
-            auto axis = std::make_shared<AxisDbObject>(AlignmentGuid(a.name, m_alignmentRepeats[a.name]++),
-                                                       std::make_shared<const geo::Alignment>(a));
+        for (size_t i = 0; i < m_alignments.size(); ++i) {
+            const GUID id = AlignmentGuid(m_alignments[i].name, m_alignmentRepeats[m_alignments[i].name]++);
+            auto geometry = m_ownAlignments ? std::make_shared<const geo::Alignment>(std::move((*m_ownAlignments)[i]))
+                                            : std::make_shared<const geo::Alignment>(m_alignments[i]);
+            const geo::Alignment& a = *geometry;
+            auto axis = std::make_shared<AxisDbObject>(id, std::move(geometry));
             m_out.database.AddObject(axis);
             m_out.adapters.Add(axis);
             CProfiles& profiles = m_out.profiles.Ensure(axis->GetGUID());
@@ -318,14 +327,14 @@ private:
         }
         std::vector<AxisPiece> pieces(m_axes.size());
         ParallelFor(m_axes.size(), [&](size_t i) {
-            if (!Cancelled()) MakeAxis(*m_axes[i], m_alignments[i], pieces[i]);
+            if (!Cancelled()) MakeAxis(*m_axes[i], m_axes[i]->Geometry(), pieces[i]);
         });
         if (Cancelled()) return FailCancelled();
         for (size_t i = 0; i < pieces.size(); ++i) {
             m_points += pieces[i].points;
             if (m_points > m_options.maxPoints) {
                 m_source = m_landxml;
-                return WithinPointCap(QStringLiteral("alignment \"%1\"").arg(m_alignments[i].name));
+                return WithinPointCap(QStringLiteral("alignment \"%1\"").arg(m_axes[i]->Geometry().name));
             }
             Append(pieces[i].elements);
         }
@@ -386,7 +395,7 @@ private:
         }
         // The database and the element list are apart: filled side by side, each in file order.
         bool objectsAdded = true;
-        std::thread objects([&] { objectsAdded = AddObjects(pieces, n); });
+        std::thread objects([&] { objectsAdded = AddObjects(pieces, n, true); });
         for (RoadPiece& piece : pieces) {
             Append(piece.elements);
             m_roadByName.insert(piece.record.name, m_roads.size());
@@ -401,7 +410,8 @@ private:
 
     /// Adds the objects of the first `count` roads in file order. Refuses the first whose GUID
     /// another holds: one the file gives, or one made like another it gives.
-    bool AddObjects(std::vector<RoadPiece>& pieces, size_t count) {
+    /// With `last`, nothing after it names a road's place in the file: its part of the file may go.
+    bool AddObjects(std::vector<RoadPiece>& pieces, size_t count, bool last = false) {
         for (size_t r = 0; r < count; ++r) {
             for (PlacedObject& placed : pieces[r].objects) {
                 const GUID id = placed.object->GetGUID();
@@ -426,6 +436,7 @@ private:
             // The database holds the pool now; the list of where each object came from can go.
             std::vector<PlacedObject>().swap(pieces[r].objects);
             pieces[r].pool.reset();
+            if (last && m_spentData) m_spentData->roads[r] = RoadSpec();
         }
         return true;
     }
@@ -449,7 +460,7 @@ private:
         out.record = RoadRecord{roadSpec.name, axis, {}, {}, {}};
         // Ids the file does not give come from the place alone, whatever it gives around them.
         const GUID roadPlace = RoadGuid(roadSpec.alignment, roadSpec.name);
-        out.pool = std::make_shared<RBObjectPool>(PoolBytes(roadSpec));
+        out.pool = std::make_shared<RBObjectPool>(PoolBytes(roadSpec), ObjectCount(roadSpec));
         out.objects.reserve(ObjectCount(roadSpec));
         CRBRoadObj* road = out.pool->Make<CRBRoadObj>(Given(roadSpec.guid, roadPlace), axis->GetGUID(), roadSpec.name);
         std::vector<vorm::OffsetRun> leftEdge, rightEdge;
@@ -572,6 +583,8 @@ private:
 
     const RoadFileData& m_data;
     const std::vector<geo::Alignment>& m_alignments;
+    RoadFileData* m_spentData = nullptr;               // m_data, when it may be emptied as it is used
+    std::vector<geo::Alignment>* m_ownAlignments = nullptr;  // m_alignments, when they may be moved
     QString m_source;
     QString m_landxml;
     const BuildOptions& m_options;
@@ -590,6 +603,15 @@ private:
 bool BuildModel(const RoadFileData& data, const std::vector<geo::Alignment>& alignments, const QString& source,
                 const QString& landxmlName, const BuildOptions& options, ModelContent& out, QString& error) {
     Builder b(data, alignments, source, landxmlName, options, out);
+    if (b.Run()) return true;
+    error = b.Error();
+    return false;
+}
+
+bool BuildModel(RoadFileData&& data, std::vector<geo::Alignment>&& alignments, const QString& source,
+                const QString& landxmlName, const BuildOptions& options, ModelContent& out, QString& error) {
+    Builder b(data, alignments, source, landxmlName, options, out);
+    b.Consume(data, alignments);
     if (b.Run()) return true;
     error = b.Error();
     return false;

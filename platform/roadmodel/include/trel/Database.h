@@ -36,8 +36,8 @@ private:
 /// few blocks instead of one allocation each, and stay where they were made until the pool goes.
 class RBObjectPool {
 public:
-    /// `bytes`: room for the objects it is about to make, so that they share one block.
-    explicit RBObjectPool(size_t bytes = 0);
+    /// `bytes` and `objects`: room for the objects it is about to make, so that they share one block.
+    explicit RBObjectPool(size_t bytes = 0, size_t objects = 0);
     RBObjectPool(const RBObjectPool&) = delete;
     RBObjectPool& operator=(const RBObjectPool&) = delete;
     ~RBObjectPool();
