@@ -361,58 +361,106 @@ private:
 
     // Roads are independent of one another: each is built on any free thread, then added in file
     // order, so the database, the ids and the first error are those of a build one by one. Once
-    // the drawn points pass the cap no more roads are built; the ones skipped are built here if
-    // the cap turns out to be reached later in file order.
+    // the drawn points pass the cap no more roads are built; the ones skipped are built in order
+    // if the cap turns out to be reached later in file order. The built roads are taken in file
+    // order while the others are still being built: a thread that has built one takes its turn
+    // at checking them and filling the database, and at filling the element list (which a failed
+    // build throws away whole), if no other thread has that turn, as far as they are built.
     bool AddRoads() {
         const size_t n = m_data.roads.size();
         std::vector<RoadPiece> pieces(n);
+        std::unique_ptr<std::atomic<int>[]> state(new std::atomic<int>[n]);
+        for (size_t i = 0; i < n; ++i) state[i].store(kPending, std::memory_order_relaxed);
         std::atomic<size_t> points{0}, done{0};
-        std::mutex progressMutex;
+        std::atomic<bool> stop{false};
+        std::mutex progressMutex, objectsTurn, elementsTurn;
+        size_t objectsNext = 0, elementsNext = 0;  // each under its turn
+        bool objectsAdded = true;
+        auto takeTurn = [](std::mutex& turn, bool wait) {
+            std::unique_lock<std::mutex> lock(turn, std::defer_lock);
+            if (wait)
+                lock.lock();
+            else
+                lock.try_lock();
+            return lock;
+        };
+        auto addObjects = [&](bool wait) {
+            const auto lock = takeTurn(objectsTurn, wait);
+            if (!lock.owns_lock()) return;
+            for (; objectsNext < n && !stop.load(); ++objectsNext) {
+                std::atomic<int>& now = state[objectsNext];
+                if (now.load(std::memory_order_acquire) == kPending) return;
+                if (now.load(std::memory_order_acquire) == kSkipped) {
+                    if (Cancelled()) break;
+                    BuildRoad(m_data.roads[objectsNext], pieces[objectsNext]);
+                    now.store(kBuilt, std::memory_order_release);
+                }
+                if (!CheckAndAddObjects(pieces, objectsNext)) {
+                    objectsAdded = false;
+                    break;
+                }
+            }
+            if (objectsNext < n) stop = true;
+        };
+        auto addElements = [&](bool wait) {
+            const auto lock = takeTurn(elementsTurn, wait);
+            if (!lock.owns_lock()) return;
+            for (; elementsNext < n && state[elementsNext].load(std::memory_order_acquire) == kBuilt; ++elementsNext) {
+                RoadPiece& piece = pieces[elementsNext];
+                Append(piece.elements);
+                m_roadByName.insert(piece.record.name, m_roads.size());
+                m_roads.push_back(std::move(piece.record));
+            }
+        };
         ParallelFor(n, [&](size_t i) {
-            if (Cancelled() || points.load(std::memory_order_relaxed) > m_options.maxPoints) return;
+            if (Cancelled() || stop.load(std::memory_order_relaxed) || points.load(std::memory_order_relaxed) > m_options.maxPoints) {
+                state[i].store(kSkipped, std::memory_order_release);
+                return;
+            }
             BuildRoad(m_data.roads[i], pieces[i]);
             points += pieces[i].points;
+            state[i].store(kBuilt, std::memory_order_release);
             const size_t now = ++done;
             if (m_options.progress && (now % 256 == 0 || now == n)) {
                 std::lock_guard<std::mutex> lock(progressMutex);
                 Progress(now, n);
             }
+            addObjects(false);
+            addElements(false);
         });
+        // Every road is built or skipped now: what is left is taken here.
+        addObjects(true);
         if (Cancelled()) return FailCancelled();
-        for (size_t i = 0; i < n; ++i) {
-            RoadPiece& piece = pieces[i];
-            if (!piece.built) BuildRoad(m_data.roads[i], piece);
-            if (!piece.error.isEmpty()) {
-                // A GUID clash before the fault in file order is the one named.
-                if (AddObjects(pieces, i + 1)) m_error = piece.error;
-                return false;
-            }
-            m_points += piece.points;
-            if (m_points > m_options.maxPoints) {
-                if (AddObjects(pieces, i + 1)) WithinPointCap(m_data.roads[i].path);
-                return false;
-            }
+        if (!objectsAdded) return false;
+        addElements(true);
+        return true;
+    }
+
+    static constexpr int kPending = 0, kBuilt = 1, kSkipped = 2;
+
+    /// Adds road i's objects and checks it as a build one by one would: its own fault, a GUID
+    /// another holds (before a fault in file order, it is the one named), the drawn point cap.
+    bool CheckAndAddObjects(std::vector<RoadPiece>& pieces, size_t i) {
+        RoadPiece& piece = pieces[i];
+        if (!piece.error.isEmpty()) {
+            if (AddObjects(pieces, i)) m_error = piece.error;
+            return false;
         }
-        // The database and the element list are apart: filled side by side, each in file order.
-        bool objectsAdded = true;
-        std::thread objects([&] { objectsAdded = AddObjects(pieces, n, true); });
-        for (RoadPiece& piece : pieces) {
-            Append(piece.elements);
-            m_roadByName.insert(piece.record.name, m_roads.size());
-            m_roads.push_back(std::move(piece.record));
-        }
-        objects.join();
-        return objectsAdded;
+        m_points += piece.points;
+        if (!AddObjects(pieces, i)) return false;
+        if (m_points > m_options.maxPoints) return WithinPointCap(m_data.roads[i].path);
+        // Nothing after this names the road's place in the file: its part of the file may go.
+        if (m_spentData) m_spentData->roads[i] = RoadSpec();
+        return true;
     }
 
     /// The file's GUID where it gives one, else the one made from the object's place.
     static GUID Given(const GUID& given, const GUID& place) { return vorm::GuidUtils::IsNull(given) ? place : given; }
 
-    /// Adds the objects of the first `count` roads in file order. Refuses the first whose GUID
-    /// another holds: one the file gives, or one made like another it gives.
-    /// With `last`, nothing after it names a road's place in the file: its part of the file may go.
-    bool AddObjects(std::vector<RoadPiece>& pieces, size_t count, bool last = false) {
-        for (size_t r = 0; r < count; ++r) {
+    /// Adds the objects of road `r`. Refuses the first whose GUID another holds: one the file
+    /// gives, or one made like another it gives.
+    bool AddObjects(std::vector<RoadPiece>& pieces, size_t r) {
+        {
             for (PlacedObject& placed : pieces[r].objects) {
                 const GUID id = placed.object->GetGUID();
                 if (m_out.database.AddObject(pieces[r].pool, placed.object)) continue;
@@ -436,7 +484,6 @@ private:
             // The database holds the pool now; the list of where each object came from can go.
             std::vector<PlacedObject>().swap(pieces[r].objects);
             pieces[r].pool.reset();
-            if (last && m_spentData) m_spentData->roads[r] = RoadSpec();
         }
         return true;
     }
