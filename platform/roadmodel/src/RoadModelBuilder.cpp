@@ -304,13 +304,16 @@ private:
         std::vector<OwnerPtr<vorm::IElement>>().swap(elements);
     }
 
-    bool WithinPointCap(const QString& path) {
+    // `landxml`: the points an alignment's drawing needs passed the cap, an error of the LandXML.
+    bool WithinPointCap(const QString& path, bool landxml = false) {
         if (m_points <= m_options.maxPoints) return true;
-        return Fail(path, QStringLiteral("the model needs more than %1 points to draw (the drawn point limit); it is too large to open")
-                              .arg(m_options.maxPoints));
+        const QString what = QStringLiteral("the model needs more than %1 points to draw (the drawn point limit); it is too large to open")
+                                 .arg(m_options.maxPoints);
+        m_error = QStringLiteral("%1: %2: %3").arg(landxml ? m_landxml : m_source, path, what);
+        return false;
     }
 
-    // The axes go into the database in file order; their drawings are made on every free thread.
+    // The axes go into the database in file order; their drawings are made with the roads.
     bool AddAxes() {
         for (size_t i = 0; i < m_alignments.size(); ++i) {
             const GUID id = AlignmentGuid(m_alignments[i].name, m_alignmentRepeats[m_alignments[i].name]++);
@@ -324,19 +327,6 @@ private:
             if (axis->HasDesignProfile()) profiles.Add(std::make_unique<CProfile>(axis, true));
             m_axes.push_back(axis);
             if (!m_axisByName.contains(a.name)) m_axisByName.insert(a.name, axis);  // the first of a name is the one roads find
-        }
-        std::vector<AxisPiece> pieces(m_axes.size());
-        ParallelFor(m_axes.size(), [&](size_t i) {
-            if (!Cancelled()) MakeAxis(*m_axes[i], m_axes[i]->Geometry(), pieces[i]);
-        });
-        if (Cancelled()) return FailCancelled();
-        for (size_t i = 0; i < pieces.size(); ++i) {
-            m_points += pieces[i].points;
-            if (m_points > m_options.maxPoints) {
-                m_source = m_landxml;
-                return WithinPointCap(QStringLiteral("alignment \"%1\"").arg(m_axes[i]->Geometry().name));
-            }
-            Append(pieces[i].elements);
         }
         return true;
     }
@@ -366,10 +356,12 @@ private:
     // order while the others are still being built: a thread that has built one takes its turn
     // at checking them and filling the database, and at filling the element list (which a failed
     // build throws away whole), if no other thread has that turn, as far as they are built.
+    // The axes' drawings are made first in the same way, and taken before the roads.
     bool AddRoads() {
-        const size_t n = m_data.roads.size();
-        std::vector<RoadPiece> pieces(n);
-        std::unique_ptr<std::atomic<int>[]> state(new std::atomic<int>[n]);
+        const size_t axes = m_axes.size(), n = axes + m_data.roads.size();
+        std::vector<AxisPiece> axisPieces(axes);
+        std::vector<RoadPiece> roadPieces(m_data.roads.size());
+        std::unique_ptr<std::atomic<int>[]> state(new std::atomic<int>[n]);  // axes, then roads
         for (size_t i = 0; i < n; ++i) state[i].store(kPending, std::memory_order_relaxed);
         std::atomic<size_t> points{0}, done{0};
         std::atomic<bool> stop{false};
@@ -391,11 +383,13 @@ private:
                 std::atomic<int>& now = state[objectsNext];
                 if (now.load(std::memory_order_acquire) == kPending) return;
                 if (now.load(std::memory_order_acquire) == kSkipped) {
-                    if (Cancelled()) break;
-                    BuildRoad(m_data.roads[objectsNext], pieces[objectsNext]);
+                    if (Cancelled() || objectsNext < axes) break;  // only roads are skipped for the cap
+                    BuildRoad(m_data.roads[objectsNext - axes], roadPieces[objectsNext - axes]);
                     now.store(kBuilt, std::memory_order_release);
                 }
-                if (!CheckAndAddObjects(pieces, objectsNext)) {
+                const bool fine = objectsNext < axes ? CheckAxis(axisPieces[objectsNext], objectsNext)
+                                                     : CheckAndAddObjects(roadPieces, objectsNext - axes);
+                if (!fine) {
                     objectsAdded = false;
                     break;
                 }
@@ -406,24 +400,36 @@ private:
             const auto lock = takeTurn(elementsTurn, wait);
             if (!lock.owns_lock()) return;
             for (; elementsNext < n && state[elementsNext].load(std::memory_order_acquire) == kBuilt; ++elementsNext) {
-                RoadPiece& piece = pieces[elementsNext];
+                if (elementsNext < axes) {
+                    Append(axisPieces[elementsNext].elements);
+                    continue;
+                }
+                RoadPiece& piece = roadPieces[elementsNext - axes];
                 Append(piece.elements);
                 m_roadByName.insert(piece.record.name, m_roads.size());
                 m_roads.push_back(std::move(piece.record));
             }
         };
+        const size_t roads = roadPieces.size();
         ParallelFor(n, [&](size_t i) {
-            if (Cancelled() || stop.load(std::memory_order_relaxed) || points.load(std::memory_order_relaxed) > m_options.maxPoints) {
+            const bool axis = i < axes;
+            if (Cancelled() || stop.load(std::memory_order_relaxed) ||
+                (!axis && points.load(std::memory_order_relaxed) > m_options.maxPoints)) {
                 state[i].store(kSkipped, std::memory_order_release);
                 return;
             }
-            BuildRoad(m_data.roads[i], pieces[i]);
-            points += pieces[i].points;
+            if (axis) {
+                MakeAxis(*m_axes[i], m_axes[i]->Geometry(), axisPieces[i]);
+                state[i].store(kBuilt, std::memory_order_release);
+                return;
+            }
+            BuildRoad(m_data.roads[i - axes], roadPieces[i - axes]);
+            points += roadPieces[i - axes].points;
             state[i].store(kBuilt, std::memory_order_release);
             const size_t now = ++done;
-            if (m_options.progress && (now % 256 == 0 || now == n)) {
+            if (m_options.progress && (now % 256 == 0 || now == roads)) {
                 std::lock_guard<std::mutex> lock(progressMutex);
-                Progress(now, n);
+                Progress(now, roads);
             }
             addObjects(false);
             addElements(false);
@@ -437,6 +443,12 @@ private:
     }
 
     static constexpr int kPending = 0, kBuilt = 1, kSkipped = 2;
+
+    /// Counts axis i's drawn points against the cap: an error of the LandXML, naming the alignment.
+    bool CheckAxis(const AxisPiece& piece, size_t i) {
+        m_points += piece.points;
+        return WithinPointCap(QStringLiteral("alignment \"%1\"").arg(m_axes[i]->Geometry().name), true);
+    }
 
     /// Adds road i's objects and checks it as a build one by one would: its own fault, a GUID
     /// another holds (before a fault in file order, it is the one named), the drawn point cap.
