@@ -11,6 +11,7 @@
 
 #include "ObjectGuids.h"
 #include "ParallelFor.h"
+#include "RoadPieces.h"
 #include "trel/Categories.h"
 #include "trel/Entities.h"
 #include "trel/ModelLine.h"
@@ -167,51 +168,6 @@ const wchar_t* BandSuffix(BandKind kind, bool left) {
 
 bool IsCurb(BandKind k) { return k == BandKind::VerCurb || k == BandKind::FlushCurb; }
 
-size_t ObjectCount(const RoadSpec& road) {
-    size_t n = 1 + road.segments.size();
-    for (const SegmentSpec& s : road.segments) n += s.left.size() + s.right.size();
-    return n;
-}
-
-// What a road's database objects take, so that its pool is one block.
-size_t PoolBytes(const RoadSpec& road) {
-    constexpr size_t band = std::max({sizeof(CRBZonalSubassemblyObj), sizeof(CRBVerCurbObj), sizeof(CRBFlushCurbObj)});
-    size_t bytes = sizeof(CRBRoadObj) + road.segments.size() * sizeof(CRBRoadSegmentObj);
-    for (const SegmentSpec& s : road.segments) bytes += (s.left.size() + s.right.size()) * band;
-    return bytes;
-}
-
-/// What one road makes, built apart from the others (on any thread) and added in file order.
-struct RoadRecord {
-    QString name;
-    std::shared_ptr<AxisDbObject> axis;
-    std::vector<const CRBRoadSegmentObj*> segments;  // in the database's pool of the road
-    std::vector<std::vector<GUID>> leftBands, rightBands;  // per segment, per band
-};
-
-/// An object of a road and where the file has it, for naming it when its GUID is another's.
-struct PlacedObject {
-    RBDbObject* object = nullptr;  // in its road's pool
-    int segment = -1;  // -1: the road itself
-    int band = -1;     // -1: the segment itself
-    bool left = false;
-};
-
-struct RoadPiece {
-    bool built = false;
-    QString error;
-    size_t points = 0;
-    RoadRecord record;
-    std::shared_ptr<RBObjectPool> pool;  // the road's database objects, made together
-    std::vector<PlacedObject> objects;  // in the order the database takes them
-    std::vector<OwnerPtr<vorm::IElement>> elements;
-};
-
-struct AxisPiece {
-    size_t points = 0;
-    std::vector<OwnerPtr<vorm::IElement>> elements;
-};
-
 // File stakes are the axis's own stakes (stations before equations); they must lie on the axis.
 bool ToStake(const AxisDbObject& axis, double station, const QString& path, double& stake, QString& what, QString& where) {
     const double start = axis.StartStake(), end = axis.StartStake() + axis.AxisLength();
@@ -358,91 +314,74 @@ private:
     // build throws away whole), if no other thread has that turn, as far as they are built.
     // The axes' drawings are made first in the same way, and taken before the roads.
     bool AddRoads() {
-        const size_t axes = m_axes.size(), n = axes + m_data.roads.size();
+        const size_t axes = m_axes.size(), roads = m_data.roads.size();
         std::vector<AxisPiece> axisPieces(axes);
-        std::vector<RoadPiece> roadPieces(m_data.roads.size());
-        std::unique_ptr<std::atomic<int>[]> state(new std::atomic<int>[n]);  // axes, then roads
-        for (size_t i = 0; i < n; ++i) state[i].store(kPending, std::memory_order_relaxed);
+        std::vector<RoadPiece> roadPieces(roads);
+        InOrder order(axes + roads);  // axes, then roads
+        InOrder::Taker objects, elements;
         std::atomic<size_t> points{0}, done{0};
         std::atomic<bool> stop{false};
-        std::mutex progressMutex, objectsTurn, elementsTurn;
-        size_t objectsNext = 0, elementsNext = 0;  // each under its turn
+        std::mutex progressMutex;
         bool objectsAdded = true;
-        auto takeTurn = [](std::mutex& turn, bool wait) {
-            std::unique_lock<std::mutex> lock(turn, std::defer_lock);
-            if (wait)
-                lock.lock();
-            else
-                lock.try_lock();
-            return lock;
-        };
-        auto addObjects = [&](bool wait) {
-            const auto lock = takeTurn(objectsTurn, wait);
-            if (!lock.owns_lock()) return;
-            for (; objectsNext < n && !stop.load(); ++objectsNext) {
-                std::atomic<int>& now = state[objectsNext];
-                if (now.load(std::memory_order_acquire) == kPending) return;
-                if (now.load(std::memory_order_acquire) == kSkipped) {
-                    if (Cancelled() || objectsNext < axes) break;  // only roads are skipped for the cap
-                    BuildRoad(m_data.roads[objectsNext - axes], roadPieces[objectsNext - axes]);
-                    now.store(kBuilt, std::memory_order_release);
+        auto addObjects = [&](size_t i) {
+            if (stop.load()) return false;
+            const InOrder::State now = order.Get(i);
+            if (now == InOrder::Pending) return false;
+            if (now == InOrder::Skipped) {
+                if (Cancelled() || i < axes) {  // only roads are skipped for the cap
+                    stop = true;
+                    return false;
                 }
-                const bool fine = objectsNext < axes ? CheckAxis(axisPieces[objectsNext], objectsNext)
-                                                     : CheckAndAddObjects(roadPieces, objectsNext - axes);
-                if (!fine) {
-                    objectsAdded = false;
-                    break;
-                }
+                BuildRoad(m_data.roads[i - axes], roadPieces[i - axes]);
+                order.Set(i, InOrder::Made);
             }
-            if (objectsNext < n) stop = true;
+            if (i < axes ? CheckAxis(axisPieces[i], i) : CheckAndAddObjects(roadPieces, i - axes)) return true;
+            objectsAdded = false;
+            stop = true;
+            return false;
         };
-        auto addElements = [&](bool wait) {
-            const auto lock = takeTurn(elementsTurn, wait);
-            if (!lock.owns_lock()) return;
-            for (; elementsNext < n && state[elementsNext].load(std::memory_order_acquire) == kBuilt; ++elementsNext) {
-                if (elementsNext < axes) {
-                    Append(axisPieces[elementsNext].elements);
-                    continue;
-                }
-                RoadPiece& piece = roadPieces[elementsNext - axes];
-                Append(piece.elements);
-                m_roadByName.insert(piece.record.name, m_roads.size());
-                m_roads.push_back(std::move(piece.record));
+        auto addElements = [&](size_t i) {
+            if (order.Get(i) != InOrder::Made) return false;
+            if (i < axes) {
+                Append(axisPieces[i].elements);
+                return true;
             }
+            RoadPiece& piece = roadPieces[i - axes];
+            Append(piece.elements);
+            m_roadByName.insert(piece.record.name, m_roads.size());
+            m_roads.push_back(std::move(piece.record));
+            return true;
         };
-        const size_t roads = roadPieces.size();
-        ParallelFor(n, [&](size_t i) {
+        ParallelFor(order.Size(), [&](size_t i) {
             const bool axis = i < axes;
             if (Cancelled() || stop.load(std::memory_order_relaxed) ||
                 (!axis && points.load(std::memory_order_relaxed) > m_options.maxPoints)) {
-                state[i].store(kSkipped, std::memory_order_release);
+                order.Set(i, InOrder::Skipped);
                 return;
             }
             if (axis) {
                 MakeAxis(*m_axes[i], m_axes[i]->Geometry(), axisPieces[i]);
-                state[i].store(kBuilt, std::memory_order_release);
+                order.Set(i, InOrder::Made);
                 return;
             }
             BuildRoad(m_data.roads[i - axes], roadPieces[i - axes]);
             points += roadPieces[i - axes].points;
-            state[i].store(kBuilt, std::memory_order_release);
+            order.Set(i, InOrder::Made);
             const size_t now = ++done;
             if (m_options.progress && (now % 256 == 0 || now == roads)) {
                 std::lock_guard<std::mutex> lock(progressMutex);
                 Progress(now, roads);
             }
-            addObjects(false);
-            addElements(false);
+            objects.TakeFrom(order, false, addObjects);
+            elements.TakeFrom(order, false, addElements);
         });
-        // Every road is built or skipped now: what is left is taken here.
-        addObjects(true);
+        // Every piece is made or skipped now: what is left is taken here.
+        objects.TakeFrom(order, true, addObjects);
         if (Cancelled()) return FailCancelled();
         if (!objectsAdded) return false;
-        addElements(true);
+        elements.TakeFrom(order, true, addElements);
         return true;
     }
-
-    static constexpr int kPending = 0, kBuilt = 1, kSkipped = 2;
 
     /// Counts axis i's drawn points against the cap: an error of the LandXML, naming the alignment.
     bool CheckAxis(const AxisPiece& piece, size_t i) {
@@ -476,21 +415,7 @@ private:
             for (PlacedObject& placed : pieces[r].objects) {
                 const GUID id = placed.object->GetGUID();
                 if (m_out.database.AddObject(pieces[r].pool, placed.object)) continue;
-                const RoadSpec& road = m_data.roads[r];
-                QString path = road.path;
-                GUID given = road.guid;
-                if (placed.segment >= 0) {
-                    const SegmentSpec& seg = road.segments[static_cast<size_t>(placed.segment)];
-                    path = seg.path;
-                    given = seg.guid;
-                    if (placed.band >= 0) {
-                        const size_t b = static_cast<size_t>(placed.band);
-                        const std::vector<GUID>& bands = placed.left ? seg.leftGuids : seg.rightGuids;
-                        path = QStringLiteral("%1.%2[%3]").arg(seg.path, placed.left ? "left" : "right").arg(b);
-                        given = b < bands.size() ? bands[b] : GUID{};
-                    }
-                }
-                if (!vorm::GuidUtils::IsNull(given)) path += QStringLiteral(".guid");
+                const QString path = PlaceInFile(m_data.roads[r], placed.segment, placed.band, placed.left);
                 return Fail(path, QStringLiteral("the GUID %1 is another object's").arg(QString::fromStdWString(vorm::GuidUtils::ToString(id))));
             }
             // The database holds the pool now; the list of where each object came from can go.
