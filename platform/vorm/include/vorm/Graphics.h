@@ -85,6 +85,12 @@ struct OffsetRun {
     bool reversed = false;
 };
 
+/// A polyline through runs beside an axis, as `IPolyline3d::CreateOffset` makes it.
+struct OffsetLine {
+    std::vector<OffsetRun> runs;
+    bool closed = false;
+};
+
 /// An open polyline (used for tessellated alignments and edges).
 class IPolyline3d : public ICurve3d {
 public:
@@ -118,6 +124,8 @@ public:
     static OwnerPtr<IGraphicsCurve3d> Create(const ICurve3d& curve);
     /// Takes the curve itself, with no copy.
     static OwnerPtr<IGraphicsCurve3d> Create(OwnerPtr<ICurve3d> curve);
+    /// A straight segment as a node; its geometry is an `ILine3d` made in the same allocation.
+    static OwnerPtr<IGraphicsCurve3d> CreateLine(const Vector3d& start, const Vector3d& end);
     virtual const ICurve3d* GetGeometry() const = 0;
 };
 
