@@ -92,7 +92,7 @@ class CompactGenericElement final : public ElementBase<IGenericElement> {
 public:
     template <class... Nodes>
     CompactGenericElement(const UniIdentity& c, OwnerPtr<IExternalObject> ext, Nodes&&... nodes)
-        : ElementBase(c), m_shape(std::forward<Nodes>(nodes)...), m_ext(std::move(ext)) {
+        : ElementBase(c), m_shape(std::forward<Nodes>(nodes)...), m_ext(ext.release()) {
         if (m_ext) m_ext->SetOwnerElement(this);
     }
     IExternalObject* GetExternalObject() const override { return m_ext.get(); }
@@ -105,7 +105,8 @@ public:
 
 private:
     Shape m_shape;
-    OwnerPtr<IExternalObject> m_ext;
+    // A plain owner: the object goes through its virtual destructor, as its deleter would have it.
+    std::unique_ptr<IExternalObject> m_ext;
     std::unique_ptr<OwnerPtr<IGraphicsElementShape>> m_replaced;
 };
 
