@@ -76,6 +76,10 @@ std::string DescribeNode(const vorm::IGraphicsNode& n) {
         Vector3d nearest;
         s += " near " + Num(g->DistanceInPlan({12, -4, 0}, &nearest)) + Pt(nearest);
     }
+    if (auto* t = static_cast<const vorm::IGraphicsText*>(n.QueryObject(vorm::IGraphicsText::ClassType()))) {
+        s += " text at " + Pt(t->GetPosition()) + " angle " + Num(t->GetAngle()) + " ";
+        for (wchar_t c : t->GetText()) s += static_cast<char>(c);
+    }
     return s;
 }
 
@@ -336,6 +340,35 @@ TEST_F(CompactElementTest, ALargeBatchIsIndexedAsOneByOneWouldBe) {
         EXPECT_EQ(extents.maxX, (n - 1) * 2.0 + 1);
         EXPECT_EQ(extents.maxY, y + 1);
     }
+}
+
+// An axis's ticks and labels live in blocks of the shape; child by child it is the shape the
+// nodes make when added one by one, and it grows and copies as that one does.
+TEST(AxisShape, AnswersAsItsLineTicksAndLabelsAddedOneByOne) {
+    std::vector<vorm::AxisTick> ticks;
+    auto apart = vorm::IGraphicsElementShape::Create(0);
+    apart->AddChild(vorm::IGraphicsCurve3d::Create(OwnerPtr<vorm::ICurve3d>(vorm::IPolyline3d::Create({{0, 0, 0}, {50, 0, 0}, {60, 5, 0}}))));
+    for (int i = 0; i < 6; ++i) {
+        const bool labelled = i % 3 == 0;
+        const Vector3d a(i * 10.0, -1.5, 0), b(i * 10.0, 1.5, 0);
+        ticks.push_back({a, b, labelled, {i * 10.0, -5, 0}, labelled ? L"K0+0" + std::to_wstring(i) + L"0.000" : L"", 0.25 * i});
+        apart->AddChild(vorm::IGraphicsCurve3d::CreateLine(a, b));
+        if (labelled) apart->AddChild(vorm::IGraphicsText::Create({i * 10.0, -5, 0}, ticks.back().label, 0.25 * i));
+    }
+    auto axis = vorm::IGraphicsElementShape::CreateAxis(vorm::IPolyline3d::Create({{0, 0, 0}, {50, 0, 0}, {60, 5, 0}}), ticks);
+    EXPECT_EQ(axis->GetChildCount(), 1 + 6 + 2);
+    EXPECT_EQ(DescribeShape(axis.get()), DescribeShape(apart.get()));
+    for (auto* s : {axis.get(), apart.get()}) {
+        s->AddChild(vorm::IGraphicsPolygon::Create({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}));
+        s->Translate({0.5, 0.25, 0});
+        s->SetIsSnappable(false);
+    }
+    EXPECT_EQ(DescribeShape(axis.get()), DescribeShape(apart.get()));
+    EXPECT_EQ(DescribeShape(axis->Clone().get()), DescribeShape(apart.get()));
+    // With no line the first tick is child 0.
+    auto bare = vorm::IGraphicsElementShape::CreateAxis(nullptr, {ticks[1]});
+    ASSERT_EQ(bare->GetChildCount(), 1);
+    EXPECT_EQ(DescribeNode(*bare->GetChild(0)), DescribeNode(*vorm::IGraphicsCurve3d::CreateLine(ticks[1].start, ticks[1].end)));
 }
 
 TEST(StakeTickNode, IsACurveNodeWhoseGeometryIsALineAndCopiesAsOne) {

@@ -72,7 +72,6 @@ std::shared_ptr<const vorm::OffsetSamples> SampleAxis(const AxisDbObject& axis, 
 
 // Every drawn point is counted, so a model too large to draw is refused instead of exhausting memory.
 OwnerPtr<vorm::IGraphicsElementShape> AxisShape(const AxisDbObject& axis, size_t& points) {
-    auto shape = vorm::IGraphicsElementShape::Create(0);
     const double start = axis.StartStake(), end = axis.StartStake() + axis.AxisLength();
     std::vector<Vector3d> line;
     for (double s : axis.SampleStakesForDrawing(start, end, 0.0, kChordError)) {
@@ -80,7 +79,9 @@ OwnerPtr<vorm::IGraphicsElementShape> AxisShape(const AxisDbObject& axis, size_t
         if (axis.GetPointAtStake(s, p, d, false)) line.push_back(p);
     }
     points += line.size();
-    if (line.size() >= 2) shape->AddChild(vorm::IGraphicsCurve3d::Create(OwnerPtr<vorm::ICurve3d>(vorm::IPolyline3d::Create(std::move(line)))));
+    OwnerPtr<vorm::ICurve3d> axisLine;
+    if (line.size() >= 2) axisLine = vorm::IPolyline3d::Create(std::move(line));
+    std::vector<vorm::AxisTick> ticks;
     // Ticks at whole stations as the designer reads them (after station equations), longer and
     // labelled every label spacing; stations a forward jump skips have no tick.
     std::wstring unused;
@@ -99,12 +100,14 @@ OwnerPtr<vorm::IGraphicsElementShape> AxisShape(const AxisDbObject& axis, size_t
         const bool labelled = std::fabs(std::remainder(t, labelSpacing)) < kStakeTolerance;
         points += labelled ? 3 : 2;
         const double half = labelled ? 3.0 : 1.5;
-        shape->AddChild(vorm::IGraphicsCurve3d::CreateLine(p - right * half, p + right * half));
-        if (labelled)
-            shape->AddChild(vorm::IGraphicsText::Create(p - right * 5.0, axis.GetStakeDimStr(t, L"", nullptr, false),
-                                                        std::atan2(d.Y(), d.X())));
+        ticks.push_back({p - right * half, p + right * half, labelled, {}, {}, 0.0});
+        if (labelled) {
+            ticks.back().labelAt = p - right * 5.0;
+            ticks.back().label = axis.GetStakeDimStr(t, L"", nullptr, false);
+            ticks.back().labelAngle = std::atan2(d.Y(), d.X());
+        }
     }
-    return shape;
+    return vorm::IGraphicsElementShape::CreateAxis(std::move(axisLine), std::move(ticks));
 }
 
 OwnerPtr<vorm::ICurve3d> MakeCurve(const CurveSpec& c) {

@@ -12,6 +12,7 @@ namespace {
 using detail::CurveImpl;
 using detail::GraphicsCurve3d;
 using detail::GraphicsPolygon;
+using detail::GraphicsText;
 using detail::Line3d;
 using detail::RingDistance;
 using detail::SegmentDistance;
@@ -103,25 +104,6 @@ public:
 private:
     std::vector<Vector3d> m_pts;
     Box2d m_bounds;  // asked on every draw and hit test
-};
-
-class GraphicsText final : public IGraphicsText {
-public:
-    GraphicsText(const Vector3d& p, std::wstring t, double a) : m_p(p), m_text(std::move(t)), m_angle(a) {}
-    const char* ObjectKind() const override { return ClassType(); }
-    void* QueryObject(const char* kind) const override { return QueryKinds<IGraphicsText>(this, kind); }
-    const Vector3d& GetPosition() const override { return m_p; }
-    const std::wstring& GetText() const override { return m_text; }
-    double GetAngle() const override { return m_angle; }
-    Box2d GetBounds() const override { Box2d b; b.Add(m_p); return b; }
-    // Labels are never pick targets.
-    double DistanceInPlan(const Vector3d&) const override { return 1e300; }
-    void Translate(const Vector3d& v) override { m_p += v; }
-    OwnerPtr<IGraphicsNode> CloneNode() const override { return OwnerPtr<IGraphicsNode>(new GraphicsText(m_p, m_text, m_angle)); }
-private:
-    Vector3d m_p;
-    std::wstring m_text;
-    double m_angle;
 };
 
 class GraphicsElementShape final : public IGraphicsElementShape {

@@ -1,7 +1,8 @@
 #pragma once
-// What the curve and node kinds of Graphics.cpp and OffsetGeometry.cpp share.
+// The curve and node kinds that shapes and elements hold, apart or in place.
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -120,6 +121,25 @@ public:
 private:
     std::vector<Vector3d> m_ring;
     Box2d m_bounds;
+};
+
+class GraphicsText final : public IGraphicsText {
+public:
+    GraphicsText(const Vector3d& p, std::wstring t, double a) : m_p(p), m_text(std::move(t)), m_angle(a) {}
+    const char* ObjectKind() const override { return ClassType(); }
+    void* QueryObject(const char* kind) const override { return QueryKinds<IGraphicsText>(this, kind); }
+    const Vector3d& GetPosition() const override { return m_p; }
+    const std::wstring& GetText() const override { return m_text; }
+    double GetAngle() const override { return m_angle; }
+    Box2d GetBounds() const override { Box2d b; b.Add(m_p); return b; }
+    // Labels are never pick targets.
+    double DistanceInPlan(const Vector3d&) const override { return 1e300; }
+    void Translate(const Vector3d& v) override { m_p += v; }
+    OwnerPtr<IGraphicsNode> CloneNode() const override { return OwnerPtr<IGraphicsNode>(new GraphicsText(m_p, m_text, m_angle)); }
+private:
+    Vector3d m_p;
+    std::wstring m_text;
+    double m_angle;
 };
 
 }  // namespace vorm::detail

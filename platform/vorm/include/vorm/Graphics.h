@@ -1,6 +1,7 @@
 #pragma once
 /// Curves, graphics nodes, element shapes, node references and temporary dimensions.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "vorm/Object.h"
@@ -154,11 +155,24 @@ public:
     virtual double GetAngle() const = 0;
 };
 
+/// A stake tick across an axis, with the label it has, if any.
+struct AxisTick {
+    Vector3d start, end;
+    bool labelled = false;
+    Vector3d labelAt;
+    std::wstring label;
+    double labelAngle = 0.0;
+};
+
 /// The shape of an element: child nodes on a render layer.
 class IGraphicsElementShape : public IGraphicsNode {
 public:
     VORM_DECLARE_CLASS_TYPE("vorm::IGraphicsElementShape")
     static OwnerPtr<IGraphicsElementShape> Create(int renderLayer);
+    /// An axis's shape on layer 0: the line (when not null), then each tick as a line node
+    /// (`IGraphicsCurve3d::CreateLine`) followed by its label as a text node, the ticks and the
+    /// labels each held in one block. It answers and grows as a created shape given those nodes.
+    static OwnerPtr<IGraphicsElementShape> CreateAxis(OwnerPtr<ICurve3d> line, std::vector<AxisTick> ticks);
     virtual int GetRenderLayer() const = 0;
     virtual void AddChild(OwnerPtr<IGraphicsNode> child) = 0;
     virtual int GetChildCount() const = 0;
