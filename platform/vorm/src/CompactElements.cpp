@@ -17,6 +17,15 @@ using detail::OffsetPath;
 using detail::OffsetPolygon;
 using detail::OffsetPolyline3d;
 
+/// What a road part rarely has, apart so that the million that have none pay one pointer: a
+/// shape set in place of the one made with it, children added later, a pen width.
+struct RareParts {
+    bool replaced = false;
+    OwnerPtr<IGraphicsElementShape> replacement;
+    std::vector<OwnerPtr<IGraphicsNode>> more;
+    double lineWidth = 0.0;
+};
+
 /// A shape on render layer 0 whose first N children live in it; children added later live apart.
 template <class Node, size_t N>
 class InlineShape final : public IGraphicsElementShape {
@@ -27,23 +36,24 @@ public:
     void* QueryObject(const char* kind) const override { return QueryKinds<IGraphicsElementShape>(this, kind); }
     int GetRenderLayer() const override { return 0; }
     void AddChild(OwnerPtr<IGraphicsNode> child) override {
-        if (!child) return;
-        if (!m_more) m_more = std::make_unique<std::vector<OwnerPtr<IGraphicsNode>>>();
-        m_more->push_back(std::move(child));
+        if (child) Rare().more.push_back(std::move(child));
     }
-    int GetChildCount() const override { return static_cast<int>(N + (m_more ? m_more->size() : 0)); }
+    int GetChildCount() const override { return static_cast<int>(N + (m_rare ? m_rare->more.size() : 0)); }
     const IGraphicsNode* GetChild(int i) const override {
         if (i < 0) return nullptr;
         if (static_cast<size_t>(i) < N) return &m_nodes[static_cast<size_t>(i)];
         const size_t k = static_cast<size_t>(i) - N;
-        return m_more && k < m_more->size() ? (*m_more)[k].get() : nullptr;
+        return m_rare && k < m_rare->more.size() ? m_rare->more[k].get() : nullptr;
     }
     void SetIsSnappable(bool on) override { m_snappable = on; }
     bool IsSnappable() const override { return m_snappable; }
     void SetIsSelectable(bool on) override { m_selectable = on; }
     bool IsSelectable() const override { return m_selectable; }
-    void SetLineWidth(double px) override { m_lineWidth = std::isfinite(px) && px > 0 ? std::min(px, 64.0) : 0.0; }
-    double GetLineWidth() const override { return m_lineWidth; }
+    void SetLineWidth(double px) override {
+        const double width = std::isfinite(px) && px > 0 ? std::min(px, 64.0) : 0.0;
+        if (width != 0.0 || m_rare) Rare().lineWidth = width;
+    }
+    double GetLineWidth() const override { return m_rare ? m_rare->lineWidth : 0.0; }
     Box2d GetBounds() const override {
         Box2d b;
         ForEachChild([&](const IGraphicsNode& c) { b.Add(c.GetBounds()); });
@@ -56,31 +66,43 @@ public:
     }
     void Translate(const Vector3d& v) override {
         for (Node& n : m_nodes) n.Translate(v);
-        if (m_more)
-            for (auto& c : *m_more) c->Translate(v);
+        if (m_rare)
+            for (auto& c : m_rare->more) c->Translate(v);
     }
     // A copy is a shape of the common kind, which grows as any does.
     OwnerPtr<IGraphicsElementShape> Clone() const override {
         auto s = IGraphicsElementShape::Create(0);
         s->SetIsSnappable(m_snappable);
         s->SetIsSelectable(m_selectable);
-        s->SetLineWidth(m_lineWidth);
+        s->SetLineWidth(GetLineWidth());
         ForEachChild([&](const IGraphicsNode& c) { s->AddChild(c.CloneNode()); });
         return s;
     }
     OwnerPtr<IGraphicsNode> CloneNode() const override { return OwnerPtr<IGraphicsNode>(Clone().release()); }
 
+    // The element's shape: this one, or the one set in its place (which may be none).
+    const IGraphicsElementShape* Shown() const {
+        return m_rare && m_rare->replaced ? m_rare->replacement.get() : this;
+    }
+    void Replace(OwnerPtr<IGraphicsElementShape> shape) {
+        Rare().replaced = true;
+        Rare().replacement = std::move(shape);
+    }
+
 private:
     template <class F>
     void ForEachChild(F&& f) const {
         for (const Node& n : m_nodes) f(n);
-        if (m_more)
-            for (const auto& c : *m_more) f(*c);
+        if (m_rare)
+            for (const auto& c : m_rare->more) f(*c);
+    }
+    RareParts& Rare() {
+        if (!m_rare) m_rare = std::make_unique<RareParts>();
+        return *m_rare;
     }
 
     std::array<Node, N> m_nodes;
-    std::unique_ptr<std::vector<OwnerPtr<IGraphicsNode>>> m_more;
-    double m_lineWidth = 0.0;
+    std::unique_ptr<RareParts> m_rare;
     bool m_snappable = true;
     bool m_selectable = true;
 };
@@ -96,10 +118,9 @@ public:
         if (m_ext) m_ext->SetOwnerElement(this);
     }
     IExternalObject* GetExternalObject() const override { return m_ext.get(); }
-    const IGraphicsElementShape* GetElementShape() const override { return m_replaced ? m_replaced->get() : &m_shape; }
+    const IGraphicsElementShape* GetElementShape() const override { return m_shape.Shown(); }
     void SetElementShape(OwnerPtr<IGraphicsElementShape> shape) override {
-        if (!m_replaced) m_replaced = std::make_unique<OwnerPtr<IGraphicsElementShape>>();
-        *m_replaced = std::move(shape);
+        m_shape.Replace(std::move(shape));
         ShapeChanged();
     }
 
@@ -107,7 +128,6 @@ private:
     Shape m_shape;
     // A plain owner: the object goes through its virtual destructor, as its deleter would have it.
     std::unique_ptr<IExternalObject> m_ext;
-    std::unique_ptr<OwnerPtr<IGraphicsElementShape>> m_replaced;
 };
 
 using OffsetCurveNode = InlineGraphicsCurve3d<OffsetPolyline3d>;
