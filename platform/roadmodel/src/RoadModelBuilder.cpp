@@ -73,8 +73,10 @@ std::shared_ptr<const vorm::OffsetSamples> SampleAxis(const AxisDbObject& axis, 
 // Every drawn point is counted, so a model too large to draw is refused instead of exhausting memory.
 OwnerPtr<vorm::IGraphicsElementShape> AxisShape(const AxisDbObject& axis, size_t& points) {
     const double start = axis.StartStake(), end = axis.StartStake() + axis.AxisLength();
+    const std::vector<double> stakes = axis.SampleStakesForDrawing(start, end, 0.0, kChordError);
     std::vector<Vector3d> line;
-    for (double s : axis.SampleStakesForDrawing(start, end, 0.0, kChordError)) {
+    line.reserve(stakes.size());  // the polyline keeps the vector as it is, room and all
+    for (double s : stakes) {
         Vector3d p, d;
         if (axis.GetPointAtStake(s, p, d, false)) line.push_back(p);
     }
