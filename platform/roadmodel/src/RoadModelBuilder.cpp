@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <deque>
 #include <mutex>
 #include <thread>
 
@@ -167,6 +168,15 @@ const wchar_t* BandSuffix(BandKind kind, bool left) {
     return suffixes[2 * static_cast<size_t>(kind) + (left ? 1 : 0)].c_str();
 }
 
+// " joint 7" and the like, made once for the process: joint names point at them.
+const wchar_t* JointSuffix(int index) {
+    static std::mutex mutex;
+    static std::deque<std::wstring> made;  // never shrinks
+    std::lock_guard<std::mutex> lock(mutex);
+    while (made.size() <= static_cast<size_t>(index)) made.push_back(QStringLiteral(" joint %1").arg(made.size()).toStdWString());
+    return made[static_cast<size_t>(index)].c_str();
+}
+
 bool IsCurb(BandKind k) { return k == BandKind::VerCurb || k == BandKind::FlushCurb; }
 
 /// What one road makes, built apart from the others (on any thread) and added in file order.
@@ -327,14 +337,17 @@ private:
         }
         out.elements.push_back(Generic(Axis_CATEGORY, vorm::NewObject<AxisEntity>(axis.GetGUID()), std::move(shape), a.name));
         const auto& h = a.horizontal;
+        std::shared_ptr<const std::wstring> axisName;
         for (int i = 0; i <= h.elementCount(); ++i) {
             const double stake = i < h.elementCount() ? h.elementStake(i) : h.endStake();
             Vector3d p, d;
             if (!axis.GetPointAtStake(stake, p, d, false)) continue;
+            // The axis's name shared by its joints, each made whole when first asked for.
+            if (!axisName) axisName = std::make_shared<const std::wstring>(a.name.toStdWString());
             out.elements.push_back(Named(vorm::IGenericElement::CreateWithRing(
                                              InterPoint_CATEGORY, vorm::NewObject<TrelFeatureEntity>(axis.GetGUID(), QStringLiteral("joint")),
                                              Octagon(p, 0.8)),
-                                         QStringLiteral("%1 joint %2").arg(a.name).arg(i)));
+                                         axisName, JointSuffix(i)));
         }
         out.points += 8 * (h.elementCount() + 1);
     }
