@@ -103,12 +103,8 @@ OwnerPtr<vorm::IGraphicsElementShape> AxisShape(const AxisDbObject& axis, size_t
         const bool labelled = std::fabs(std::remainder(t, labelSpacing)) < kStakeTolerance;
         points += labelled ? 3 : 2;
         const double half = labelled ? 3.0 : 1.5;
-        ticks.push_back({p - right * half, p + right * half, labelled, {}, {}, 0.0});
-        if (labelled) {
-            ticks.back().labelAt = p - right * 5.0;
-            ticks.back().label = axis.GetStakeDimStr(t, L"", nullptr, false);
-            ticks.back().labelAngle = std::atan2(d.Y(), d.X());
-        }
+        ticks.push_back({p - right * half, p + right * half, labelled, p - right * 5.0,
+                         labelled ? axis.GetStakeDimStr(t, L"", nullptr, false) : std::wstring(), std::atan2(d.Y(), d.X())});
     }
     return vorm::IGraphicsElementShape::CreateAxis(std::move(axisLine), std::move(ticks));
 }
@@ -342,8 +338,7 @@ private:
             const double stake = i < h.elementCount() ? h.elementStake(i) : h.endStake();
             Vector3d p, d;
             if (!axis.GetPointAtStake(stake, p, d, false)) continue;
-            // The axis's name shared by its joints, each made whole when first asked for.
-            if (!axisName) axisName = std::make_shared<const std::wstring>(a.name.toStdWString());
+            if (!axisName) axisName = std::make_shared<const std::wstring>(a.name.toStdWString());  // for all its joints
             out.elements.push_back(Named(vorm::IGenericElement::CreateWithRing(
                                              InterPoint_CATEGORY, vorm::NewObject<TrelFeatureEntity>(axis.GetGUID(), QStringLiteral("joint")),
                                              Octagon(p, 0.8)),
@@ -470,8 +465,7 @@ private:
             out.points += 2 * samples->Size();
             leftEdge.push_back({samples, -leftWidth, false});
             rightEdge.push_back({samples, rightWidth, false});
-            std::vector<vorm::OffsetLine> outline(1);
-            outline[0] = {{{samples, -leftWidth, false}, {samples, rightWidth, true}}, true};
+            std::vector<vorm::OffsetLine> outline{vorm::OffsetLine{{{samples, -leftWidth, false}, {samples, rightWidth, true}}, true}};
             parts.push_back(Named(vorm::IGenericElement::CreateWithOffsetLines(SEGMENT_CATEGORY, vorm::NewObject<TrelEntitySection>(seg->GetGUID()),
                                                                             std::move(outline)),
                                   segName, nullptr));
