@@ -176,18 +176,6 @@ const wchar_t* JointSuffix(int index) {
 
 bool IsCurb(BandKind k) { return k == BandKind::VerCurb || k == BandKind::FlushCurb; }
 
-// File stakes are the axis's own stakes (stations before equations); they must lie on the axis.
-bool ToStake(const AxisDbObject& axis, double station, const QString& path, double& stake, QString& what, QString& where) {
-    const double start = axis.StartStake(), end = axis.StartStake() + axis.AxisLength();
-    if (station < start - kStakeTolerance || station > end + kStakeTolerance) {
-        where = path;
-        what = QStringLiteral("stake %1 lies outside the axis \"%2\" (%3 to %4)").arg(station).arg(axis.Name()).arg(start).arg(end);
-        return false;
-    }
-    stake = std::clamp(station, start, end);
-    return true;
-}
-
 class Builder {
 public:
     Builder(const RoadFileData& data, const std::vector<geo::Alignment>& alignments, QString source, QString landxml,
@@ -196,12 +184,16 @@ public:
           m_options(options), m_out(out) {}
     /// The readers' data is the builder's to take: alignments move into the axes, and each
     /// road's part of the file goes once its objects are in the database.
-    void Consume(RoadFileData& data, std::vector<geo::Alignment>& alignments) {
-        m_spentData = &data;
-        m_ownAlignments = &alignments;
+    void Consume(RoadFileData& data, std::vector<geo::Alignment>& alignments) { m_spentData = &data; m_ownAlignments = &alignments; }
+
+    bool Run(QString& error) {
+        if (Build()) return true;
+        error = m_error;
+        return false;
     }
 
-    bool Run() {
+private:
+    bool Build() {
         Reserve();
         if (!AddAxes() || !AddRoads()) return false;
         for (const GripSpec& g : m_data.grips)
@@ -218,22 +210,14 @@ public:
         for (const AreaSpec& area : m_data.areas) AddArea(area);
         return true;
     }
-    const QString& Error() const { return m_error; }
 
-private:
     // The objects and elements the file asks for, counted up front so that the containers of a
     // large model are allocated once.
     void Reserve() {
         size_t objects = m_alignments.size(), elements = 0;
         for (const geo::Alignment& a : m_alignments) elements += 2 + static_cast<size_t>(std::max(0, a.horizontal.elementCount()));
-        for (const RoadSpec& r : m_data.roads) {
-            objects += 1 + r.segments.size();
-            elements += 1 + r.segments.size();
-            for (const SegmentSpec& seg : r.segments) {
-                objects += seg.left.size() + seg.right.size();
-                elements += seg.left.size() + seg.right.size();
-            }
-        }
+        for (const RoadSpec& r : m_data.roads) objects += ObjectCount(r);  // an element each too
+        elements += objects - m_alignments.size();
         elements += m_data.grips.size() + m_data.modelLines.size() + m_data.multiSegments.size() + m_data.cadDrawings.size() +
                     m_data.areas.size();
         m_out.database.Reserve(objects);
@@ -317,14 +301,11 @@ private:
         out.points += 8 * (h.elementCount() + 1);
     }
 
-    // Roads are independent of one another: each is built on any free thread, then added in file
-    // order, so the database, the ids and the first error are those of a build one by one. Once
-    // the drawn points pass the cap no more roads are built; the ones skipped are built in order
-    // if the cap turns out to be reached later in file order. The built roads are taken in file
-    // order while the others are still being built: a thread that has built one takes its turn
-    // at checking them and filling the database, and at filling the element list (which a failed
-    // build throws away whole), if no other thread has that turn, as far as they are built.
-    // The axes' drawings are made first in the same way, and taken before the roads.
+    // Roads (and before them the axes' drawings) are built on any free thread and taken in file
+    // order while the rest are built, into the database and the element list (which a failed
+    // build throws away whole): the ids and the first error are those of a build one by one.
+    // Past the drawn point cap no more roads are built; a skipped one is built when its turn
+    // comes if the cap turns out to be reached later in file order.
     bool AddRoads() {
         const size_t axes = m_axes.size(), roads = m_data.roads.size();
         std::vector<AxisPiece> axisPieces(axes);
@@ -354,14 +335,11 @@ private:
         };
         auto addElements = [&](size_t i) {
             if (order.Get(i) != InOrder::Made) return false;
-            if (i < axes) {
-                Append(axisPieces[i].elements);
-                return true;
+            Append(i < axes ? axisPieces[i].elements : roadPieces[i - axes].elements);
+            if (i >= axes) {
+                m_roadByName.insert(roadPieces[i - axes].record.name, m_roads.size());
+                m_roads.push_back(std::move(roadPieces[i - axes].record));
             }
-            RoadPiece& piece = roadPieces[i - axes];
-            Append(piece.elements);
-            m_roadByName.insert(piece.record.name, m_roads.size());
-            m_roads.push_back(std::move(piece.record));
             return true;
         };
         ParallelFor(order.Size(), [&](size_t i) {
@@ -603,18 +581,14 @@ private:
 bool BuildModel(const RoadFileData& data, const std::vector<geo::Alignment>& alignments, const QString& source,
                 const QString& landxmlName, const BuildOptions& options, ModelContent& out, QString& error) {
     Builder b(data, alignments, source, landxmlName, options, out);
-    if (b.Run()) return true;
-    error = b.Error();
-    return false;
+    return b.Run(error);
 }
 
 bool BuildModel(RoadFileData&& data, std::vector<geo::Alignment>&& alignments, const QString& source,
                 const QString& landxmlName, const BuildOptions& options, ModelContent& out, QString& error) {
     Builder b(data, alignments, source, landxmlName, options, out);
     b.Consume(data, alignments);
-    if (b.Run()) return true;
-    error = b.Error();
-    return false;
+    return b.Run(error);
 }
 
 bool BuildModel(const RoadFileData& data, const std::vector<geo::Alignment>& alignments, const QString& source,

@@ -1,6 +1,6 @@
 #pragma once
-// What one road or axis makes while the model is built (on any thread), and how the built pieces
-// are handed on in file order.
+// What one road or axis makes while the model is built (on any thread), the checks of what the
+// file asks of it, and how the built pieces are handed on in file order.
 #include <QString>
 #include <algorithm>
 #include <atomic>
@@ -43,10 +43,25 @@ struct RoadPiece {
     std::vector<vorm::OwnerPtr<vorm::IElement>> elements;
 };
 
+// How far a file's stake may lie off its axis's ends and still be taken as the end.
+constexpr double kFileStakeTolerance = 1e-6;
+
 struct AxisPiece {
     size_t points = 0;
     std::vector<vorm::OwnerPtr<vorm::IElement>> elements;
 };
+
+// File stakes are the axis's own stakes (stations before equations); they must lie on the axis.
+inline bool ToStake(const AxisDbObject& axis, double station, const QString& path, double& stake, QString& what, QString& where) {
+    const double start = axis.StartStake(), end = axis.StartStake() + axis.AxisLength();
+    if (station < start - kFileStakeTolerance || station > end + kFileStakeTolerance) {
+        where = path;
+        what = QStringLiteral("stake %1 lies outside the axis \"%2\" (%3 to %4)").arg(station).arg(axis.Name()).arg(start).arg(end);
+        return false;
+    }
+    stake = std::clamp(station, start, end);
+    return true;
+}
 
 inline size_t ObjectCount(const RoadSpec& road) {
     size_t n = 1 + road.segments.size();
