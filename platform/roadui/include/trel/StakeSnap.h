@@ -25,6 +25,8 @@ public:
     static bool Active();
     /// The pick tolerance of `view` in world units; -1 without a view.
     static double Tolerance(const vorm::IUiView* view);
+    /// The same for a pick tolerance of `pixels` read before (the screen's is read once per input).
+    static double Tolerance(const vorm::IUiView* view, int pixels);
     /// The key point of `axis` nearest `cursor` within `tolerance`, whole stakes at Interval().
     static bool Find(const AxisDbObject& axis, const vorm::Vector3d& cursor, double tolerance, AxisKeyPoint& out);
     /// What designers call a kind of point ("HY"), translated; empty for a whole stake.
