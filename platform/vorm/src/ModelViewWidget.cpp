@@ -464,7 +464,8 @@ void ModelViewWidget::ApplyCursor() {
             type = a->GetCursorType();
             box = a->GetPickBoxSize();
         }
-    if (box <= 0) box = PickNodeReferenceOption::DefaultPixelTolerance();
+    // Only the pick cursor has a box; asking the screen on every refresh costs.
+    if (type == CT_Pick && box <= 0) box = PickNodeReferenceOption::DefaultPixelTolerance();
     if (type == m_appliedCursor && (type != CT_Pick || box == m_appliedPickBox)) return;
     m_appliedCursor = type;
     m_appliedPickBox = box;
