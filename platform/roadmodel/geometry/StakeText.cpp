@@ -12,7 +12,8 @@ QString StakeText::format(double stake, int precision)
     if (!std::isfinite(stake))
         return {};
     precision = std::clamp(precision, 0, 6);
-    const double scale = std::pow(10.0, precision);
+    static const double kScales[] = {1.0, 10.0, 100.0, 1000.0, 10000.0, 100000.0, 1000000.0};
+    const double scale = kScales[precision];
     // Whole units of the last digit; the nudge lets 1.0005 round up although its
     // binary value lies a hair below.
     const double scaled = std::fabs(stake) * scale;
