@@ -203,6 +203,11 @@ public:
         return ids;
     }
 
+    void GetElementIdsAfter(const ElementId& after, std::vector<ElementId>& out) const override {
+        for (size_t i = static_cast<size_t>(std::max<int64_t>(after.AsInt64() + 1, 0)); i < m_owned.size(); ++i)
+            if (m_owned[i]) out.push_back(ElementId(static_cast<int64_t>(i)));
+    }
+
     std::vector<ElementId> AddElements(std::vector<OwnerPtr<IElement>> elements) override {
         // Recorded one by one in a transaction, so that a rollback takes each back.
         if (m_open) return IDocument::AddElements(std::move(elements));

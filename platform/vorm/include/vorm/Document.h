@@ -116,6 +116,12 @@ public:
     virtual size_t GetElementCount() const = 0;
     /// Element ids in the order they were added.
     virtual std::vector<ElementId> GetElementIds() const = 0;
+    /// The ids above `after`, in order, into `out`: what came since a caller last looked, as ids only
+    /// grow until the content is replaced whole. Costs what came, not the whole document.
+    virtual void GetElementIdsAfter(const ElementId& after, std::vector<ElementId>& out) const {
+        for (const ElementId& id : GetElementIds())
+            if (after < id) out.push_back(id);
+    }
     /// Elements whose plan bounds meet the box; O(log n) through the spatial index. The index
     /// holds bounds as floats rounded outward, so an element a float's step outside may come too.
     /// Const reads (this, GetElement, the shapes) may run on several threads at once while
