@@ -64,6 +64,17 @@ class IGenericElement : public IElement {
 public:
     VORM_DECLARE_CLASS_TYPE("vorm::IGenericElement")
     static OwnerPtr<IGenericElement> Create(const UniIdentity& category, OwnerPtr<IExternalObject> external);
+    /// The shapes of a large model's parts, each made with its element in one allocation: a shape
+    /// on render layer 0 with one filled ring (`CreateWithRing`, `CreateWithOffsetRing` as
+    /// `IGraphicsPolygon::CreateOffset`) or one or two curve nodes of polylines beside an axis
+    /// (`CreateWithOffsetLines`; more lines get a shape apart). They answer as a created element
+    /// that was given such a shape; `SetElementShape` replaces it as it does any shape.
+    static OwnerPtr<IGenericElement> CreateWithRing(const UniIdentity& category, OwnerPtr<IExternalObject> external,
+                                                    std::vector<Vector3d> ring);
+    static OwnerPtr<IGenericElement> CreateWithOffsetRing(const UniIdentity& category, OwnerPtr<IExternalObject> external,
+                                                          std::vector<OffsetRun> ring);
+    static OwnerPtr<IGenericElement> CreateWithOffsetLines(const UniIdentity& category, OwnerPtr<IExternalObject> external,
+                                                           std::vector<OffsetLine> lines);
     virtual IExternalObject* GetExternalObject() const = 0;
 };
 
