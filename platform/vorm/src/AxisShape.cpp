@@ -12,10 +12,11 @@ using detail::GraphicsCurve3d;
 using detail::GraphicsText;
 using detail::InlineGraphicsCurve3d;
 using detail::Line3d;
+using detail::ShapeFlags;
 
 using TickNode = InlineGraphicsCurve3d<Line3d>;
 
-class AxisShape final : public IGraphicsElementShape {
+class AxisShape final : public ShapeFlags {
 public:
     AxisShape(OwnerPtr<ICurve3d> line, std::vector<AxisTick> ticks) {
         size_t labels = 0;
@@ -46,12 +47,6 @@ public:
     }
     int GetChildCount() const override { return static_cast<int>(m_order.size()); }
     const IGraphicsNode* GetChild(int i) const override { return i >= 0 && i < GetChildCount() ? m_order[static_cast<size_t>(i)] : nullptr; }
-    void SetIsSnappable(bool on) override { m_snappable = on; }
-    bool IsSnappable() const override { return m_snappable; }
-    void SetIsSelectable(bool on) override { m_selectable = on; }
-    bool IsSelectable() const override { return m_selectable; }
-    void SetLineWidth(double px) override { m_lineWidth = std::isfinite(px) && px > 0 ? std::min(px, 64.0) : 0.0; }
-    double GetLineWidth() const override { return m_lineWidth; }
     Box2d GetBounds() const override {
         Box2d b;
         for (const IGraphicsNode* c : m_order) b.Add(c->GetBounds());
@@ -71,9 +66,7 @@ public:
     // A copy is a shape of the common kind.
     OwnerPtr<IGraphicsElementShape> Clone() const override {
         auto s = IGraphicsElementShape::Create(0);
-        s->SetIsSnappable(m_snappable);
-        s->SetIsSelectable(m_selectable);
-        s->SetLineWidth(m_lineWidth);
+        CopyFlagsTo(*s);
         for (const IGraphicsNode* c : m_order) s->AddChild(c->CloneNode());
         return s;
     }
@@ -85,9 +78,6 @@ private:
     std::vector<GraphicsText> m_labels;
     std::vector<OwnerPtr<IGraphicsNode>> m_more;  // children added later
     std::vector<const IGraphicsNode*> m_order;    // every child, in child order
-    double m_lineWidth = 0.0;
-    bool m_snappable = true;
-    bool m_selectable = true;
 };
 
 }  // namespace

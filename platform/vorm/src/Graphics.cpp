@@ -14,6 +14,7 @@ using detail::GraphicsCurve3d;
 using detail::GraphicsPolygon;
 using detail::GraphicsText;
 using detail::Line3d;
+using detail::ShapeFlags;
 using detail::RingDistance;
 using detail::SegmentDistance;
 
@@ -106,7 +107,7 @@ private:
     Box2d m_bounds;  // asked on every draw and hit test
 };
 
-class GraphicsElementShape final : public IGraphicsElementShape {
+class GraphicsElementShape final : public ShapeFlags {
 public:
     explicit GraphicsElementShape(int layer) : m_layer(layer) {}
     const char* ObjectKind() const override { return ClassType(); }
@@ -117,12 +118,6 @@ public:
     const IGraphicsNode* GetChild(int i) const override {
         return i >= 0 && i < GetChildCount() ? m_children[i].get() : nullptr;
     }
-    void SetIsSnappable(bool on) override { m_snappable = on; }
-    bool IsSnappable() const override { return m_snappable; }
-    void SetIsSelectable(bool on) override { m_selectable = on; }
-    bool IsSelectable() const override { return m_selectable; }
-    void SetLineWidth(double px) override { m_lineWidth = std::isfinite(px) && px > 0 ? std::min(px, 64.0) : 0.0; }
-    double GetLineWidth() const override { return m_lineWidth; }
     Box2d GetBounds() const override { Box2d b; for (const auto& c : m_children) b.Add(c->GetBounds()); return b; }
     double DistanceInPlan(const Vector3d& p) const override {
         double best = 1e300;
@@ -132,18 +127,13 @@ public:
     void Translate(const Vector3d& v) override { for (auto& c : m_children) c->Translate(v); }
     OwnerPtr<IGraphicsElementShape> Clone() const override {
         auto s = new GraphicsElementShape(m_layer);
-        s->m_snappable = m_snappable;
-        s->m_selectable = m_selectable;
-        s->m_lineWidth = m_lineWidth;
+        CopyFlagsTo(*s);
         for (const auto& c : m_children) s->m_children.push_back(c->CloneNode());
         return OwnerPtr<IGraphicsElementShape>(s);
     }
     OwnerPtr<IGraphicsNode> CloneNode() const override { return OwnerPtr<IGraphicsNode>(Clone().release()); }
 private:
     int m_layer;
-    bool m_snappable = true;
-    bool m_selectable = true;
-    double m_lineWidth = 0.0;
     std::vector<OwnerPtr<IGraphicsNode>> m_children;
 };
 

@@ -142,4 +142,28 @@ private:
     double m_angle;
 };
 
+/// The flags and pen width an element shape keeps, alike in every shape kind that holds them.
+class ShapeFlags : public IGraphicsElementShape {
+public:
+    void SetIsSnappable(bool on) override { m_snappable = on; }
+    bool IsSnappable() const override { return m_snappable; }
+    void SetIsSelectable(bool on) override { m_selectable = on; }
+    bool IsSelectable() const override { return m_selectable; }
+    void SetLineWidth(double px) override { m_lineWidth = std::isfinite(px) && px > 0 ? std::min(px, 64.0) : 0.0; }
+    double GetLineWidth() const override { return m_lineWidth; }
+
+protected:
+    /// Gives `to` these flags and this width (a copy of the shape).
+    void CopyFlagsTo(IGraphicsElementShape& to) const {
+        to.SetIsSnappable(m_snappable);
+        to.SetIsSelectable(m_selectable);
+        to.SetLineWidth(m_lineWidth);
+    }
+
+private:
+    double m_lineWidth = 0.0;
+    bool m_snappable = true;
+    bool m_selectable = true;
+};
+
 }  // namespace vorm::detail
