@@ -48,18 +48,35 @@ const QColor& ModelDrawer::Background() {
 void ModelDrawer::Draw(QPainter& painter, const DrawParams& params, const QRect& area) {
     painter.fillRect(QRect(QPoint(0, 0), area.size()), Background());
     if (!params.doc || !params.styles) return;
-    if (params.overview) CoarsePicture::Draw(painter, params, area);
-    else DrawDetail(painter, params, area);
+    if (!params.overview) {
+        DrawDetail(painter, params, area, false);
+        return;
+    }
+    CoarsePicture::Draw(painter, params, area);
+    // What was added after the coarse picture was made is not in it: drawn over it in detail.
+    DrawDetail(painter, params, area, true);
 }
 
-void ModelDrawer::DrawDetail(QPainter& painter, const DrawParams& params, const QRect& area) {
+void ModelDrawer::DrawDetail(QPainter& painter, const DrawParams& params, const QRect& area, bool laterOnly) {
+    std::vector<ElementId> ids;
+    if (laterOnly) {
+        params.doc->GetElementIdsAfter(params.overview->GetLastBoundId(), ids);
+        if (ids.empty()) return;
+    }
     painter.setRenderHint(QPainter::Antialiasing);
     ViewPainter vp(painter, params.center, params.scale, params.width, params.height);
     vp.SetArea(area);
     const bool labels = vp.DrawsLabels() && params.labels;
     const Box2d box = ReachBox(vp, params);
-    std::vector<ElementId> ids;
-    if (params.candidates) {
+    if (laterOnly) {
+        ids.erase(std::remove_if(ids.begin(), ids.end(),
+                                 [&](const ElementId& id) {
+                                     const IElement* e = params.doc->GetElement(id);
+                                     const IGraphicsElementShape* shape = e ? e->GetElementShape() : nullptr;
+                                     return !shape || !Meets(shape->GetBounds(), box);
+                                 }),
+                  ids.end());
+    } else if (params.candidates) {
         // The index's answer for the box but for elements a float's step outside, which draw
         // nothing here.
         for (const DrawCandidate& c : *params.candidates)

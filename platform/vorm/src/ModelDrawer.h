@@ -44,7 +44,8 @@ public:
     static std::vector<DrawCandidate> Candidates(const DrawParams& params, const QRect& area);
 
 private:
-    static void DrawDetail(QPainter& painter, const DrawParams& params, const QRect& area);
+    /// Every element the area shows, or with `laterOnly` those added after the coarse picture was made.
+    static void DrawDetail(QPainter& painter, const DrawParams& params, const QRect& area, bool laterOnly);
 };
 
 }  // namespace vorm
