@@ -17,6 +17,7 @@
 #include "vorm/ModelViewWidget.h"
 #include "vorm/Ui.h"
 #include <chrono>
+#include <malloc.h>
 
 namespace {
 
@@ -37,10 +38,18 @@ size_t DrawnPoints(const vorm::IDocument& doc) {
     return n;
 }
 
+// The heap in use: what a model keeps once it is open, apart from what its opening left to the
+// allocator (the peak).
+double HeapInUseMb() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+}
+
 void BM_OpenModel(benchmark::State& state) {
     const QString path = bench::NetworkOf(state);
     if (path.isEmpty()) return;
     size_t elements = 0, points = 0;
+    double heapMb = 0;
     for (auto _ : state) {
         vorm::OwnerPtr<vorm::IDocument> doc = vorm::IDocument::Create(L"bench");
         QString error;
@@ -51,6 +60,7 @@ void BM_OpenModel(benchmark::State& state) {
         bench::PackIndex(*doc);
         elements = doc->GetElementCount();
         state.PauseTiming();
+        heapMb = HeapInUseMb();
         points = DrawnPoints(*doc);
         doc.reset();
         trel::RoadModel::Reset();
@@ -58,6 +68,7 @@ void BM_OpenModel(benchmark::State& state) {
     }
     state.counters["elements"] = static_cast<double>(elements);
     state.counters["points"] = static_cast<double>(points);
+    state.counters["heap_mb"] = heapMb;
     state.counters["peak_rss_mb"] = bench::PeakRssMb();
 }
 

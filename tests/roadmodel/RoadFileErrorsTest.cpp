@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
 
@@ -229,12 +230,14 @@ TEST_F(RoadFileErrorsTest, LandXmlBesideOrBelowAndItsWarningsReachTheCaller) {
 // Roads are built side by side on several threads, yet a load reads as one done road by road: the
 // first bad road in file order is the one named, and the elements come in file order every time.
 TEST_F(RoadFileErrorsTest, RoadsBuiltSideBySideReportTheFirstFaultInFileOrderAndKeepTheirOrder) {
-    auto roads = [](int count, std::initializer_list<int> bad) {
+    // `guidAt` gives its road the GUID `guid`.
+    auto roads = [](int count, std::initializer_list<int> bad, int guidAt = -1, const QString& guid = QString()) {
         QByteArray list;
         for (int i = 0; i < count; ++i) {
             const bool broken = std::find(bad.begin(), bad.end(), i) != bad.end();
-            list += QStringLiteral(R"(%1{"name": "R%2", "alignment": "%3", "segments": [{"from": %4, "to": %5, "right": [{"kind": "fast", "width": 3.5}, {"kind": "sidewalk", "width": 2}]}]})")
-                        .arg(i ? "," : "").arg(i).arg(broken ? "Nope" : "Main Avenue").arg(i % 50).arg(i % 50 + 20)
+            const QString given = i == guidAt ? QStringLiteral(R"("guid": "%1", )").arg(guid) : QString();
+            list += QStringLiteral(R"(%1{"name": "R%2", "alignment": "%3", %6"segments": [{"from": %4, "to": %5, "right": [{"kind": "fast", "width": 3.5}, {"kind": "sidewalk", "width": 2}]}]})")
+                        .arg(i ? "," : "").arg(i).arg(broken ? "Nope" : "Main Avenue").arg(i % 50).arg(i % 50 + 20).arg(given)
                         .toUtf8();
         }
         return QByteArray(R"({"format": "trel-road", "version": 1, "landxml": "sample.xml", "roads": [)") + list + "]}";
@@ -261,6 +264,35 @@ TEST_F(RoadFileErrorsTest, RoadsBuiltSideBySideReportTheFirstFaultInFileOrderAnd
     ASSERT_NE(r7, first.end());
     EXPECT_EQ(*(r7 + 1), L"R7 segment 1 right fast lane");
     EXPECT_EQ(*(r7 + 4), L"R8");
+    // The database takes the roads in file order too.
+    const auto inDatabase = IqSys::GetDatabase()->GetObjects(QStringLiteral("trel::CRBRoadObj"));
+    ASSERT_EQ(inDatabase.size(), 400u);
+    for (size_t i = 0; i < inDatabase.size(); i += 57)
+        EXPECT_EQ(static_cast<const CRBRoadObj*>(inDatabase[i].get())->Name(), QStringLiteral("R%1").arg(i));
+
+    // A GUID another object holds is named when it comes before the first fault in file order,
+    // and the fault when it comes after.
+    const QString axis = QString::fromStdWString(vorm::GuidUtils::ToString(AxisAdapterManager::GetInstance()->Item(0)->GetAxisGUID()));
+    EXPECT_FALSE(RoadModelFile::Load(Write("clash.road.json", roads(400, {290}, 120, axis)), Doc(), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("roads[120].guid: the GUID %1 is another object's").arg(axis))) << error.toStdString();
+    EXPECT_FALSE(RoadModelFile::Load(Write("clash.road.json", roads(400, {90}, 120, axis)), Doc(), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("roads[90].alignment: no alignment"))) << error.toStdString();
+
+    // The drawn point cap reached before a fault is what is named; a cap that the good file
+    // reaches at one of its roads 100 to 199 is found first.
+    struct CapGuard {
+        size_t cap = RoadModelFile::GetMaxDrawPoints();
+        ~CapGuard() { RoadModelFile::SetMaxDrawPoints(cap); }
+    } restore;
+    QString capError;
+    const QRegularExpression atRoad1xx(QStringLiteral(R"(: roads\[1\d\d\]: the model needs more than \d+ points)"));
+    for (size_t cap = 1000; cap < (1u << 26) && capError.isEmpty(); cap += cap / 16) {
+        RoadModelFile::SetMaxDrawPoints(cap);
+        if (!RoadModelFile::Load(good, Doc(), &error) && atRoad1xx.match(error).hasMatch()) capError = error;
+    }
+    ASSERT_FALSE(capError.isEmpty());
+    EXPECT_FALSE(RoadModelFile::Load(Write("late.road.json", roads(400, {371})), Doc(), &error));
+    EXPECT_EQ(error, capError.replace(QStringLiteral("good.road.json"), QStringLiteral("late.road.json")));
 }
 
 // Both files are read into plain data, the road file's and the LandXML's; a read cancelled

@@ -4,8 +4,15 @@
 #include "RegularFile.h"
 
 #include <QFile>
+#include <algorithm>
 
 namespace trel::geo {
+namespace {
+
+// What is read at a time of a file that grew after its size was taken.
+constexpr qint64 kGrowthChunk = 1 << 20;
+
+}  // namespace
 
 bool LandXmlReader::readFile(const QString& path, qint64 maxBytes)
 {
@@ -25,7 +32,14 @@ bool LandXmlReader::readFile(const QString& path, qint64 maxBytes)
     // A regular file tells its size before it is read; one byte more shows it grew meanwhile.
     if (file.size() > maxBytes)
         return tooLarge();
-    const QByteArray data = file.read(maxBytes + 1);
+    // Read what the file holds, not the cap: a read of the cap allocates all of it whatever the size.
+    QByteArray data = file.read(file.size() + 1);
+    while (data.size() <= maxBytes && !file.atEnd() && file.error() == QFileDevice::NoError) {
+        const QByteArray more = file.read(std::min<qint64>(kGrowthChunk, maxBytes + 1 - data.size()));
+        if (more.isEmpty())
+            break;
+        data += more;
+    }
     if (data.size() > maxBytes)
         return tooLarge();
     if (file.error() != QFileDevice::NoError) {

@@ -4,7 +4,7 @@ namespace trel {
 
 RBDbObject* TrelEntityBase::GetDbObject() const {
     IqDatabase* db = IqSys::GetDatabase();
-    return db ? db->GetObject(m_dbId, 0).get() : nullptr;
+    return db ? db->FindObject(m_dbId) : nullptr;
 }
 
 }  // namespace trel

@@ -43,4 +43,22 @@ GUID BandGuid(const GUID& segment, bool left, size_t index) {
                 (left ? "left/" : "right/") + QByteArray::number(static_cast<qulonglong>(index)));
 }
 
+QString PlaceInFile(const RoadSpec& road, int segment, int band, bool left) {
+    QString path = road.path;
+    GUID given = road.guid;
+    if (segment >= 0) {
+        const SegmentSpec& seg = road.segments[static_cast<size_t>(segment)];
+        path = seg.path;
+        given = seg.guid;
+        if (band >= 0) {
+            const size_t b = static_cast<size_t>(band);
+            const std::vector<GUID>& bands = left ? seg.leftGuids : seg.rightGuids;
+            path = QStringLiteral("%1.%2[%3]").arg(seg.path, left ? "left" : "right").arg(b);
+            given = b < bands.size() ? bands[b] : GUID{};
+        }
+    }
+    if (!vorm::GuidUtils::IsNull(given)) path += QStringLiteral(".guid");
+    return path;
+}
+
 }  // namespace trel::file

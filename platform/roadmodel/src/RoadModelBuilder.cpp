@@ -12,6 +12,7 @@
 
 #include "ObjectGuids.h"
 #include "ParallelFor.h"
+#include "RoadPieces.h"
 #include "trel/Categories.h"
 #include "trel/Entities.h"
 #include "trel/ModelLine.h"
@@ -175,56 +176,24 @@ const wchar_t* JointSuffix(int index) {
 
 bool IsCurb(BandKind k) { return k == BandKind::VerCurb || k == BandKind::FlushCurb; }
 
-/// What one road makes, built apart from the others (on any thread) and added in file order.
-struct RoadRecord {
-    QString name;
-    std::shared_ptr<AxisDbObject> axis;
-    std::vector<std::shared_ptr<CRBRoadSegmentObj>> segments;
-    std::vector<std::vector<GUID>> leftBands, rightBands;  // per segment, per band
-};
-
-/// An object of a road and where the file has it, for naming it when its GUID is another's.
-struct PlacedObject {
-    std::shared_ptr<RBDbObject> object;
-    int segment = -1;  // -1: the road itself
-    int band = -1;     // -1: the segment itself
-    bool left = false;
-};
-
-struct RoadPiece {
-    bool built = false;
-    QString error;
-    size_t points = 0;
-    RoadRecord record;
-    std::vector<PlacedObject> objects;  // in the order the database takes them
-    std::vector<OwnerPtr<vorm::IElement>> elements;
-};
-
-struct AxisPiece {
-    size_t points = 0;
-    std::vector<OwnerPtr<vorm::IElement>> elements;
-};
-
-// File stakes are the axis's own stakes (stations before equations); they must lie on the axis.
-bool ToStake(const AxisDbObject& axis, double station, const QString& path, double& stake, QString& what, QString& where) {
-    const double start = axis.StartStake(), end = axis.StartStake() + axis.AxisLength();
-    if (station < start - kStakeTolerance || station > end + kStakeTolerance) {
-        where = path;
-        what = QStringLiteral("stake %1 lies outside the axis \"%2\" (%3 to %4)").arg(station).arg(axis.Name()).arg(start).arg(end);
-        return false;
-    }
-    stake = std::clamp(station, start, end);
-    return true;
-}
-
 class Builder {
 public:
     Builder(const RoadFileData& data, const std::vector<geo::Alignment>& alignments, QString source, QString landxml,
             const BuildOptions& options, ModelContent& out)
         : m_data(data), m_alignments(alignments), m_source(std::move(source)), m_landxml(std::move(landxml)),
           m_options(options), m_out(out) {}
+    /// The readers' data is the builder's to take: alignments move into the axes, and each
+    /// road's part of the file goes once its objects are in the database.
+    void Consume(RoadFileData& data, std::vector<geo::Alignment>& alignments) { m_spentData = &data; m_ownAlignments = &alignments; }
 
-    bool Run() {
+    bool Run(QString& error) {
+        if (Build()) return true;
+        error = m_error;
+        return false;
+    }
+
+private:
+    bool Build() {
         Reserve();
         if (!AddAxes() || !AddRoads()) return false;
         for (const GripSpec& g : m_data.grips)
@@ -241,22 +210,14 @@ public:
         for (const AreaSpec& area : m_data.areas) AddArea(area);
         return true;
     }
-    const QString& Error() const { return m_error; }
 
-private:
     // The objects and elements the file asks for, counted up front so that the containers of a
     // large model are allocated once.
     void Reserve() {
         size_t objects = m_alignments.size(), elements = 0;
         for (const geo::Alignment& a : m_alignments) elements += 2 + static_cast<size_t>(std::max(0, a.horizontal.elementCount()));
-        for (const RoadSpec& r : m_data.roads) {
-            objects += 1 + r.segments.size();
-            elements += 1 + r.segments.size();
-            for (const SegmentSpec& seg : r.segments) {
-                objects += seg.left.size() + seg.right.size();
-                elements += seg.left.size() + seg.right.size();
-            }
-        }
+        for (const RoadSpec& r : m_data.roads) objects += ObjectCount(r);  // an element each too
+        elements += objects - m_alignments.size();
         elements += m_data.grips.size() + m_data.modelLines.size() + m_data.multiSegments.size() + m_data.cadDrawings.size() +
                     m_data.areas.size();
         m_out.database.Reserve(objects);
@@ -291,36 +252,29 @@ private:
         std::vector<OwnerPtr<vorm::IElement>>().swap(elements);
     }
 
-    bool WithinPointCap(const QString& path) {
+    // `landxml`: the points an alignment's drawing needs passed the cap, an error of the LandXML.
+    bool WithinPointCap(const QString& path, bool landxml = false) {
         if (m_points <= m_options.maxPoints) return true;
-        return Fail(path, QStringLiteral("the model needs more than %1 points to draw (the drawn point limit); it is too large to open")
-                              .arg(m_options.maxPoints));
+        const QString what = QStringLiteral("the model needs more than %1 points to draw (the drawn point limit); it is too large to open")
+                                 .arg(m_options.maxPoints);
+        m_error = QStringLiteral("%1: %2: %3").arg(landxml ? m_landxml : m_source, path, what);
+        return false;
     }
 
-    // The axes go into the database in file order; their drawings are made on every free thread.
+    // The axes go into the database in file order; their drawings are made with the roads.
     bool AddAxes() {
-        for (const geo::Alignment& a : m_alignments) {
-            auto axis = std::make_shared<AxisDbObject>(AlignmentGuid(a.name, m_alignmentRepeats[a.name]++),
-                                                       std::make_shared<const geo::Alignment>(a));
+        for (size_t i = 0; i < m_alignments.size(); ++i) {
+            const GUID id = AlignmentGuid(m_alignments[i].name, m_alignmentRepeats[m_alignments[i].name]++);
+            auto geometry = m_ownAlignments ? std::make_shared<const geo::Alignment>(std::move((*m_ownAlignments)[i]))
+                                            : std::make_shared<const geo::Alignment>(m_alignments[i]);
+            const geo::Alignment& a = *geometry;
+            auto axis = std::make_shared<AxisDbObject>(id, std::move(geometry));
             m_out.database.AddObject(axis);
             m_out.adapters.Add(axis);
             CProfiles& profiles = m_out.profiles.Ensure(axis->GetGUID());
             if (axis->HasDesignProfile()) profiles.Add(std::make_unique<CProfile>(axis, true));
             m_axes.push_back(axis);
             if (!m_axisByName.contains(a.name)) m_axisByName.insert(a.name, axis);  // the first of a name is the one roads find
-        }
-        std::vector<AxisPiece> pieces(m_axes.size());
-        ParallelFor(m_axes.size(), [&](size_t i) {
-            if (!Cancelled()) MakeAxis(*m_axes[i], m_alignments[i], pieces[i]);
-        });
-        if (Cancelled()) return FailCancelled();
-        for (size_t i = 0; i < pieces.size(); ++i) {
-            m_points += pieces[i].points;
-            if (m_points > m_options.maxPoints) {
-                m_source = m_landxml;
-                return WithinPointCap(QStringLiteral("alignment \"%1\"").arg(m_alignments[i].name));
-            }
-            Append(pieces[i].elements);
         }
         return true;
     }
@@ -347,79 +301,117 @@ private:
         out.points += 8 * (h.elementCount() + 1);
     }
 
-    // Roads are independent of one another: each is built on any free thread, then added in file
-    // order, so the database, the ids and the first error are those of a build one by one. Once
-    // the drawn points pass the cap no more roads are built; the ones skipped are built here if
-    // the cap turns out to be reached later in file order.
+    // Roads (and before them the axes' drawings) are built on any free thread and taken in file
+    // order while the rest are built, into the database and the element list (which a failed
+    // build throws away whole): the ids and the first error are those of a build one by one.
+    // Past the drawn point cap no more roads are built; a skipped one is built when its turn
+    // comes if the cap turns out to be reached later in file order.
     bool AddRoads() {
-        const size_t n = m_data.roads.size();
-        std::vector<RoadPiece> pieces(n);
+        const size_t axes = m_axes.size(), roads = m_data.roads.size();
+        std::vector<AxisPiece> axisPieces(axes);
+        std::vector<RoadPiece> roadPieces(roads);
+        InOrder order(axes + roads);  // axes, then roads
+        InOrder::Taker objects, elements;
         std::atomic<size_t> points{0}, done{0};
+        std::atomic<bool> stop{false};
         std::mutex progressMutex;
-        ParallelFor(n, [&](size_t i) {
-            if (Cancelled() || points.load(std::memory_order_relaxed) > m_options.maxPoints) return;
-            BuildRoad(m_data.roads[i], pieces[i]);
-            points += pieces[i].points;
-            const size_t now = ++done;
-            if (m_options.progress && (now % 256 == 0 || now == n)) {
-                std::lock_guard<std::mutex> lock(progressMutex);
-                Progress(now, n);
-            }
-        });
-        if (Cancelled()) return FailCancelled();
-        for (size_t i = 0; i < n; ++i) {
-            RoadPiece& piece = pieces[i];
-            if (!piece.built) BuildRoad(m_data.roads[i], piece);
-            if (!piece.error.isEmpty()) {
-                // A GUID clash before the fault in file order is the one named.
-                if (AddObjects(pieces, i + 1)) m_error = piece.error;
-                return false;
-            }
-            m_points += piece.points;
-            if (m_points > m_options.maxPoints) {
-                if (AddObjects(pieces, i + 1)) WithinPointCap(m_data.roads[i].path);
-                return false;
-            }
-        }
-        // The database and the element list are apart: filled side by side, each in file order.
         bool objectsAdded = true;
-        std::thread objects([&] { objectsAdded = AddObjects(pieces, n); });
-        for (RoadPiece& piece : pieces) {
-            Append(piece.elements);
-            m_roadByName.insert(piece.record.name, m_roads.size());
-            m_roads.push_back(std::move(piece.record));
+        auto addObjects = [&](size_t i) {
+            if (stop.load()) return false;
+            const InOrder::State now = order.Get(i);
+            if (now == InOrder::Pending) return false;
+            if (now == InOrder::Skipped) {
+                if (Cancelled() || i < axes) {  // only roads are skipped for the cap
+                    stop = true;
+                    return false;
+                }
+                BuildRoad(m_data.roads[i - axes], roadPieces[i - axes]);
+                order.Set(i, InOrder::Made);
+            }
+            if (i < axes ? CheckAxis(axisPieces[i], i) : CheckAndAddObjects(roadPieces, i - axes)) return true;
+            objectsAdded = false;
+            stop = true;
+            return false;
+        };
+        auto addElements = [&](size_t i) {
+            if (order.Get(i) != InOrder::Made) return false;
+            Append(i < axes ? axisPieces[i].elements : roadPieces[i - axes].elements);
+            if (i >= axes) {
+                m_roadByName.insert(roadPieces[i - axes].record.name, m_roads.size());
+                m_roads.push_back(std::move(roadPieces[i - axes].record));
+            }
+            return true;
+        };
+        ParallelFor(order.Size(), [&](size_t i) {
+            const bool axis = i < axes;
+            if (Cancelled() || stop.load(std::memory_order_relaxed) ||
+                (!axis && points.load(std::memory_order_relaxed) > m_options.maxPoints)) {
+                order.Set(i, InOrder::Skipped);
+                return;
+            }
+            if (axis) {
+                MakeAxis(*m_axes[i], m_axes[i]->Geometry(), axisPieces[i]);
+                order.Set(i, InOrder::Made);
+                return;
+            }
+            BuildRoad(m_data.roads[i - axes], roadPieces[i - axes]);
+            points += roadPieces[i - axes].points;
+            order.Set(i, InOrder::Made);
+            const size_t now = ++done;
+            if (m_options.progress && (now % 256 == 0 || now == roads)) {
+                std::lock_guard<std::mutex> lock(progressMutex);
+                Progress(now, roads);
+            }
+            objects.TakeFrom(order, false, addObjects);
+            elements.TakeFrom(order, false, addElements);
+        });
+        // Every piece is made or skipped now: what is left is taken here.
+        objects.TakeFrom(order, true, addObjects);
+        if (Cancelled()) return FailCancelled();
+        if (!objectsAdded) return false;
+        elements.TakeFrom(order, true, addElements);
+        return true;
+    }
+
+    /// Counts axis i's drawn points against the cap: an error of the LandXML, naming the alignment.
+    bool CheckAxis(const AxisPiece& piece, size_t i) {
+        m_points += piece.points;
+        return WithinPointCap(QStringLiteral("alignment \"%1\"").arg(m_axes[i]->Geometry().name), true);
+    }
+
+    /// Adds road i's objects and checks it as a build one by one would: its own fault, a GUID
+    /// another holds (before a fault in file order, it is the one named), the drawn point cap.
+    bool CheckAndAddObjects(std::vector<RoadPiece>& pieces, size_t i) {
+        RoadPiece& piece = pieces[i];
+        if (!piece.error.isEmpty()) {
+            if (AddObjects(pieces, i)) m_error = piece.error;
+            return false;
         }
-        objects.join();
-        return objectsAdded;
+        m_points += piece.points;
+        if (!AddObjects(pieces, i)) return false;
+        if (m_points > m_options.maxPoints) return WithinPointCap(m_data.roads[i].path);
+        // Nothing after this names the road's place in the file: its part of the file may go.
+        if (m_spentData) m_spentData->roads[i] = RoadSpec();
+        return true;
     }
 
     /// The file's GUID where it gives one, else the one made from the object's place.
     static GUID Given(const GUID& given, const GUID& place) { return vorm::GuidUtils::IsNull(given) ? place : given; }
 
-    /// Adds the objects of the first `count` roads in file order. Refuses the first whose GUID
-    /// another holds: one the file gives, or one made like another it gives.
-    bool AddObjects(std::vector<RoadPiece>& pieces, size_t count) {
-        for (size_t r = 0; r < count; ++r)
+    /// Adds the objects of road `r`. Refuses the first whose GUID another holds: one the file
+    /// gives, or one made like another it gives.
+    bool AddObjects(std::vector<RoadPiece>& pieces, size_t r) {
+        {
             for (PlacedObject& placed : pieces[r].objects) {
                 const GUID id = placed.object->GetGUID();
-                if (m_out.database.AddObject(std::move(placed.object))) continue;
-                const RoadSpec& road = m_data.roads[r];
-                QString path = road.path;
-                GUID given = road.guid;
-                if (placed.segment >= 0) {
-                    const SegmentSpec& seg = road.segments[static_cast<size_t>(placed.segment)];
-                    path = seg.path;
-                    given = seg.guid;
-                    if (placed.band >= 0) {
-                        const size_t b = static_cast<size_t>(placed.band);
-                        const std::vector<GUID>& bands = placed.left ? seg.leftGuids : seg.rightGuids;
-                        path = QStringLiteral("%1.%2[%3]").arg(seg.path, placed.left ? "left" : "right").arg(b);
-                        given = b < bands.size() ? bands[b] : GUID{};
-                    }
-                }
-                if (!vorm::GuidUtils::IsNull(given)) path += QStringLiteral(".guid");
+                if (m_out.database.AddObject(pieces[r].pool, placed.object)) continue;
+                const QString path = PlaceInFile(m_data.roads[r], placed.segment, placed.band, placed.left);
                 return Fail(path, QStringLiteral("the GUID %1 is another object's").arg(QString::fromStdWString(vorm::GuidUtils::ToString(id))));
             }
+            // The database holds the pool now; the list of where each object came from can go.
+            std::vector<PlacedObject>().swap(pieces[r].objects);
+            pieces[r].pool.reset();
+        }
         return true;
     }
 
@@ -442,7 +434,9 @@ private:
         out.record = RoadRecord{roadSpec.name, axis, {}, {}, {}};
         // Ids the file does not give come from the place alone, whatever it gives around them.
         const GUID roadPlace = RoadGuid(roadSpec.alignment, roadSpec.name);
-        auto road = std::make_shared<CRBRoadObj>(Given(roadSpec.guid, roadPlace), axis->GetGUID(), roadSpec.name);
+        out.pool = std::make_shared<RBObjectPool>(PoolBytes(roadSpec), ObjectCount(roadSpec));
+        out.objects.reserve(ObjectCount(roadSpec));
+        CRBRoadObj* road = out.pool->Make<CRBRoadObj>(Given(roadSpec.guid, roadPlace), axis->GetGUID(), roadSpec.name);
         std::vector<vorm::OffsetRun> leftEdge, rightEdge;
         std::vector<OwnerPtr<vorm::IElement>> parts;
         for (size_t i = 0; i < roadSpec.segments.size(); ++i) {
@@ -451,7 +445,7 @@ private:
             if (!ToStake(*axis, s.from, s.path + ".from", from, what, where) || !ToStake(*axis, s.to, s.path + ".to", to, what, where))
                 return false;
             const GUID segPlace = SegmentGuid(roadPlace, i);
-            auto seg = std::make_shared<CRBRoadSegmentObj>(Given(s.guid, segPlace), road->GetGUID(), from, to);
+            CRBRoadSegmentObj* seg = out.pool->Make<CRBRoadSegmentObj>(Given(s.guid, segPlace), road->GetGUID(), from, to);
             seg->SetSide(true, s.left);
             seg->SetSide(false, s.right);
             road->AddSegment(seg->GetGUID());
@@ -497,7 +491,7 @@ private:
         for (size_t i = 0; i < layout.size(); ++i) {
             const BandLayout& b = layout[i];
             const double outer = inner + b.width;
-            std::shared_ptr<RBDbObject> object;
+            RBDbObject* object = nullptr;
             if (IsCurb(b.kind)) {
                 // A curb edges the nearest band inside it, or else the nearest outside it.
                 GUID band = vorm::GuidUtils::Null();
@@ -507,14 +501,14 @@ private:
                     for (size_t k = i + 1; k < layout.size(); ++k)
                         if (!IsCurb(layout[k].kind)) { band = ids[k]; break; }
                 if (b.kind == BandKind::VerCurb)
-                    object = std::make_shared<CRBVerCurbObj>(ids[i], road.GetGUID(), seg.GetGUID(), left, sign * inner, sign * outer, band);
+                    object = out.pool->Make<CRBVerCurbObj>(ids[i], road.GetGUID(), seg.GetGUID(), left, sign * inner, sign * outer, band);
                 else
-                    object = std::make_shared<CRBFlushCurbObj>(ids[i], road.GetGUID(), seg.GetGUID(), left, sign * inner, sign * outer, band);
+                    object = out.pool->Make<CRBFlushCurbObj>(ids[i], road.GetGUID(), seg.GetGUID(), left, sign * inner, sign * outer, band);
             } else {
-                object = std::make_shared<CRBZonalSubassemblyObj>(ids[i], road.GetGUID(), seg.GetGUID(), b.kind, left,
+                object = out.pool->Make<CRBZonalSubassemblyObj>(ids[i], road.GetGUID(), seg.GetGUID(), b.kind, left,
                                                                   sign * inner, sign * outer);
             }
-            out.objects.push_back({std::move(object), segIndex, static_cast<int>(i), left});
+            out.objects.push_back({object, segIndex, static_cast<int>(i), left});
             const BandKindInfo info = InfoOf(b.kind);
             // A band's ring: its inner line forward, its outer line back.
             out.points += 2 * samples->Size();
@@ -567,6 +561,8 @@ private:
 
     const RoadFileData& m_data;
     const std::vector<geo::Alignment>& m_alignments;
+    RoadFileData* m_spentData = nullptr;               // m_data, when it may be emptied as it is used
+    std::vector<geo::Alignment>* m_ownAlignments = nullptr;  // m_alignments, when they may be moved
     QString m_source;
     QString m_landxml;
     const BuildOptions& m_options;
@@ -585,9 +581,14 @@ private:
 bool BuildModel(const RoadFileData& data, const std::vector<geo::Alignment>& alignments, const QString& source,
                 const QString& landxmlName, const BuildOptions& options, ModelContent& out, QString& error) {
     Builder b(data, alignments, source, landxmlName, options, out);
-    if (b.Run()) return true;
-    error = b.Error();
-    return false;
+    return b.Run(error);
+}
+
+bool BuildModel(RoadFileData&& data, std::vector<geo::Alignment>&& alignments, const QString& source,
+                const QString& landxmlName, const BuildOptions& options, ModelContent& out, QString& error) {
+    Builder b(data, alignments, source, landxmlName, options, out);
+    b.Consume(data, alignments);
+    return b.Run(error);
 }
 
 bool BuildModel(const RoadFileData& data, const std::vector<geo::Alignment>& alignments, const QString& source,

@@ -45,5 +45,9 @@ bool BuildModel(const RoadFileData& data, const std::vector<geo::Alignment>& ali
 /// The same, with a cancel flag and progress; the roads are built on the free threads of Qt's pool.
 bool BuildModel(const RoadFileData& data, const std::vector<geo::Alignment>& alignments, const QString& source,
                 const QString& landxmlName, const BuildOptions& options, ModelContent& out, QString& error);
+/// The same, taking the readers' data: what the model needs of it moves in, and the rest goes as
+/// the build uses it, so the two are not held side by side. Both are left spent.
+bool BuildModel(RoadFileData&& data, std::vector<geo::Alignment>&& alignments, const QString& source,
+                const QString& landxmlName, const BuildOptions& options, ModelContent& out, QString& error);
 
 }  // namespace trel::file

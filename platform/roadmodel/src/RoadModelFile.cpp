@@ -93,9 +93,11 @@ bool RoadModelFile::ReadInto(const QString& path, PreparedRoadModel::Data& out, 
         file::ModelFiles files;
         if (!file::ReadModelFiles(path, files, why, options.cancel)) return Fail(error, why);
         progress(25);
-        if (!file::BuildModel(files.road, files.alignments, path, files.road.landxml, build, out.content, why)) return Fail(error, why);
+        const QString landxml = files.road.landxml;
+        if (!file::BuildModel(std::move(files.road), std::move(files.alignments), path, landxml, build, out.content, why))
+            return Fail(error, why);
         for (const geo::LoadWarning& w : files.warnings) out.warnings.push_back({w.message, w.file, w.line});
-    }  // the readers' data is copied into the model and goes before the document takes the elements
+    }  // what is left of the readers' data goes before the document takes the elements
     progress(100);
     if (error) error->clear();
     return true;

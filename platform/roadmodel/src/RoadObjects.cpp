@@ -8,7 +8,7 @@ namespace {
 template <class T>
 T* Lookup(const GUID& id) {
     IqDatabase* db = IqSys::GetDatabase();
-    return db ? dynamic_cast<T*>(db->GetObject(id, 0).get()) : nullptr;
+    return db ? dynamic_cast<T*>(db->FindObject(id)) : nullptr;
 }
 
 // Edge vertices are at most this far apart along the axis.

@@ -17,7 +17,7 @@ IqDatabase* Database() {
 template <class T>
 T* Lookup(const GUID& id) {
     IqDatabase* db = Database();
-    return db ? dynamic_cast<T*>(db->GetObject(id, 0).get()) : nullptr;
+    return db ? dynamic_cast<T*>(db->FindObject(id)) : nullptr;
 }
 
 const vorm::IExternalObject* ExternalOf(vorm::IDocument* document, const vorm::ElementId& id) {

@@ -1,10 +1,13 @@
 #pragma once
 /// The road database: objects by GUID and by class, reached through the road system's services.
 #include <QString>
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <new>
+#include <type_traits>
 #include <typeinfo>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "vorm/Guid.h"
@@ -29,7 +32,39 @@ private:
     GUID m_id;
 };
 
+/// Database objects made together and freed together (the records of one road): they lie in a
+/// few blocks instead of one allocation each, and stay where they were made until the pool goes.
+class RBObjectPool {
+public:
+    /// `bytes` and `objects`: room for the objects it is about to make, so that they share one block.
+    explicit RBObjectPool(size_t bytes = 0, size_t objects = 0);
+    RBObjectPool(const RBObjectPool&) = delete;
+    RBObjectPool& operator=(const RBObjectPool&) = delete;
+    ~RBObjectPool();
+
+    template <class T, class... Args>
+    T* Make(Args&&... args) {
+        static_assert(std::is_base_of_v<RBDbObject, T>, "a pool holds database objects");
+        void* at = Allocate(sizeof(T), alignof(T));
+        T* object = new (at) T(std::forward<Args>(args)...);
+        m_objects.push_back(object);
+        return object;
+    }
+    size_t Count() const { return m_objects.size(); }
+
+private:
+    void* Allocate(size_t size, size_t align);
+
+    std::vector<std::unique_ptr<char[]>> m_blocks;
+    size_t m_used = 0;  // in the last block
+    size_t m_capacity = 0;
+    std::vector<RBDbObject*> m_objects;  // destroyed last first
+};
+
 /// The database: objects by GUID, and the objects of each class in insertion order.
+/// An object the database hands out lives as long as the shared pointer to it: one that came
+/// from a pool keeps its whole pool (all the objects made with it) alive, also after the object
+/// was removed or the database cleared or swapped.
 class IqDatabase : public RBObject {
 public:
     IqDatabase() = default;
@@ -37,22 +72,51 @@ public:
     IqDatabase& operator=(const IqDatabase&) = delete;
     /// The object with that GUID, or empty; `flag` is reserved and ignored.
     std::shared_ptr<RBDbObject> GetObject(const GUID& id, int flag = 0) const;
+    /// The same without sharing ownership: valid while the database holds the object.
+    RBDbObject* FindObject(const GUID& id) const;
     /// The objects of that class name in the order they were added.
     std::vector<std::shared_ptr<RBDbObject>> GetObjects(const QString& className) const;
     /// Adds an object; false for a null object, a null GUID or a GUID already present.
     bool AddObject(std::shared_ptr<RBDbObject> object);
+    /// Adds an object made by `pool`, which the database then shares; false as above.
+    bool AddObject(const std::shared_ptr<RBObjectPool>& pool, RBDbObject* object);
     bool RemoveObject(const GUID& id);
-    size_t Count() const { return m_byId.size(); }
-    /// Room for that many objects, so a model's loader does not rehash as it adds them.
+    size_t Count() const { return m_count; }
+    /// Room for that many objects, so a model's loader does not regrow the tables as it adds them.
     void Reserve(size_t objects);
+    /// Empties it: the model's objects go in a few frees (their pools), unless still held.
     void Clear();
     void Swap(IqDatabase& other);
 
 private:
-    std::unordered_map<GUID, std::shared_ptr<RBDbObject>> m_byId;
-    std::map<QString, std::vector<std::shared_ptr<RBDbObject>>> m_byClass;
-    // The list of each class added so far, by its type (a handful).
-    std::vector<std::pair<const std::type_info*, std::vector<std::shared_ptr<RBDbObject>>*>> m_listsByType;
+    struct Slot {
+        RBDbObject* object = nullptr;  // null once removed
+        uint32_t owner = 0;            // index into m_owners
+        uint32_t classList = 0;        // index into m_classes
+    };
+    struct ClassList {
+        QString name;
+        std::vector<uint32_t> members;  // slots, in insertion order
+    };
+    // The by-GUID table: open addressing with linear probing, entries with slot + 1 (0: empty)
+    // and a few bits of the GUID's hash, so a probe seldom looks at an object.
+    struct Entry {
+        uint32_t slot = 0;
+        uint32_t tag = 0;
+    };
+
+    bool Add(RBDbObject* object, uint32_t owner);
+    size_t FindEntry(const GUID& id, uint32_t tag, size_t hash) const;  // an index into m_table, or npos
+    void Grow(size_t objects);
+    uint32_t ClassListOf(const RBDbObject& object);
+    std::shared_ptr<RBDbObject> Shared(const Slot& slot) const;
+
+    std::vector<std::shared_ptr<void>> m_owners;  // single objects and pools
+    std::vector<Slot> m_slots;
+    std::vector<Entry> m_table;  // size a power of two, at most half full
+    std::vector<ClassList> m_classes;
+    std::vector<std::pair<const std::type_info*, uint32_t>> m_listOfType;  // each class seen: its list
+    size_t m_count = 0;
 };
 
 /// The road system: services by interface identifier.
