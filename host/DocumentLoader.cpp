@@ -83,17 +83,8 @@ std::unique_ptr<LoadedModel> DocumentLoader::Read(const QString& path, QString* 
         return loaded;
     }
 #endif
+    if (!CheckFile(path, error)) return nullptr;
     const QFileInfo info(path);
-    if (!info.exists()) { *error = QStringLiteral("road model not found: %1").arg(path); return nullptr; }
-    if (info.isDir()) { *error = QStringLiteral("road model is a folder, not a file: %1").arg(path); return nullptr; }
-    // Opening a pipe or a device to probe it would wait for a writer, or read without end.
-    if (!info.isFile()) { *error = QStringLiteral("road model is not a regular file: %1").arg(path); return nullptr; }
-    QFile probe(path);
-    if (!probe.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("cannot read road model %1: %2").arg(path, probe.errorString());
-        return nullptr;
-    }
-    probe.close();
 #if TRELHOST_ROAD_MODEL
     std::unique_ptr<trel::PreparedRoadModel> model = trel::RoadModelFile::Read(path, &why, options);
     if (!model) {
@@ -108,6 +99,20 @@ std::unique_ptr<LoadedModel> DocumentLoader::Read(const QString& path, QString* 
     *error = QStringLiteral("cannot open road model %1: this build has no road-model reader").arg(path);
     return nullptr;
 #endif
+}
+
+bool DocumentLoader::CheckFile(const QString& path, QString* error) {
+    const QFileInfo info(path);
+    if (!info.exists()) { *error = QStringLiteral("road model not found: %1").arg(path); return false; }
+    if (info.isDir()) { *error = QStringLiteral("road model is a folder, not a file: %1").arg(path); return false; }
+    // Opening a pipe or a device to probe it would wait for a writer, or read without end.
+    if (!info.isFile()) { *error = QStringLiteral("road model is not a regular file: %1").arg(path); return false; }
+    QFile probe(path);
+    if (!probe.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("cannot read road model %1: %2").arg(path, probe.errorString());
+        return false;
+    }
+    return true;
 }
 
 QString LoadWarning::Text() const {

@@ -42,6 +42,9 @@ public:
     /// be null) what the load mended or left out.
     static bool Open(const QString& path, vorm::IDocument* document, QString* error, QString* description,
                      std::vector<LoadWarning>* warnings = nullptr);
+    /// Whether `path` names a readable regular file, without reading it: what can be refused at
+    /// once, before a read starts. False with `error` naming the path.
+    static bool CheckFile(const QString& path, QString* error);
     /// Whether this build reads road model files.
     static bool HasRoadModelReader();
 };

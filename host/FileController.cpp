@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -37,6 +38,7 @@ constexpr int kProgressPollMs = 50;
 struct FileController::Job {
     QString path;
     bool reload = false;
+    bool interactive = true;
     uint64_t serial = 0;  // what the finished call names: a job's address may be taken again
     std::atomic<bool> cancel{false};
     std::atomic<int> percent{0};
@@ -144,12 +146,13 @@ bool FileController::Reload(bool interactive, QString* error) {
     return Finish(m_path, std::move(model), why, true, interactive, error);
 }
 
-void FileController::OpenInBackground(const QString& path, bool reload) {
+void FileController::OpenInBackground(const QString& path, bool reload, bool interactive) {
     if (!m_document) return;
     CancelLoading();
     auto job = std::make_unique<Job>();
     job->path = path;
     job->reload = reload;
+    job->interactive = interactive;
     job->serial = ++m_lastSerial;
     Job* raw = job.get();
     m_job = std::move(job);
@@ -198,7 +201,7 @@ void FileController::OnJobDone(uint64_t serial) {
     std::unique_ptr<Job> done = std::move(m_job);
     done->Join();
     m_progress->Finish();
-    Finish(done->path, std::move(done->model), done->error, done->reload, true, nullptr);
+    Finish(done->path, std::move(done->model), done->error, done->reload, done->interactive, nullptr);
 }
 
 bool FileController::WaitForLoad() {
@@ -210,6 +213,18 @@ bool FileController::WaitForLoad() {
     }
     const bool ok = job->model != nullptr;
     OnJobDone(job->serial);
+    return ok;
+}
+
+bool FileController::WaitForLoadLive() {
+    if (!m_job) return false;
+    const uint64_t serial = m_job->serial;
+    bool ok = false;
+    const QMetaObject::Connection heard = connect(this, &FileController::opened, this, [&ok](bool success) { ok = success; });
+    // The progress poll wakes the loop while the read runs; the read's end is queued to it.
+    while (m_job && m_job->serial == serial)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents);
+    disconnect(heard);
     return ok;
 }
 

@@ -36,14 +36,17 @@ public:
     /// Open and Reload as the menu does them: the model is read on a thread of its own while the
     /// window stays live, with the file's name, a progress bar and Cancel in the status bar; the
     /// open model stays on screen and usable until the new one is ready, and Cancel keeps it. A
-    /// read already running is cancelled first.
-    void OpenInBackground(const QString& path, bool reload);
+    /// read already running is cancelled first. Not `interactive`: no message box when it ends.
+    void OpenInBackground(const QString& path, bool reload, bool interactive = true);
     bool IsLoading() const { return m_job != nullptr; }
     /// Ends the background read; the open model stays.
     void CancelLoading();
     /// Waits for the background read and puts its model in place (replays and tests); false when
     /// none ran or it failed or was cancelled.
     bool WaitForLoad();
+    /// The same with the window live: it repaints and its progress moves, but takes no input
+    /// (a replay's model at start-up).
+    bool WaitForLoadLive();
     LoadProgress* Progress() const { return m_progress; }
     /// Records what main() opened before the window existed.
     void SetOpened(const QString& path, const QString& description);

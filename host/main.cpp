@@ -156,10 +156,15 @@ int main(int argc, char** argv) {
         }
     }
 
+    // A model file is read once the window shows, as File > Open reads it; what can be refused
+    // without reading it is refused now. The sample is small and opens at once.
+    const QString modelPath = parser.value(modelOption);
+    const bool readLater = !modelPath.isEmpty();
     vorm::OwnerPtr<vorm::IDocument> document = vorm::IDocument::Create(L"Road model");
     QString description;
     std::vector<trelhost::LoadWarning> loadWarnings;
-    if (!trelhost::DocumentLoader::Open(parser.value(modelOption), document.get(), &error, &description, &loadWarnings)) {
+    if (readLater ? !trelhost::DocumentLoader::CheckFile(modelPath, &error)
+                  : !trelhost::DocumentLoader::Open(QString(), document.get(), &error, &description, &loadWarnings)) {
         PrintError(error);
         return kExitBadInput;
     }
@@ -169,18 +174,12 @@ int main(int argc, char** argv) {
     document->SetUndoLimit(undoSteps);
     // A replay leaves the designer's settings alone.
     if (replay) window->Files()->SetRemembersFiles(false);
-    window->SetDocumentDescription(description, parser.value(modelOption));
+    if (!readLater) window->SetDocumentDescription(description, QString());
     window->FitToScreen();
     std::unique_ptr<trelhost::ScriptRunner> runner;
     if (replay) runner = std::make_unique<trelhost::ScriptRunner>(window.get());
-    std::unique_ptr<trelhost::ScriptRecorder> recorder;
-    if (parser.isSet(recordOption)) {
-        recorder = std::make_unique<trelhost::ScriptRecorder>(window.get());
-        if (!recorder->Open(parser.value(recordOption), description, &error)) {
-            PrintError(error);
-            return kExitBadInput;
-        }
-    }
+    // A replay and a recording start from the model in place: they wait for it.
+    const bool waitForModel = replay || parser.isSet(recordOption);
 
     // Add-ins beside the host, in the installed add-in folder, then the ones the user names.
     QStringList folders{QCoreApplication::applicationDirPath()};
@@ -199,12 +198,42 @@ int main(int argc, char** argv) {
     window->show();
     window->View()->setFocus();
     QCoreApplication::processEvents();
-    window->View()->ZoomExtents();
-    // Zoom Previous walks back to the model's first view, not to the window's default.
-    window->Views()->Clear();
-
     int exitCode = 0;
-    if (replay) {
+    bool modelIn = true;
+    if (readLater) {
+        // The read's end zooms to the model; Zoom Previous walks back to that view, not to the
+        // empty window's.
+        auto first = std::make_shared<QMetaObject::Connection>();
+        *first = QObject::connect(window->Files(), &trelhost::FileController::opened, window.get(),
+                                  [&window, first](bool ok, const QString&, const QString& why) {
+                                      QObject::disconnect(*first);
+                                      if (ok) window->Views()->Clear();
+                                      else PrintError(why);
+                                  });
+        window->Files()->OpenInBackground(modelPath, false, !waitForModel);
+        if (waitForModel) {
+            modelIn = window->Files()->WaitForLoadLive();
+            description = window->Files()->Description();
+            loadWarnings = window->Files()->LastWarnings();
+        }
+    } else {
+        window->View()->ZoomExtents();
+        window->Views()->Clear();
+    }
+    std::unique_ptr<trelhost::ScriptRecorder> recorder;
+    if (!modelIn) {
+        exitCode = kExitBadInput;
+    } else if (parser.isSet(recordOption)) {
+        recorder = std::make_unique<trelhost::ScriptRecorder>(window.get());
+        if (!recorder->Open(parser.value(recordOption), description, &error)) {
+            PrintError(error);
+            exitCode = kExitBadInput;
+        }
+    }
+
+    if (exitCode != 0) {
+        // Nothing runs: the model or the recording could not be had.
+    } else if (replay) {
         QStringList commands;
         // Each command's options with their kinds, so a driver can give the options a command takes.
         QJsonObject options;
@@ -228,8 +257,9 @@ int main(int argc, char** argv) {
         start.insert(QStringLiteral("commands"), ToJson(commands));
         start.insert(QStringLiteral("options"), options);
         trelhost::JsonLines::Write(start);
-        // What the model's load mended or left out, before the first script line.
-        window->Files()->ReportWarnings(loadWarnings, false);
+        // What the model's load mended or left out, before the first script line (a model read
+        // at start-up told the history already).
+        if (!readLater) window->Files()->ReportWarnings(loadWarnings, false);
         trelhost::ScriptRunner::WriteLoadWarnings(loadWarnings, 0);
         QTimer::singleShot(0, [&] {
             runner->Run(steps);
@@ -244,7 +274,7 @@ int main(int argc, char** argv) {
         });
         exitCode = app.exec();
     } else {
-        QTimer::singleShot(0, window.get(), [&] { window->Files()->ReportWarnings(loadWarnings, true); });
+        if (!readLater) QTimer::singleShot(0, window.get(), [&] { window->Files()->ReportWarnings(loadWarnings, true); });
         exitCode = app.exec();
     }
 

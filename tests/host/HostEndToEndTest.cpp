@@ -361,6 +361,32 @@ TEST_F(HostCopy, OpenAndReloadInAReplayKeepTheModelWhenAFileFails) {
     EXPECT_EQ(reloads[0].value(QStringLiteral("file")).toString(), QFileInfo(Path(QStringLiteral("sample.road.json"))).absoluteFilePath());
 }
 
+// A --model file is read once the window shows; a replay waits for it: the start line counts
+// its elements, and one that cannot be read stops the replay before anything runs.
+TEST_F(HostCopy, AReplayStartsWithTheModelGivenInAndABrokenOneStopsIt) {
+    for (const char* name : {"sample.road.json", "sample.xml"})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(TREL_SOURCE_DIR "/data/sample/") + QLatin1String(name), Path(QLatin1String(name))));
+    const HostRun r = Replay("reload\n", {QStringLiteral("--model"), Path(QStringLiteral("sample.road.json"))});
+    ASSERT_FALSE(r.crashed) << r.err.toStdString();
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    const auto reloads = r.OfType(QStringLiteral("reload"));
+    ASSERT_EQ(reloads.size(), 1u) << r.out.toStdString();
+    EXPECT_GT(reloads[0].value(QStringLiteral("elements")).toInt(), 0);
+    EXPECT_EQ(r.OfType(QStringLiteral("start")).at(0).value(QStringLiteral("elements")).toInt(),
+              reloads[0].value(QStringLiteral("elements")).toInt());
+
+    const QString broken = WriteFile(QStringLiteral("broken.road.json"), "{ \"landxml\": 12 }");
+    const QString script = WriteFile(QStringLiteral("b.script"), "reload\n");
+    for (const QString& shot : {QStringLiteral("--script"), QStringLiteral("--screenshot")}) {
+        const HostRun b = Start({QStringLiteral("--model"), broken, shot, shot == QLatin1String("--script") ? script : Path(QStringLiteral("b.png"))});
+        EXPECT_FALSE(b.crashed);
+        EXPECT_EQ(b.exitCode, 2) << b.out.toStdString();
+        EXPECT_TRUE(b.err.contains(QStringLiteral("broken.road.json"))) << b.err.toStdString();
+        EXPECT_TRUE(b.lines.empty()) << b.out.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("b.png"))));
+    }
+}
+
 // What a model's load mended or left out comes as warning lines: at start (line 0) for
 // --model, and for the script line of an open; the replay does not stop for a box.
 TEST_F(HostCopy, LoadWarningsOfAModelAreWarningLines) {

@@ -114,4 +114,31 @@ TEST_F(HostReload, TheOpenModelStaysWhileAReadRunsAndCancelKeepsIt) {
     EXPECT_TRUE(m_window->windowTitle().startsWith(QStringLiteral("small.road.json")));
 }
 
+// A replay's model at start-up: the wait keeps the window painting, and its end says what
+// happened without a message box (a box would stop the replay).
+TEST_F(HostReload, AWaitForTheModelKeepsTheWindowLiveAndShowsNoBox) {
+    const QString broken = Write("broken.road.json", "{ broken");
+    QString heard;
+    QObject::connect(Files(), &trelhost::FileController::opened, m_window.get(), [&heard](bool ok, const QString&, const QString& why) {
+        heard = ok ? QStringLiteral("ok") : why;
+    });
+    Files()->OpenInBackground(broken, false, false);
+    EXPECT_FALSE(Files()->WaitForLoadLive());
+    EXPECT_TRUE(heard.contains(QStringLiteral("broken.road.json"))) << heard.toStdString();
+    EXPECT_EQ(m_document->GetElementCount(), m_sampleCount);
+
+    vorm::ModelViewWidget* view = m_window->View();
+    const int paints = view->GetPaintCount();
+    Files()->OpenInBackground(m_small, false, false);
+    EXPECT_TRUE(Files()->Progress()->IsShown());
+    EXPECT_EQ(m_document->GetElementCount(), m_sampleCount);
+    view->update();
+    ASSERT_TRUE(Files()->WaitForLoadLive());
+    EXPECT_EQ(heard, QStringLiteral("ok"));
+    EXPECT_GT(view->GetPaintCount(), paints);  // the window was painted while it waited
+    EXPECT_FALSE(Files()->Progress()->IsShown());
+    EXPECT_NE(m_document->GetElementCount(), m_sampleCount);
+    EXPECT_TRUE(m_window->windowTitle().startsWith(QStringLiteral("small.road.json")));
+}
+
 }  // namespace

@@ -114,6 +114,29 @@ TEST_F(ViewTilesTest, APanDrawsOnlyTheTilesItUncoversAndAZoomShowsTheLastPicture
     }
 }
 
+// The tiles a pan uncovers are drawn together from one query over them: after panning a tile's
+// width four pixels at a time, left and then up, they are the tiles the whole view draws at once
+// in the same place. Against the direct picture, only unsmoothed
+// lines may step a pixel aside where a tile cuts them.
+TEST_F(ViewTilesTest, ThePannedTilesAreTheTilesDrawnAtOnce) {
+    AddRoads(40);
+    View()->SetDetailLimit(0);
+    View()->SetTransform({700, 600, 0}, 1.5);
+    ViewPicture();
+    const int drawn = View()->GetTilesRendered();
+    for (int moved = 0; moved < 2 * 256; moved += 4) {
+        View()->Pan(moved < 256 ? -4 : 0, moved < 256 ? 0 : 4);
+        View()->repaint();
+    }
+    const QImage panned = ViewPicture();
+    EXPECT_EQ(View()->GetTilesRendered() - drawn, 3 + 4);  // a column, then a row
+    View()->ClearTileCache();
+    EXPECT_EQ(Differing(ViewPicture(), panned, 0), 0);
+    View()->SetCacheEnabled(false);
+    EXPECT_LE(Differing(ViewPicture(), panned, 8), panned.width() * panned.height() / 1000);
+    View()->SetCacheEnabled(true);
+}
+
 // Two labels on one anchor cannot both be read: the second is left out, so the picture is the
 // one with the first alone. Apart, both show. A label across a tile border is whole in both tiles.
 TEST_F(ViewTilesTest, OverlappingLabelsAreLeftOutAndLabelsAcrossTilesMatchTheDirectPicture) {

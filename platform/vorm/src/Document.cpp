@@ -250,35 +250,56 @@ public:
         // Rings of doubling radius: each box query holds every bounds within its radius, and those
         // nearer than the previous radius were handed out already, so the order is by distance.
         // A caller that stops early never pays for the far rings.
-        std::vector<RValue> hits;
-        std::vector<std::pair<double, uint32_t>> ring;
         if (m_tree.empty()) return;
         // Beyond the farthest corner of everything indexed no ring finds more.
         const BBox all = m_tree.bounds();
         const double reach = std::hypot(std::max(std::fabs(p.X() - all.min_corner().get<0>()), std::fabs(p.X() - all.max_corner().get<0>())),
                                         std::max(std::fabs(p.Y() - all.min_corner().get<1>()), std::fabs(p.Y() - all.max_corner().get<1>()))) + 1.0;
         maxDistance = std::min(maxDistance, reach);
-        double inner = -1.0;
         // The first ring holds a few bounds on average over the indexed area: a pick at a close
         // zoom takes one query, one at the whole drawing starts small and widens.
         const double area = static_cast<double>(all.max_corner().get<0>() - all.min_corner().get<0>()) *
                             static_cast<double>(all.max_corner().get<1>() - all.min_corner().get<1>());
         const double typical = 0.5 * std::sqrt(kFirstRingCount * area / static_cast<double>(m_tree.size()));
         double radius = std::min(maxDistance, std::max(maxDistance * kFirstRingPart, typical));
-        for (;;) {
-            hits.clear();
-            ring.clear();
-            Box2d query;
-            query.Add(p.X() - radius, p.Y() - radius);
-            query.Add(p.X() + radius, p.Y() + radius);
-            m_tree.query(bgi::intersects(OutwardBox(query)), std::back_inserter(hits));
-            for (const RValue& h : hits) {
-                const double d = BoxDistance(p.X(), p.Y(), h.first);
-                if (d > inner && d <= radius) ring.emplace_back(d, h.second);
+        // Each found bounds goes straight into the ring with its distance: no list of boxes is
+        // made, and the ring's storage is the thread's own, kept from move to move.
+        constexpr size_t kPrefetchedCandidates = 8;
+        using Ring = std::vector<std::pair<double, uint32_t>>;
+        thread_local Ring reused;
+        Ring own;
+        Ring& ring = reused.empty() ? reused : own;  // a visit that asks again gets its own
+        struct Into {
+            Ring* ring;
+            double x, y, inner, radius;
+            Into& operator*() { return *this; }
+            Into& operator++() { return *this; }
+            Into& operator++(int) { return *this; }
+            Into& operator=(const RValue& v) {
+                const double d = BoxDistance(x, y, v.first);
+                if (d > inner && d <= radius) ring->emplace_back(d, v.second);
+                return *this;
             }
+        };
+        double inner = -1.0;
+        struct Release {
+            Ring& ring;
+            ~Release() { ring.clear(); }
+        } release{ring};
+        for (;;) {
+            ring.clear();
+            const BBox query(BPoint(Down(p.X() - radius), Down(p.Y() - radius)), BPoint(Up(p.X() + radius), Up(p.Y() + radius)));
+            m_tree.query(bgi::intersects(query), Into{&ring, p.X(), p.Y(), inner, radius});
             std::sort(ring.begin(), ring.end());
-            for (const auto& r : ring)
-                if (!visit(ElementId(static_cast<int64_t>(r.second)), r.first)) return;
+            // A visitor reads each candidate's element and shape, scattered in memory: asked for
+            // together, the nearest few arrive while the first is looked at, not one after another.
+            const size_t ahead = std::min<size_t>(ring.size(), kPrefetchedCandidates);
+            for (size_t i = 0; i < ahead; ++i) __builtin_prefetch(GetElement(ElementId(static_cast<int64_t>(ring[i].second))));
+            for (size_t i = 0; i < ahead; ++i)
+                if (const IElement* e = GetElement(ElementId(static_cast<int64_t>(ring[i].second))))
+                    __builtin_prefetch(e->GetElementShape());
+            for (size_t i = 0; i < ring.size(); ++i)
+                if (!visit(ElementId(static_cast<int64_t>(ring[i].second)), ring[i].first)) return;
             if (radius >= maxDistance) return;
             inner = radius;
             radius = std::min(maxDistance, radius * 2.0);

@@ -9,7 +9,36 @@
 namespace vorm {
 namespace {
 constexpr double kPenReachPixels = 8.0;
+
+// The elements that can touch the area: its world box, widened by more than any pen or label
+// (a label's bounds are its anchor; its text runs on beside it).
+Box2d ReachBox(const ViewPainter& vp, const DrawParams& params) {
+    const bool labels = vp.DrawsLabels() && params.labels;
+    return vp.Clip().Inflated((labels ? LabelPlacement::kReachPixels : kPenReachPixels) / params.scale);
+}
+
+bool Meets(const Box2d& a, const Box2d& b) {
+    return !a.IsEmpty() && a.minX <= b.maxX && a.maxX >= b.minX && a.minY <= b.maxY && a.maxY >= b.minY;
+}
+
 }  // namespace
+
+std::vector<DrawCandidate> ModelDrawer::Candidates(const DrawParams& params, const QRect& area) {
+    std::vector<DrawCandidate> out;
+    if (!params.doc || !params.styles || params.overview) return out;
+    QPainter unused;  // the view's geometry only: nothing is painted
+    ViewPainter vp(unused, params.center, params.scale, params.width, params.height);
+    vp.SetArea(area);
+    std::vector<ElementId> ids;
+    params.doc->QueryElements(ReachBox(vp, params), ids);
+    out.reserve(ids.size());
+    for (const ElementId& id : ids) {
+        const IElement* e = params.doc->GetElement(id);
+        const IGraphicsElementShape* shape = e ? e->GetElementShape() : nullptr;
+        if (shape) out.push_back({id, shape->GetBounds()});
+    }
+    return out;
+}
 
 const QColor& ModelDrawer::Background() {
     static const QColor color(250, 250, 247);
@@ -37,22 +66,23 @@ void ModelDrawer::DrawDetail(QPainter& painter, const DrawParams& params, const 
     painter.setRenderHint(QPainter::Antialiasing);
     ViewPainter vp(painter, params.center, params.scale, params.width, params.height);
     vp.SetArea(area);
-    // The elements that can touch the area: its world box, widened by more than any pen or label
-    // (a label's bounds are its anchor; its text runs on beside it).
     const bool labels = vp.DrawsLabels() && params.labels;
-    const Box2d box = vp.Clip().Inflated(((labels ? LabelPlacement::kReachPixels : kPenReachPixels)) / params.scale);
-    if (!laterOnly) {
-        params.doc->QueryElements(box, ids);
-    } else {
+    const Box2d box = ReachBox(vp, params);
+    if (laterOnly) {
         ids.erase(std::remove_if(ids.begin(), ids.end(),
                                  [&](const ElementId& id) {
                                      const IElement* e = params.doc->GetElement(id);
                                      const IGraphicsElementShape* shape = e ? e->GetElementShape() : nullptr;
-                                     if (!shape) return true;
-                                     const Box2d b = shape->GetBounds();
-                                     return b.IsEmpty() || b.maxX < box.minX || b.minX > box.maxX || b.maxY < box.minY || b.minY > box.maxY;
+                                     return !shape || !Meets(shape->GetBounds(), box);
                                  }),
                   ids.end());
+    } else if (params.candidates) {
+        // The index's answer for the box but for elements a float's step outside, which draw
+        // nothing here.
+        for (const DrawCandidate& c : *params.candidates)
+            if (Meets(c.bounds, box)) ids.push_back(c.id);
+    } else {
+        params.doc->QueryElements(box, ids);
     }
     // Draw by category order, then by id, so fills sit under lines.
     struct Entry {

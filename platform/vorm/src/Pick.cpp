@@ -38,7 +38,7 @@ struct KindBest {
     double key = 0;  // distance, or area for insides
     double distance = 0;
     int64_t id = 0;
-    OwnerPtr<IGraphicsNodeReference> node;
+    int child = -1;  // the curve that is the node, or -1 for the whole shape
     bool Beats(double k, int64_t i) const { return !found || k < key || (k == key && i < id); }
 };
 
@@ -49,8 +49,10 @@ struct ElementHits {
     bool found[kKinds] = {false, false, false};
     double key[kKinds] = {0, 0, 0};
     double distance[kKinds] = {0, 0, 0};
-    std::vector<int> path[kKinds];
+    int child[kKinds] = {-1, -1, -1};  // the curve that is the node, or -1 for the whole shape
 };
+
+std::vector<int> PathOf(int child) { return child < 0 ? std::vector<int>{} : std::vector<int>{child}; }
 
 /// Fills `hits` with the best node of each kind of element `id` within `tol` of `pos`; false
 /// when the element is excluded, hidden, not selectable or refused by the filter.
@@ -89,7 +91,7 @@ bool CollectElementHits(const IDocument* document, const ElementId& id, const Ve
         hits.key[kind] = key;
         hits.distance[kind] = d;
         // Curves are their own nodes when curves may be picked; everything else is the whole shape.
-        hits.path[kind] = isCurve && curves ? std::vector<int>{i} : std::vector<int>{};
+        hits.child[kind] = isCurve && curves ? i : -1;
     }
     return true;
 }
@@ -120,13 +122,13 @@ PickHit IPickNodeReferenceAction::HitTest(const IDocument* document, const Vecto
         if (!CollectElementHits(document, id, pos, tol, filter, target, excluded, hits)) return true;
         for (int k = 0; k < kKinds; ++k) {
             if (!hits.found[k] || !kinds[k].Beats(hits.key[k], id.AsInt64())) continue;
-            OwnerPtr<IGraphicsNodeReference> ref = IGraphicsNodeReference::Create(id, hits.path[k]);
-            if (filter && !filter->AllowGraphicsNode(*ref)) continue;
+            // The filter looks at the node on the stack; only the winner is made to keep.
+            if (filter && !filter->AllowGraphicsNode(IGraphicsNodeReference(id, PathOf(hits.child[k])))) continue;
             kinds[k].found = true;
             kinds[k].key = hits.key[k];
             kinds[k].distance = hits.distance[k];
             kinds[k].id = id.AsInt64();
-            kinds[k].node = std::move(ref);
+            kinds[k].child = hits.child[k];
         }
         return true;
     });
@@ -142,7 +144,7 @@ PickHit IPickNodeReferenceAction::HitTest(const IDocument* document, const Vecto
         else if (c.found) winner = &kinds[kFillEdge];
     }
     if (winner) {
-        best.node = std::move(winner->node);
+        best.node = IGraphicsNodeReference::Create(ElementId(winner->id), PathOf(winner->child));
         best.distance = winner->distance;
     }
     return best;
@@ -169,7 +171,7 @@ std::vector<PickHit> IPickNodeReferenceAction::HitCandidates(const IDocument* do
         Entry e{id.AsInt64(), {}};
         if (!CollectElementHits(document, id, pos, tol, filter, target, excluded, e.hits)) return true;
         for (int k = 0; k < kKinds; ++k)
-            if (e.hits.found[k] && filter && !filter->AllowGraphicsNode(*IGraphicsNodeReference::Create(id, e.hits.path[k])))
+            if (e.hits.found[k] && filter && !filter->AllowGraphicsNode(IGraphicsNodeReference(id, PathOf(e.hits.child[k]))))
                 e.hits.found[k] = false;
         if (!e.hits.found[kDrawnOnTop] && !e.hits.found[kInsideFill] && !e.hits.found[kFillEdge]) return true;
         anyInside = anyInside || e.hits.found[kInsideFill];
@@ -201,7 +203,7 @@ std::vector<PickHit> IPickNodeReferenceAction::HitCandidates(const IDocument* do
         for (int k = 0; k < kKinds; ++k)
             if (e.hits.found[k] && (bestKind < 0 || rankOf(e, k) < rankOf(e, bestKind))) bestKind = k;
         PickHit hit;
-        hit.node = IGraphicsNodeReference::Create(ElementId(e.id), e.hits.path[bestKind]);
+        hit.node = IGraphicsNodeReference::Create(ElementId(e.id), PathOf(e.hits.child[bestKind]));
         hit.distance = e.hits.distance[bestKind];
         ranked.emplace_back(rankOf(e, bestKind), std::move(hit));
     }

@@ -64,9 +64,14 @@ private:
 
 void TileRenderer::Render(const DrawParams& params, std::vector<Tile>& tiles, qreal dpr) {
     if (tiles.empty()) return;
+    QRect all;
+    for (const Tile& t : tiles) all |= t.area;
+    const std::vector<DrawCandidate> candidates = ModelDrawer::Candidates(params, all);
+    DrawParams shared = params;
+    if (!params.overview) shared.candidates = &candidates;
     std::atomic<size_t> next{0};
     auto work = [&] {
-        for (size_t i; (i = next.fetch_add(1)) < tiles.size();) RenderOne(params, tiles[i], dpr);
+        for (size_t i; (i = next.fetch_add(1)) < tiles.size();) RenderOne(shared, tiles[i], dpr);
     };
     const int helpers = static_cast<int>(std::min<size_t>(tiles.size() - 1, static_cast<size_t>(Pool().maxThreadCount())));
     QSemaphore done;

@@ -15,8 +15,9 @@ public:
         QRect area;  // view pixels
         QImage image;
     };
-    /// Draws every tile and returns when all are drawn. The caller's thread draws too, and changes
-    /// nothing the drawing reads until this returns.
+    /// Draws every tile and returns when all are drawn. The elements come from one index query
+    /// over all the tiles (a pan's uncovered column asks once). The caller's thread draws too, and
+    /// changes nothing the drawing reads until this returns.
     static void Render(const DrawParams& params, std::vector<Tile>& tiles, qreal devicePixelRatio);
 };
 
