@@ -2,6 +2,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "DemoDocument.h"
 #include "vorm/Document.h"
@@ -121,11 +124,22 @@ bool DocumentLoader::Open(const QString& path, vorm::IDocument* document, QStrin
                           std::vector<LoadWarning>* warnings) {
     if (warnings) warnings->clear();
     std::unique_ptr<LoadedModel> model = Read(path, error);
-    if (!model) return false;
+    if (!model) {
+        ReturnFreedMemory();
+        return false;
+    }
     model->Install(document);
     *description = model->description;
     if (warnings) *warnings = model->warnings;
+    model.reset();
+    ReturnFreedMemory();
     return true;
+}
+
+void DocumentLoader::ReturnFreedMemory() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 }  // namespace trelhost
