@@ -2,11 +2,9 @@
 
 #include <QFile>
 #include <QFileInfo>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 #include "DemoDocument.h"
+#include "FreedMemory.h"
 #include "vorm/Document.h"
 
 #if __has_include("trel/RoadModelFile.h")
@@ -134,12 +132,6 @@ bool DocumentLoader::Open(const QString& path, vorm::IDocument* document, QStrin
     model.reset();
     ReturnFreedMemory();
     return true;
-}
-
-void DocumentLoader::ReturnFreedMemory() {
-#ifdef __GLIBC__
-    malloc_trim(0);
-#endif
 }
 
 }  // namespace trelhost

@@ -44,9 +44,6 @@ public:
                      std::vector<LoadWarning>* warnings = nullptr);
     /// Whether this build reads road model files.
     static bool HasRoadModelReader();
-    /// Gives the memory a read freed back to the system: the reading threads' heaps keep it
-    /// otherwise, a few hundred megabytes for a large network, for as long as the host runs.
-    static void ReturnFreedMemory();
 };
 
 }  // namespace trelhost

@@ -17,6 +17,7 @@
 #include <mutex>
 
 #include "DocumentLoader.h"
+#include "FreedMemory.h"
 #include "LoadProgress.h"
 #include "MainWindow.h"
 #include "StatusLine.h"
@@ -216,7 +217,7 @@ bool FileController::WaitForLoad() {
 bool FileController::Finish(const QString& path, std::unique_ptr<LoadedModel> model, const QString& why, bool reload,
                             bool interactive, QString* error) {
     if (!model) {
-        DocumentLoader::ReturnFreedMemory();
+        ReturnFreedMemory();
         if (error) *error = why;
         if (interactive) QMessageBox::warning(m_window, tr("Cannot open the road model"), why);
         emit opened(false, path, why);
@@ -250,7 +251,7 @@ void FileController::Dispose(std::unique_ptr<LoadedModel> old) {
     if (m_disposer.joinable()) m_disposer.join();
     m_disposer = std::thread([old = std::move(old)]() mutable {
         old.reset();
-        DocumentLoader::ReturnFreedMemory();
+        ReturnFreedMemory();
     });
 }
 
