@@ -5,13 +5,16 @@
 #include "Action/InteractiveForm.h"
 
 #include <QApplication>
-#include <QLineEdit>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <locale.h>
 
 namespace {
 
@@ -30,11 +33,14 @@ double ReadDouble(const uint8_t*& data, size_t& size) {
     __builtin_trap();
 }
 
-// Text on the way to a number becomes one (or one too large for a double) with one more digit.
+// Text on the way to a number becomes one (perhaps beyond a double's range, either way) with
+// one more digit: read by the C library in its own locale, whatever the process's is.
 bool BecomesANumber(const QString& text) {
-    bool converts = false;
-    const double v = (text + QLatin1Char('1')).toDouble(&converts);
-    return converts || std::isinf(v);
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    const QByteArray bytes = (text + QLatin1Char('1')).toLatin1();
+    char* end = nullptr;
+    strtod_l(bytes.constData(), &end, c);
+    return end == bytes.constData() + bytes.size() && !bytes.isEmpty() && !std::isspace(static_cast<unsigned char>(bytes[0]));
 }
 
 }  // namespace
