@@ -3,6 +3,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -59,7 +60,22 @@ bool TypeToCommandLine::IsEditor(const QWidget* widget) {
     return qobject_cast<const QAbstractSpinBox*>(widget) || qobject_cast<const QComboBox*>(widget);
 }
 
+bool TypeToCommandLine::InWorkbench(const QWidget* widget) const {
+    if (widget == m_window || m_window->isAncestorOf(widget)) return true;
+    // A floating dock is a window of its own, still the main window's child: its letters are ours.
+    // Other windows the main window owns (dialogs) keep their keys.
+    const auto* dock = qobject_cast<const QDockWidget*>(widget->window());
+    return dock && dock->isFloating() && dock->parentWidget() == m_window;
+}
+
 void TypeToCommandLine::ToCommandLine(const QKeyEvent* key) {
+    // From a floating dock the keyboard moves to the main window with the command. The window
+    // system's answer may come after the completion list opened, which then drops it: Qt is told
+    // at once.
+    if (QWidget* main = m_commandLine->window(); main != QApplication::activeWindow()) {
+        main->activateWindow();
+        QApplication::setActiveWindow(main);
+    }
     m_commandLine->setFocus();
     QKeyEvent copy(QEvent::KeyPress, key->key(), key->modifiers(), key->text(), key->isAutoRepeat(), key->count());
     QApplication::sendEvent(m_commandLine, &copy);
@@ -74,7 +90,7 @@ bool TypeToCommandLine::eventFilter(QObject* watched, QEvent* event) {
     // focus anywhere, a replay's keys go to the view).
     QWidget* focus = QApplication::focusWidget();
     if (widget != (focus ? focus : static_cast<QWidget*>(m_view))) return false;
-    if (widget != m_window && !m_window->isAncestorOf(widget)) return false;
+    if (!InWorkbench(widget)) return false;
     auto* key = static_cast<QKeyEvent*>(event);
     if (widget == m_view) {
         const bool idle = !m_view->GetActionManager()->IsRunning();

@@ -35,6 +35,8 @@ private:
     static bool IsLetter(const QKeyEvent* key);
     static bool IsRepeatKey(const vorm::ModelViewWidget* view, const QKeyEvent* key);
     void ToCommandLine(const QKeyEvent* key);
+    /// In the main window or in one of its docks, floating ones included.
+    bool InWorkbench(const QWidget* widget) const;
 
     QWidget* m_window;
     vorm::ModelViewWidget* m_view;

@@ -69,6 +69,17 @@ TEST(Language, QtsOwnButtonsAreAnsweredByTheirEnglishNamesWhateverTheyShow) {
     QCoreApplication::removeTranslator(&chinese);
 }
 
+TEST(Language, ChineseBringsQtsOwnDialogTextsInChinese) {
+    trelhost::Language language;
+    QString error;
+    ASSERT_TRUE(language.Install(QStringLiteral("zh"), &error)) << error.toStdString();
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("title"), QStringLiteral("text"), QMessageBox::Ok | QMessageBox::Cancel);
+    EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), QStringLiteral("取消"));
+    language.Uninstall();
+    QMessageBox english(QMessageBox::Warning, QStringLiteral("title"), QStringLiteral("text"), QMessageBox::Cancel);
+    EXPECT_EQ(english.button(QMessageBox::Cancel)->text(), QStringLiteral("Cancel"));
+}
+
 #if defined(TREL_HOST_FIXTURE_LIBRARY) && defined(TREL_WITH_DEMO)
 /// A window built after its language was installed, as the host builds it.
 class LanguageWindow : public ::testing::TestWithParam<const char*>, protected host_test::SampleWindow {

@@ -6,6 +6,7 @@
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QDialog>
+#include <QDockWidget>
 #include <QFile>
 #include <QRegularExpression>
 #include <QListWidget>
@@ -83,6 +84,24 @@ TEST_F(WorkbenchInput, LettersReachTheCommandLineFromAnyWidgetButAnEditor) {
         ASSERT_EQ(ended.size(), 1u) << History().toStdString();
         EXPECT_EQ(ended[0].id, QStringLiteral("HostTest.EchoPlain"));
     }
+    // A dock the designer pulled out of the window still sends its letters to the command line.
+    auto* dock = qobject_cast<QDockWidget*>(m_window->Categories()->parentWidget());
+    ASSERT_NE(dock, nullptr);
+    dock->setFloating(true);
+    dock->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dock));
+    QApplication::setActiveWindow(dock);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dock));
+    ended.clear();
+    m_window->Categories()->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), m_window->Categories());
+    TypeAtFocus(QStringLiteral("hosttest.echop"));
+    EXPECT_EQ(QApplication::focusWidget(), Line());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(ended.size(), 1u) << History().toStdString();
+    dock->setFloating(false);
+    m_window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
     // A text field keeps what is typed into it.
     editor.setFocus();
     TypeAtFocus(QStringLiteral("abc"));

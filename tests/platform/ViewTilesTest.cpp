@@ -190,4 +190,19 @@ TEST_F(ViewTilesTest, TheCoarsePictureLeavesOutDeletedAndHiddenRoads) {
     EXPECT_EQ(PixelAt(ViewPicture(), middle), kBackground);
 }
 
+TEST_F(ViewTilesTest, WhatIsAddedAfterTheCoarsePictureWasMadeShowsInIt) {
+    AddRoads(40);
+    View()->ZoomExtents();
+    View()->SetDetailLimit(50);
+    // A square beside the city, where no road runs: drawn as the detailed picture draws it.
+    const Vector3d at(-150, 650, 0);
+    ASSERT_EQ(PixelAt(ViewPicture(), at), kBackground);
+    const ElementId added = AddPolygon({at + Vector3d(-40, -40, 0), at + Vector3d(40, -40, 0), at + Vector3d(40, 40, 0), at + Vector3d(-40, 40, 0)});
+    const QImage coarse = ViewPicture();
+    ASSERT_TRUE(View()->IsCoarse());
+    EXPECT_EQ(QColor(PixelAt(coarse, at)), kBandFill);
+    ASSERT_TRUE(Doc()->DeleteElement(added, 0));
+    EXPECT_EQ(PixelAt(ViewPicture(), at), kBackground);
+}
+
 }  // namespace

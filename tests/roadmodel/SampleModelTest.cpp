@@ -120,6 +120,31 @@ TEST_F(SampleModelTest, EveryCategoryHasElements) {
     EXPECT_EQ(n.at(vorm::BuiltInCategoryUniIdentities::BICU_MODEL_LINE.GetGuid()), 3);
 }
 
+// Names made from shared parts read whole: a joint is its axis's name and its place along the
+// axis, a segment its road's name and its number.
+TEST_F(SampleModelTest, ElementNamesSayWhatTheyAre) {
+    std::map<QString, std::vector<int>> joints;  // per axis, the joint numbers in element order
+    std::set<QString> segments;
+    for (const auto& id : Doc()->GetElementIds()) {
+        const vorm::IElementBasicInformation* info = Doc()->GetElement(id)->GetBasicInformation();
+        const QString name = QString::fromStdWString(info->GetName());
+        if (info->GetCategoryUid() == SEGMENT_CATEGORY) segments.insert(name);
+        if (!(info->GetCategoryUid() == InterPoint_CATEGORY)) continue;
+        const int at = name.lastIndexOf(QLatin1String(" joint "));
+        ASSERT_GT(at, 0) << name.toStdString();
+        bool number = false;
+        joints[name.left(at)].push_back(name.mid(at + 7).toInt(&number));
+        EXPECT_TRUE(number) << name.toStdString();
+    }
+    EXPECT_EQ(joints.size(), 3u);
+    for (const auto& [axis, numbers] : joints) {
+        EXPECT_TRUE(AxisNamed(axis.toStdWString()) != nullptr) << axis.toStdString();
+        for (size_t i = 0; i < numbers.size(); ++i) EXPECT_EQ(numbers[i], static_cast<int>(i)) << axis.toStdString();
+    }
+    EXPECT_TRUE(segments.count(QStringLiteral("Ring Road segment 1")));
+    EXPECT_TRUE(segments.count(QStringLiteral("Ring Road segment 2")));
+}
+
 TEST_F(SampleModelTest, ModelLinesCadAndMultiSegmentsHaveTheirShapes) {
     int lines = 0, arcs = 0, multi = 0, cadCurves = 0;
     const auto* lineKind = vorm::UniqueString::Find("vorm::ILine3d", true);

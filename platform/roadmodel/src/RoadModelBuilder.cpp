@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <deque>
 #include <mutex>
 #include <thread>
 
@@ -37,20 +38,17 @@ OwnerPtr<vorm::IElement> Generic(const vorm::UniIdentity& category, OwnerPtr<vor
     return OwnerPtr<vorm::IElement>(std::move(element));
 }
 
-/// A road part's name: the segment's name, shared, then what the part is.
-OwnerPtr<vorm::IElement> Generic(const vorm::UniIdentity& category, OwnerPtr<vorm::IExternalObject> external,
-                                 OwnerPtr<vorm::IGraphicsElementShape> shape, std::shared_ptr<const std::wstring> prefix,
-                                 const wchar_t* suffix) {
-    auto element = vorm::IGenericElement::Create(category, std::move(external));
-    element->SetElementShape(std::move(shape));
-    element->GetBasicInformation()->SetNameParts(std::move(prefix), suffix);
+// Road parts, joints and grips are made with their shapes (one allocation each), then named.
+OwnerPtr<vorm::IElement> Named(OwnerPtr<vorm::IGenericElement> element, const QString& name) {
+    element->GetBasicInformation()->SetName(name.toStdWString());
     return OwnerPtr<vorm::IElement>(std::move(element));
 }
 
-OwnerPtr<vorm::IGraphicsElementShape> PolygonShape(std::vector<Vector3d> ring) {
-    auto shape = vorm::IGraphicsElementShape::Create(0);
-    shape->AddChild(vorm::IGraphicsPolygon::Create(std::move(ring)));
-    return shape;
+/// A road part's name: the segment's name, shared, then what the part is.
+OwnerPtr<vorm::IElement> Named(OwnerPtr<vorm::IGenericElement> element, std::shared_ptr<const std::wstring> prefix,
+                               const wchar_t* suffix) {
+    element->GetBasicInformation()->SetNameParts(std::move(prefix), suffix);
+    return OwnerPtr<vorm::IElement>(std::move(element));
 }
 
 std::vector<Vector3d> Octagon(const Vector3d& c, double r) {
@@ -75,15 +73,18 @@ std::shared_ptr<const vorm::OffsetSamples> SampleAxis(const AxisDbObject& axis, 
 
 // Every drawn point is counted, so a model too large to draw is refused instead of exhausting memory.
 OwnerPtr<vorm::IGraphicsElementShape> AxisShape(const AxisDbObject& axis, size_t& points) {
-    auto shape = vorm::IGraphicsElementShape::Create(0);
     const double start = axis.StartStake(), end = axis.StartStake() + axis.AxisLength();
+    const std::vector<double> stakes = axis.SampleStakesForDrawing(start, end, 0.0, kChordError);
     std::vector<Vector3d> line;
-    for (double s : axis.SampleStakesForDrawing(start, end, 0.0, kChordError)) {
+    line.reserve(stakes.size());  // the polyline keeps the vector as it is, room and all
+    for (double s : stakes) {
         Vector3d p, d;
         if (axis.GetPointAtStake(s, p, d, false)) line.push_back(p);
     }
     points += line.size();
-    if (line.size() >= 2) shape->AddChild(vorm::IGraphicsCurve3d::Create(OwnerPtr<vorm::ICurve3d>(vorm::IPolyline3d::Create(std::move(line)))));
+    OwnerPtr<vorm::ICurve3d> axisLine;
+    if (line.size() >= 2) axisLine = vorm::IPolyline3d::Create(std::move(line));
+    std::vector<vorm::AxisTick> ticks;
     // Ticks at whole stations as the designer reads them (after station equations), longer and
     // labelled every label spacing; stations a forward jump skips have no tick.
     std::wstring unused;
@@ -102,12 +103,10 @@ OwnerPtr<vorm::IGraphicsElementShape> AxisShape(const AxisDbObject& axis, size_t
         const bool labelled = std::fabs(std::remainder(t, labelSpacing)) < kStakeTolerance;
         points += labelled ? 3 : 2;
         const double half = labelled ? 3.0 : 1.5;
-        shape->AddChild(vorm::IGraphicsCurve3d::Create(OwnerPtr<vorm::ICurve3d>(vorm::ILine3d::Create(p - right * half, p + right * half))));
-        if (labelled)
-            shape->AddChild(vorm::IGraphicsText::Create(p - right * 5.0, axis.GetStakeDimStr(t, L"", nullptr, false),
-                                                        std::atan2(d.Y(), d.X())));
+        ticks.push_back({p - right * half, p + right * half, labelled, p - right * 5.0,
+                         labelled ? axis.GetStakeDimStr(t, L"", nullptr, false) : std::wstring(), std::atan2(d.Y(), d.X())});
     }
-    return shape;
+    return vorm::IGraphicsElementShape::CreateAxis(std::move(axisLine), std::move(ticks));
 }
 
 OwnerPtr<vorm::ICurve3d> MakeCurve(const CurveSpec& c) {
@@ -163,6 +162,15 @@ const wchar_t* BandSuffix(BandKind kind, bool left) {
         return all;
     }();
     return suffixes[2 * static_cast<size_t>(kind) + (left ? 1 : 0)].c_str();
+}
+
+// " joint 7" and the like, made once for the process: joint names point at them.
+const wchar_t* JointSuffix(int index) {
+    static std::mutex mutex;
+    static std::deque<std::wstring> made;  // never shrinks
+    std::lock_guard<std::mutex> lock(mutex);
+    while (made.size() <= static_cast<size_t>(index)) made.push_back(QStringLiteral(" joint %1").arg(made.size()).toStdWString());
+    return made[static_cast<size_t>(index)].c_str();
 }
 
 bool IsCurb(BandKind k) { return k == BandKind::VerCurb || k == BandKind::FlushCurb; }
@@ -325,12 +333,16 @@ private:
         }
         out.elements.push_back(Generic(Axis_CATEGORY, vorm::NewObject<AxisEntity>(axis.GetGUID()), std::move(shape), a.name));
         const auto& h = a.horizontal;
+        std::shared_ptr<const std::wstring> axisName;
         for (int i = 0; i <= h.elementCount(); ++i) {
             const double stake = i < h.elementCount() ? h.elementStake(i) : h.endStake();
             Vector3d p, d;
             if (!axis.GetPointAtStake(stake, p, d, false)) continue;
-            out.elements.push_back(Generic(InterPoint_CATEGORY, vorm::NewObject<TrelFeatureEntity>(axis.GetGUID(), QStringLiteral("joint")),
-                                           PolygonShape(Octagon(p, 0.8)), QStringLiteral("%1 joint %2").arg(a.name).arg(i)));
+            if (!axisName) axisName = std::make_shared<const std::wstring>(a.name.toStdWString());  // for all its joints
+            out.elements.push_back(Named(vorm::IGenericElement::CreateWithRing(
+                                             InterPoint_CATEGORY, vorm::NewObject<TrelFeatureEntity>(axis.GetGUID(), QStringLiteral("joint")),
+                                             Octagon(p, 0.8)),
+                                         axisName, JointSuffix(i)));
         }
         out.points += 8 * (h.elementCount() + 1);
     }
@@ -453,18 +465,20 @@ private:
             out.points += 2 * samples->Size();
             leftEdge.push_back({samples, -leftWidth, false});
             rightEdge.push_back({samples, rightWidth, false});
-            auto shape = vorm::IGraphicsElementShape::Create(0);
-            shape->AddChild(vorm::IGraphicsCurve3d::Create(OwnerPtr<vorm::ICurve3d>(
-                vorm::IPolyline3d::CreateOffset({{samples, -leftWidth, false}, {samples, rightWidth, true}}, true))));
-            parts.push_back(Generic(SEGMENT_CATEGORY, vorm::NewObject<TrelEntitySection>(seg->GetGUID()), std::move(shape), segName, nullptr));
+            std::vector<vorm::OffsetLine> outline{vorm::OffsetLine{{{samples, -leftWidth, false}, {samples, rightWidth, true}}, true}};
+            parts.push_back(Named(vorm::IGenericElement::CreateWithOffsetLines(SEGMENT_CATEGORY, vorm::NewObject<TrelEntitySection>(seg->GetGUID()),
+                                                                            std::move(outline)),
+                                  segName, nullptr));
             out.record.segments.push_back(seg);
         }
         out.objects.push_back({road});
-        auto shape = vorm::IGraphicsElementShape::Create(0);
-        shape->AddChild(vorm::IGraphicsCurve3d::Create(OwnerPtr<vorm::ICurve3d>(vorm::IPolyline3d::CreateOffset(std::move(leftEdge), false))));
-        shape->AddChild(vorm::IGraphicsCurve3d::Create(OwnerPtr<vorm::ICurve3d>(vorm::IPolyline3d::CreateOffset(std::move(rightEdge), false))));
+        std::vector<vorm::OffsetLine> edges(2);
+        edges[0] = {std::move(leftEdge), false};
+        edges[1] = {std::move(rightEdge), false};
         out.elements.reserve(parts.size() + 1);
-        out.elements.push_back(Generic(Road_CATEGORY, vorm::NewObject<TrelEntity>(road->GetGUID()), std::move(shape), roadSpec.name));
+        out.elements.push_back(Named(vorm::IGenericElement::CreateWithOffsetLines(Road_CATEGORY, vorm::NewObject<TrelEntity>(road->GetGUID()),
+                                                                               std::move(edges)),
+                                     roadSpec.name));
         for (auto& p : parts) out.elements.push_back(std::move(p));
         return true;
     }
@@ -503,10 +517,10 @@ private:
             out.objects.push_back({std::move(object), segIndex, static_cast<int>(i), left});
             const BandKindInfo info = InfoOf(b.kind);
             // A band's ring: its inner line forward, its outer line back.
-            auto shape = vorm::IGraphicsElementShape::Create(0);
-            shape->AddChild(vorm::IGraphicsPolygon::CreateOffset({{samples, sign * inner, false}, {samples, sign * outer, true}}));
             out.points += 2 * samples->Size();
-            parts.push_back(Generic(*info.category, BandEntity(b.kind, ids[i]), std::move(shape), segName, BandSuffix(b.kind, left)));
+            parts.push_back(Named(vorm::IGenericElement::CreateWithOffsetRing(*info.category, BandEntity(b.kind, ids[i]),
+                                                                           {{samples, sign * inner, false}, {samples, sign * outer, true}}),
+                                  segName, BandSuffix(b.kind, left)));
             inner = outer;
         }
         return ids;
@@ -530,8 +544,9 @@ private:
             for (int k = 0; k <= g.band; ++k) offset += layout[k].width;
             const GUID band = (g.left ? road->leftBands : road->rightBands)[i][g.band];
             const Vector3d p = road->axis->PointAtOffset(stake, g.left ? -offset : offset, false);
-            Add(Generic(BANDGRIPPT_CATEGORY, vorm::NewObject<TrelFeatureEntity>(band, QStringLiteral("grip")),
-                        PolygonShape(Octagon(p, 0.5)), QStringLiteral("%1 grip").arg(g.road)));
+            Add(Named(vorm::IGenericElement::CreateWithRing(BANDGRIPPT_CATEGORY, vorm::NewObject<TrelFeatureEntity>(band, QStringLiteral("grip")),
+                                                            Octagon(p, 0.5)),
+                      QStringLiteral("%1 grip").arg(g.road)));
             return true;
         }
         return Fail(g.path + ".stake", QStringLiteral("the road \"%1\" has no segment at stake %2").arg(g.road).arg(g.stake));
@@ -545,8 +560,9 @@ private:
         case AreaSpec::Kind::ConnectionLane: category = &INTERCHANGE_CONNECTIONLANE_CATEGORY; break;
         case AreaSpec::Kind::AuxiliaryLane: category = &INTERCHANGE_AUXILIARYLANE_CATEGORY; break;
         }
-        Add(Generic(*category, vorm::NewObject<TrelFeatureEntity>(vorm::GuidUtils::Null(), area.name),
-                    PolygonShape(area.outline), area.name));
+        Add(Named(vorm::IGenericElement::CreateWithRing(*category, vorm::NewObject<TrelFeatureEntity>(vorm::GuidUtils::Null(), area.name),
+                                                        area.outline),
+                  area.name));
     }
 
     const RoadFileData& m_data;

@@ -9,11 +9,15 @@
 #include <map>
 #include <mutex>
 #include <atomic>
+#include <thread>
 #include <unordered_map>
+
+#include "ElementParts.h"
 
 namespace vorm {
 namespace {
 
+using detail::ElementImpl;
 namespace bg = boost::geometry;
 namespace bgi = boost::geometry::index;
 using BPoint = bg::model::point<float, 2, bg::cs::cartesian>;
@@ -51,69 +55,27 @@ double BoxDistance(double x, double y, const BBox& b) {
     return std::hypot(dx, dy);
 }
 
+// Chunks for a loop over n items: one per core for a large loop, one for a small one.
+size_t ParallelChunks(size_t n) {
+    if (n < 8192) return 1;
+    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    return std::min<size_t>(cores, n / 4096);
+}
+
+// Runs `f(chunk, from, to)` over `chunks` even parts of [0, n), the first on this thread.
+template <class F>
+void ParallelFor(size_t n, size_t chunks, F&& f) {
+    std::vector<std::thread> threads;
+    threads.reserve(chunks);
+    for (size_t c = 1; c < chunks; ++c) threads.emplace_back([&, c] { f(c, n * c / chunks, n * (c + 1) / chunks); });
+    f(0, 0, chunks > 0 ? n / chunks : n);
+    for (auto& t : threads) t.join();
+}
+
 // The first ring of a nearest-first walk, as a part of the farthest distance asked; later rings double.
 constexpr double kFirstRingPart = 1.0 / 16.0;
 // Bounds the first ring holds on average, at the least.
 constexpr double kFirstRingCount = 16.0;
-
-class BasicInformation final : public IElementBasicInformation {
-public:
-    explicit BasicInformation(const UniIdentity& c) : m_category(c) {}
-    ~BasicInformation() override { delete m_joined.load(); }
-    const UniIdentity& GetCategoryUid() const override { return m_category; }
-    void SetCategoryUid(const UniIdentity& c) override { m_category = c; }
-    const std::wstring& GetName() const override {
-        if (!m_suffix) return m_prefix ? *m_prefix : Empty();
-        if (const std::wstring* joined = m_joined.load(std::memory_order_acquire)) return *joined;
-        // Made once; a thread that loses the race to store it takes the winner's.
-        auto* made = new std::wstring((m_prefix ? *m_prefix : std::wstring()) + m_suffix);
-        const std::wstring* expected = nullptr;
-        if (m_joined.compare_exchange_strong(expected, made, std::memory_order_acq_rel)) return *made;
-        delete made;
-        return *expected;
-    }
-    void SetName(const std::wstring& n) override { SetNameParts(n.empty() ? nullptr : std::make_shared<const std::wstring>(n), nullptr); }
-    void SetNameParts(std::shared_ptr<const std::wstring> prefix, const wchar_t* suffix) override {
-        delete m_joined.exchange(nullptr);
-        m_prefix = std::move(prefix);
-        m_suffix = suffix && *suffix ? suffix : nullptr;
-    }
-private:
-    static const std::wstring& Empty() {
-        static const std::wstring empty;
-        return empty;
-    }
-    UniIdentity m_category;
-    std::shared_ptr<const std::wstring> m_prefix;  // the whole name when there is no suffix
-    const wchar_t* m_suffix = nullptr;
-    mutable std::atomic<const std::wstring*> m_joined{nullptr};
-};
-
-/// What every element kind shares.
-template <class Iface>
-class ElementImpl : public Iface {
-public:
-    explicit ElementImpl(const UniIdentity& category) : m_info(category) {}
-    const char* ObjectKind() const override { return Iface::ClassType(); }
-    void* QueryObject(const char* kind) const override { return QueryKinds<Iface, IElement>(this, kind); }
-    ElementId GetElementId() const override { return m_id; }
-    IDocument* GetDocument() const override { return m_doc; }
-    IElementBasicInformation* GetBasicInformation() const override { return const_cast<BasicInformation*>(&m_info); }
-    const IGraphicsElementShape* GetElementShape() const override { return m_shape.get(); }
-    void SetElementShape(OwnerPtr<IGraphicsElementShape> shape) override {
-        m_shape = std::move(shape);
-        if (m_doc) m_doc->UpdateElementBounds(m_id);
-    }
-    bool IsDeletionProtected() const override { return m_protected; }
-    void SetDeletionProtected(bool on) override { m_protected = on; }
-    void AttachToDocument(IDocument* doc, const ElementId& id) override { m_doc = doc; m_id = id; }
-protected:
-    BasicInformation m_info;
-    OwnerPtr<IGraphicsElementShape> m_shape;
-    IDocument* m_doc = nullptr;
-    ElementId m_id;
-    bool m_protected = false;
-};
 
 class GenericElement final : public ElementImpl<IGenericElement> {
 public:
@@ -131,7 +93,7 @@ public:
         // One graphics node per curve, in curve order, so a node's path is its curve index.
         auto shape = IGraphicsElementShape::Create(0);
         for (const auto& curve : m_curves) shape->AddChild(IGraphicsCurve3d::Create(*curve));
-        m_shape = std::move(shape);
+        this->m_shape = std::move(shape);
     }
     int GetCurveCount() const override { return static_cast<int>(m_curves.size()); }
     const ICurve3d* GetCurve(int i) const override { return i >= 0 && i < GetCurveCount() ? m_curves[i].get() : nullptr; }
@@ -141,7 +103,7 @@ private:
 
 class PlainElement final : public ElementImpl<IPlainElement> {
 public:
-    PlainElement(const UniIdentity& c, OwnerPtr<IGraphicsElementShape> shape) : ElementImpl(c) { m_shape = std::move(shape); }
+    PlainElement(const UniIdentity& c, OwnerPtr<IGraphicsElementShape> shape) : ElementImpl(c) { this->m_shape = std::move(shape); }
 };
 
 class Document;
@@ -203,22 +165,16 @@ public:
         return ids;
     }
 
+    void GetElementIdsAfter(const ElementId& after, std::vector<ElementId>& out) const override {
+        for (size_t i = static_cast<size_t>(std::max<int64_t>(after.AsInt64() + 1, 0)); i < m_owned.size(); ++i)
+            if (m_owned[i]) out.push_back(ElementId(static_cast<int64_t>(i)));
+    }
+
     std::vector<ElementId> AddElements(std::vector<OwnerPtr<IElement>> elements) override {
         // Recorded one by one in a transaction, so that a rollback takes each back.
         if (m_open) return IDocument::AddElements(std::move(elements));
         std::vector<ElementId> ids;
-        ids.reserve(elements.size());
-        m_owned.reserve(m_owned.size() + elements.size());
-        for (auto& e : elements) {
-            if (!e) {
-                ids.push_back(ElementId::InvalidID);
-                continue;
-            }
-            const int64_t id = m_nextId++;
-            e->AttachToDocument(this, ElementId(id));
-            Insert(id, std::move(e));
-            ids.push_back(ElementId(id));
-        }
+        InsertMany(elements, &ids);
         Notify();
         return ids;
     }
@@ -227,8 +183,8 @@ public:
         if (m_open) return IDocument::ReplaceAllElements(std::move(elements));
         m_undo.clear();
         m_redo.clear();
-        std::vector<OwnerPtr<IElement>> old;
-        old.swap(m_owned);
+        std::vector<std::unique_ptr<IElement>> owned;
+        owned.swap(m_owned);
         {
             std::lock_guard<std::mutex> lock(m_flushMutex);
             m_tree = Tree();
@@ -245,15 +201,15 @@ public:
         m_nextId = 1;
         m_overview.reset();
         // The old elements no longer belong here: whoever frees them must not reach this document.
-        for (auto& e : old)
-            if (e) e->AttachToDocument(nullptr, ElementId::InvalidID);
-        m_owned.reserve(elements.size() + 1);
-        for (auto& e : elements) {
-            if (!e) continue;
-            const int64_t id = m_nextId++;
-            e->AttachToDocument(this, ElementId(id));
-            Insert(id, std::move(e));
-        }
+        std::vector<OwnerPtr<IElement>> old;
+        old.reserve(owned.size());
+        for (auto& e : owned)
+            if (e) {
+                e->AttachToDocument(nullptr, ElementId::InvalidID);
+                old.emplace_back(e.release());
+            }
+        std::vector<std::unique_ptr<IElement>>().swap(owned);
+        InsertMany(elements, nullptr);
         Notify();
         return old;
     }
@@ -440,14 +396,61 @@ private:
     void Insert(int64_t id, OwnerPtr<IElement> e) {
         Index(id, *e);
         if (id >= static_cast<int64_t>(m_owned.size())) m_owned.resize(id + 1);
-        m_owned[id] = std::move(e);
+        // The table holds plain owners: every element is deleted through its virtual destructor,
+        // which is what its owner's deleter does too.
+        m_owned[id].reset(e.release());
         ++m_count;
     }
     OwnerPtr<IElement> Remove(int64_t id) {
-        OwnerPtr<IElement> e = std::move(m_owned[id]);
+        OwnerPtr<IElement> e(m_owned[id].release());
         --m_count;
         Unindex(id);
         return e;
+    }
+    // Many elements at once, ids in their order: attached, put in the table and their bounds taken
+    // on every core (the bounds of lines beside an axis are the dearest part), then indexed in one go.
+    void InsertMany(std::vector<OwnerPtr<IElement>>& elements, std::vector<ElementId>* ids) {
+        const size_t n = elements.size();
+        const int64_t first = m_nextId;
+        std::vector<int64_t> idOf(n, -1);
+        for (size_t i = 0; i < n; ++i)
+            if (elements[i]) idOf[i] = m_nextId++;
+        if (ids) {
+            ids->reserve(ids->size() + n);
+            for (int64_t id : idOf) ids->push_back(id < 0 ? ElementId::InvalidID : ElementId(id));
+        }
+        const int64_t end = m_nextId;
+        if (end == first) return;
+        m_owned.resize(std::max<size_t>(m_owned.size(), static_cast<size_t>(end)));
+        m_bounds.resize(std::max<size_t>(m_bounds.size(), static_cast<size_t>(end)));
+        std::vector<Box2d> extents(ParallelChunks(n));
+        std::vector<size_t> added(extents.size(), 0);
+        ParallelFor(n, extents.size(), [&](size_t chunk, size_t from, size_t to) {
+            Box2d box;
+            for (size_t i = from; i < to; ++i) {
+                if (!elements[i]) continue;
+                const int64_t id = idOf[i];
+                IElement* e = elements[i].release();
+                e->AttachToDocument(this, ElementId(id));
+                m_owned[id].reset(e);
+                ++added[chunk];
+                const IGraphicsElementShape* s = e->GetElementShape();
+                const Box2d b = s ? s->GetBounds() : Box2d();
+                m_bounds[id] = b.IsEmpty() ? FBox() : FBox::Of(b);
+                box.Add(b);
+            }
+            extents[chunk] = box;
+        });
+        {
+            std::lock_guard<std::mutex> lock(m_extentsMutex);
+            for (const Box2d& b : extents)
+                if (m_extentsValid) m_extents.Add(b);
+        }
+        for (size_t a : added) m_count += a;
+        std::lock_guard<std::mutex> lock(m_flushMutex);
+        for (int64_t id = first; id < end; ++id)
+            if (!m_bounds[id].IsEmpty()) m_pending.push_back(static_cast<uint32_t>(id));
+        if (!m_pending.empty()) m_dirty = true;
     }
     void Index(int64_t id, const IElement& e) {
         const IGraphicsElementShape* s = e.GetElementShape();
@@ -513,7 +516,7 @@ private:
     };
     std::wstring m_name;
     // Ids are handed out in order from 1, so elements and their indexed bounds live in vectors by id.
-    std::vector<OwnerPtr<IElement>> m_owned;
+    std::vector<std::unique_ptr<IElement>> m_owned;
     size_t m_count = 0;
     std::vector<FBox> m_bounds;  // empty where an element is not indexed
     mutable Tree m_tree;

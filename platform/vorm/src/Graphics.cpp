@@ -10,24 +10,14 @@ namespace vorm {
 namespace {
 
 using detail::CurveImpl;
+using detail::GraphicsCurve3d;
+using detail::GraphicsPolygon;
+using detail::GraphicsText;
+using detail::Line3d;
 using detail::RingDistance;
 using detail::SegmentDistance;
 
 const double kPi = 3.14159265358979323846;
-
-class Line3d final : public CurveImpl<ILine3d> {
-public:
-    Line3d(const Vector3d& a, const Vector3d& b) : m_a(a), m_b(b) {}
-    Vector3d GetStartPoint() const override { return m_a; }
-    Vector3d GetEndPoint() const override { return m_b; }
-    std::vector<Vector3d> Tessellate(double) const override { return {m_a, m_b}; }
-    double DistanceInPlan(const Vector3d& p, Vector3d* nearest) const override { return SegmentDistance(p, m_a, m_b, nearest); }
-    Box2d GetBounds() const override { Box2d b; b.Add(m_a); b.Add(m_b); return b; }
-    void Translate(const Vector3d& v) override { m_a += v; m_b += v; }
-    OwnerPtr<ICurve3d> Clone() const override { return OwnerPtr<ICurve3d>(new Line3d(m_a, m_b)); }
-private:
-    Vector3d m_a, m_b;
-};
 
 class Arc3d final : public CurveImpl<IArc3d> {
 public:
@@ -116,66 +106,6 @@ private:
     Box2d m_bounds;  // asked on every draw and hit test
 };
 
-class GraphicsCurve3d final : public IGraphicsCurve3d {
-public:
-    explicit GraphicsCurve3d(OwnerPtr<ICurve3d> c) : m_curve(std::move(c)) {}
-    const char* ObjectKind() const override { return ClassType(); }
-    void* QueryObject(const char* kind) const override { return QueryKinds<IGraphicsCurve3d>(this, kind); }
-    const ICurve3d* GetGeometry() const override { return m_curve.get(); }
-    Box2d GetBounds() const override { return m_curve->GetBounds(); }
-    double DistanceInPlan(const Vector3d& p) const override { return m_curve->DistanceInPlan(p); }
-    void Translate(const Vector3d& v) override { m_curve->Translate(v); }
-    OwnerPtr<IGraphicsNode> CloneNode() const override { return OwnerPtr<IGraphicsNode>(new GraphicsCurve3d(m_curve->Clone())); }
-private:
-    OwnerPtr<ICurve3d> m_curve;
-};
-
-class GraphicsPolygon final : public IGraphicsPolygon {
-public:
-    // Bounds are asked on every draw and hit test; a ring does not change but by Translate.
-    explicit GraphicsPolygon(std::vector<Vector3d> ring) : m_ring(std::move(ring)) {
-        for (const auto& p : m_ring) m_bounds.Add(p);
-    }
-    const char* ObjectKind() const override { return ClassType(); }
-    void* QueryObject(const char* kind) const override { return QueryKinds<IGraphicsPolygon>(this, kind); }
-    std::vector<Vector3d> GetRing() const override { return m_ring; }
-    size_t GetPointCount() const override { return m_ring.size(); }
-    void CopyRingTo(std::vector<Vector3d>& out) const override { out.assign(m_ring.begin(), m_ring.end()); }
-    Box2d GetBounds() const override { return m_bounds; }
-    double DistanceInPlan(const Vector3d& p) const override {
-        if (m_ring.empty()) return 1e300;
-        return RingDistance(p, m_ring.back(), [this](auto&& f) { for (const Vector3d& a : m_ring) f(a); });
-    }
-    void Translate(const Vector3d& v) override {
-        for (auto& p : m_ring) p += v;
-        m_bounds = Box2d();
-        for (const auto& p : m_ring) m_bounds.Add(p);
-    }
-    OwnerPtr<IGraphicsNode> CloneNode() const override { return OwnerPtr<IGraphicsNode>(new GraphicsPolygon(m_ring)); }
-private:
-    std::vector<Vector3d> m_ring;
-    Box2d m_bounds;
-};
-
-class GraphicsText final : public IGraphicsText {
-public:
-    GraphicsText(const Vector3d& p, std::wstring t, double a) : m_p(p), m_text(std::move(t)), m_angle(a) {}
-    const char* ObjectKind() const override { return ClassType(); }
-    void* QueryObject(const char* kind) const override { return QueryKinds<IGraphicsText>(this, kind); }
-    const Vector3d& GetPosition() const override { return m_p; }
-    const std::wstring& GetText() const override { return m_text; }
-    double GetAngle() const override { return m_angle; }
-    Box2d GetBounds() const override { Box2d b; b.Add(m_p); return b; }
-    // Labels are never pick targets.
-    double DistanceInPlan(const Vector3d&) const override { return 1e300; }
-    void Translate(const Vector3d& v) override { m_p += v; }
-    OwnerPtr<IGraphicsNode> CloneNode() const override { return OwnerPtr<IGraphicsNode>(new GraphicsText(m_p, m_text, m_angle)); }
-private:
-    Vector3d m_p;
-    std::wstring m_text;
-    double m_angle;
-};
-
 class GraphicsElementShape final : public IGraphicsElementShape {
 public:
     explicit GraphicsElementShape(int layer) : m_layer(layer) {}
@@ -253,6 +183,9 @@ OwnerPtr<IPolyline3d> IPolyline3d::Create(std::vector<Vector3d> pts) { return Ow
 OwnerPtr<IGraphicsCurve3d> IGraphicsCurve3d::Create(const ICurve3d& c) { return OwnerPtr<IGraphicsCurve3d>(new GraphicsCurve3d(c.Clone())); }
 OwnerPtr<IGraphicsCurve3d> IGraphicsCurve3d::Create(OwnerPtr<ICurve3d> c) {
     return c ? OwnerPtr<IGraphicsCurve3d>(new GraphicsCurve3d(std::move(c))) : OwnerPtr<IGraphicsCurve3d>();
+}
+OwnerPtr<IGraphicsCurve3d> IGraphicsCurve3d::CreateLine(const Vector3d& s, const Vector3d& e) {
+    return OwnerPtr<IGraphicsCurve3d>(new detail::InlineGraphicsCurve3d<Line3d>(Line3d(s, e)));
 }
 OwnerPtr<IGraphicsPolygon> IGraphicsPolygon::Create(std::vector<Vector3d> ring) {
     return OwnerPtr<IGraphicsPolygon>(new GraphicsPolygon(std::move(ring)));

@@ -19,11 +19,21 @@ const QColor& ModelDrawer::Background() {
 void ModelDrawer::Draw(QPainter& painter, const DrawParams& params, const QRect& area) {
     painter.fillRect(QRect(QPoint(0, 0), area.size()), Background());
     if (!params.doc || !params.styles) return;
-    if (params.overview) CoarsePicture::Draw(painter, params, area);
-    else DrawDetail(painter, params, area);
+    if (!params.overview) {
+        DrawDetail(painter, params, area, false);
+        return;
+    }
+    CoarsePicture::Draw(painter, params, area);
+    // What was added after the coarse picture was made is not in it: drawn over it in detail.
+    DrawDetail(painter, params, area, true);
 }
 
-void ModelDrawer::DrawDetail(QPainter& painter, const DrawParams& params, const QRect& area) {
+void ModelDrawer::DrawDetail(QPainter& painter, const DrawParams& params, const QRect& area, bool laterOnly) {
+    std::vector<ElementId> ids;
+    if (laterOnly) {
+        params.doc->GetElementIdsAfter(params.overview->GetLastBoundId(), ids);
+        if (ids.empty()) return;
+    }
     painter.setRenderHint(QPainter::Antialiasing);
     ViewPainter vp(painter, params.center, params.scale, params.width, params.height);
     vp.SetArea(area);
@@ -31,8 +41,19 @@ void ModelDrawer::DrawDetail(QPainter& painter, const DrawParams& params, const 
     // (a label's bounds are its anchor; its text runs on beside it).
     const bool labels = vp.DrawsLabels() && params.labels;
     const Box2d box = vp.Clip().Inflated(((labels ? LabelPlacement::kReachPixels : kPenReachPixels)) / params.scale);
-    std::vector<ElementId> ids;
-    params.doc->QueryElements(box, ids);
+    if (!laterOnly) {
+        params.doc->QueryElements(box, ids);
+    } else {
+        ids.erase(std::remove_if(ids.begin(), ids.end(),
+                                 [&](const ElementId& id) {
+                                     const IElement* e = params.doc->GetElement(id);
+                                     const IGraphicsElementShape* shape = e ? e->GetElementShape() : nullptr;
+                                     if (!shape) return true;
+                                     const Box2d b = shape->GetBounds();
+                                     return b.IsEmpty() || b.maxX < box.minX || b.minX > box.maxX || b.maxY < box.minY || b.minY > box.maxY;
+                                 }),
+                  ids.end());
+    }
     // Draw by category order, then by id, so fills sit under lines.
     struct Entry {
         int order;

@@ -31,7 +31,8 @@ public:
     static const QColor& Background();
 
 private:
-    static void DrawDetail(QPainter& painter, const DrawParams& params, const QRect& area);
+    /// Every element the area shows, or with `laterOnly` those added after the coarse picture was made.
+    static void DrawDetail(QPainter& painter, const DrawParams& params, const QRect& area, bool laterOnly);
 };
 
 }  // namespace vorm

@@ -41,6 +41,8 @@ void Overview::Add(size_t elementIndex, const UniIdentity& category, const UniId
 }
 
 void Overview::Bind(const std::vector<ElementId>& ids) {
+    for (const ElementId& id : ids)
+        if (m_lastBound < id) m_lastBound = id;
     size_t kept = 0;
     for (size_t i = 0; i < m_items.size(); ++i) {
         if (m_index[i] >= ids.size() || !ids[m_index[i]].IsValid()) continue;

@@ -64,6 +64,17 @@ class IGenericElement : public IElement {
 public:
     VORM_DECLARE_CLASS_TYPE("vorm::IGenericElement")
     static OwnerPtr<IGenericElement> Create(const UniIdentity& category, OwnerPtr<IExternalObject> external);
+    /// The shapes of a large model's parts, each made with its element in one allocation: a shape
+    /// on render layer 0 with one filled ring (`CreateWithRing`, `CreateWithOffsetRing` as
+    /// `IGraphicsPolygon::CreateOffset`) or one or two curve nodes of polylines beside an axis
+    /// (`CreateWithOffsetLines`; more lines get a shape apart). They answer as a created element
+    /// that was given such a shape; `SetElementShape` replaces it as it does any shape.
+    static OwnerPtr<IGenericElement> CreateWithRing(const UniIdentity& category, OwnerPtr<IExternalObject> external,
+                                                    std::vector<Vector3d> ring);
+    static OwnerPtr<IGenericElement> CreateWithOffsetRing(const UniIdentity& category, OwnerPtr<IExternalObject> external,
+                                                          std::vector<OffsetRun> ring);
+    static OwnerPtr<IGenericElement> CreateWithOffsetLines(const UniIdentity& category, OwnerPtr<IExternalObject> external,
+                                                           std::vector<OffsetLine> lines);
     virtual IExternalObject* GetExternalObject() const = 0;
 };
 
@@ -116,6 +127,12 @@ public:
     virtual size_t GetElementCount() const = 0;
     /// Element ids in the order they were added.
     virtual std::vector<ElementId> GetElementIds() const = 0;
+    /// The ids above `after`, in order, into `out`: what came since a caller last looked, as ids only
+    /// grow until the content is replaced whole. Costs what came, not the whole document.
+    virtual void GetElementIdsAfter(const ElementId& after, std::vector<ElementId>& out) const {
+        for (const ElementId& id : GetElementIds())
+            if (after < id) out.push_back(id);
+    }
     /// Elements whose plan bounds meet the box; O(log n) through the spatial index. The index
     /// holds bounds as floats rounded outward, so an element a float's step outside may come too.
     /// Const reads (this, GetElement, the shapes) may run on several threads at once while

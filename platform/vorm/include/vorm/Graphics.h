@@ -1,6 +1,7 @@
 #pragma once
 /// Curves, graphics nodes, element shapes, node references and temporary dimensions.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "vorm/Object.h"
@@ -85,6 +86,12 @@ struct OffsetRun {
     bool reversed = false;
 };
 
+/// A polyline through runs beside an axis, as `IPolyline3d::CreateOffset` makes it.
+struct OffsetLine {
+    std::vector<OffsetRun> runs;
+    bool closed = false;
+};
+
 /// An open polyline (used for tessellated alignments and edges).
 class IPolyline3d : public ICurve3d {
 public:
@@ -118,6 +125,8 @@ public:
     static OwnerPtr<IGraphicsCurve3d> Create(const ICurve3d& curve);
     /// Takes the curve itself, with no copy.
     static OwnerPtr<IGraphicsCurve3d> Create(OwnerPtr<ICurve3d> curve);
+    /// A straight segment as a node; its geometry is an `ILine3d` made in the same allocation.
+    static OwnerPtr<IGraphicsCurve3d> CreateLine(const Vector3d& start, const Vector3d& end);
     virtual const ICurve3d* GetGeometry() const = 0;
 };
 
@@ -146,11 +155,24 @@ public:
     virtual double GetAngle() const = 0;
 };
 
+/// A stake tick across an axis, with the label it has, if any.
+struct AxisTick {
+    Vector3d start, end;
+    bool labelled = false;
+    Vector3d labelAt;
+    std::wstring label;
+    double labelAngle = 0.0;
+};
+
 /// The shape of an element: child nodes on a render layer.
 class IGraphicsElementShape : public IGraphicsNode {
 public:
     VORM_DECLARE_CLASS_TYPE("vorm::IGraphicsElementShape")
     static OwnerPtr<IGraphicsElementShape> Create(int renderLayer);
+    /// An axis's shape on layer 0: the line (when not null), then each tick as a line node
+    /// (`IGraphicsCurve3d::CreateLine`) followed by its label as a text node, the ticks and the
+    /// labels each held in one block. It answers and grows as a created shape given those nodes.
+    static OwnerPtr<IGraphicsElementShape> CreateAxis(OwnerPtr<ICurve3d> line, std::vector<AxisTick> ticks);
     virtual int GetRenderLayer() const = 0;
     virtual void AddChild(OwnerPtr<IGraphicsNode> child) = 0;
     virtual int GetChildCount() const = 0;

@@ -35,6 +35,9 @@ public:
                     const std::vector<Vector3d>& ring);
     /// Element ids in the order of the indices given above; items whose index has none are dropped.
     void Bind(const std::vector<ElementId>& ids);
+    /// The highest id `Bind` was given: elements above it came after the picture was made, and
+    /// the view draws them in detail over it.
+    const ElementId& GetLastBoundId() const { return m_lastBound; }
     /// Packs the index of the items; call once, after the last item.
     void Pack();
 
@@ -51,6 +54,7 @@ private:
              const std::vector<Vector3d>& points);
     std::vector<Item> m_items;
     std::vector<size_t> m_index;  // element index per item, until bound
+    ElementId m_lastBound;
     // A packed grid of item ids: far fewer items than elements, so a uniform grid is enough.
     Box2d m_all;
     int m_cols = 0, m_rows = 0;

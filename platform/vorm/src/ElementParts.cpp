@@ -1,0 +1,58 @@
+#include "ElementParts.h"
+
+#include <cstring>
+#include <map>
+#include <mutex>
+
+namespace vorm::detail {
+
+const UniIdentity* InternCategory(const UniIdentity& category) {
+    // Copies of one category share its name's text, so a thread's last few answers are found by
+    // the GUID and that text's address, with no lock; any other goes through the pool.
+    struct Recent {
+        const UniIdentity* pooled = nullptr;
+    };
+    constexpr int kRecent = 8;
+    thread_local Recent recent[kRecent];
+    thread_local int next = 0;
+    for (const Recent& r : recent)
+        if (r.pooled && r.pooled->GetGuid() == category.GetGuid() && &r.pooled->GetName() == &category.GetName())
+            return r.pooled;
+
+    static std::mutex mutex;
+    struct GuidLess {
+        bool operator()(const GUID& a, const GUID& b) const { return std::memcmp(&a, &b, sizeof(GUID)) < 0; }
+    };
+    static std::multimap<GUID, UniIdentity, GuidLess> pool;  // never shrinks: elements point into it
+    const UniIdentity* found = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        const auto range = pool.equal_range(category.GetGuid());
+        for (auto it = range.first; it != range.second; ++it)
+            if (it->second.GetName() == category.GetName()) {
+                found = &it->second;
+                break;
+            }
+        if (!found) found = &pool.emplace(category.GetGuid(), category)->second;
+    }
+    // Only a pooled copy that shares the asker's text can be found again without a lock.
+    if (&found->GetName() == &category.GetName()) {
+        recent[next] = {found};
+        next = (next + 1) % kRecent;
+    }
+    return found;
+}
+
+const std::wstring& BasicInformation::GetName() const {
+    static const std::wstring empty;
+    if (!m_suffix) return m_prefix ? *m_prefix : empty;
+    if (const std::wstring* joined = m_joined.load(std::memory_order_acquire)) return *joined;
+    // Made once; a thread that loses the race to store it takes the winner's.
+    auto* made = new std::wstring((m_prefix ? *m_prefix : std::wstring()) + m_suffix);
+    const std::wstring* expected = nullptr;
+    if (m_joined.compare_exchange_strong(expected, made, std::memory_order_acq_rel)) return *made;
+    delete made;
+    return *expected;
+}
+
+}  // namespace vorm::detail

@@ -1,0 +1,385 @@
+// Generic elements made with their shape in one block answer as elements given the same shape
+// apart do; categories come from one pool; the document's batch paths keep ids, index and owners.
+#include <atomic>
+#include <cmath>
+#include <functional>
+#include <iomanip>
+#include <sstream>
+#include <thread>
+
+#include "PlatformFixture.h"
+
+using namespace trel_test;
+using vorm::ElementId;
+using vorm::OffsetRun;
+using vorm::OwnerPtr;
+using vorm::Vector3d;
+
+namespace {
+
+const vorm::UniIdentity kCat(vorm::GuidUtils::FromStringOrNull(L"{31111111-2222-3333-4444-555555555555}"), L"band");
+
+/// An external object that counts the live ones, to see who frees it.
+class Tag final : public vorm::IExternalObject {
+public:
+    explicit Tag(std::atomic<int>* live) : m_live(live) { ++*m_live; }
+    ~Tag() override { --*m_live; }
+    const char* ObjectKind() const override { return "test::Tag"; }
+    void* QueryObject(const char* kind) const override { return vorm::QueryKinds<vorm::IExternalObject>(this, kind); }
+    vorm::IElement* GetOwnerElement() const override { return m_owner; }
+    void SetOwnerElement(vorm::IElement* e) override { m_owner = e; }
+
+private:
+    std::atomic<int>* m_live;
+    vorm::IElement* m_owner = nullptr;
+};
+
+std::shared_ptr<const vorm::OffsetSamples> Bend(double x0) {
+    const double r = std::sqrt(0.5);
+    return std::make_shared<const vorm::OffsetSamples>(std::vector<Vector3d>{{x0, 0, 0}, {x0 + 10, 0, 0}, {x0 + 20, 10, 0}},
+                                                       std::vector<Vector3d>{{0, -1, 0}, {r, -r, 0}, {1, 0, 0}});
+}
+
+std::string Num(double v) {
+    std::ostringstream s;
+    s << std::setprecision(17) << v;
+    return s.str();
+}
+std::string Pt(const Vector3d& p) { return "(" + Num(p.X()) + "," + Num(p.Y()) + "," + Num(p.Z()) + ")"; }
+std::string BoxText(const vorm::Box2d& b) { return "[" + Num(b.minX) + " " + Num(b.minY) + " " + Num(b.maxX) + " " + Num(b.maxY) + "]"; }
+
+const char* const kKinds[] = {"vorm::IElement", "vorm::IGenericElement", "vorm::IPlainElement", "vorm::IGraphicsElementShape",
+                              "vorm::IGraphicsNode", "vorm::IGraphicsCurve3d", "vorm::IGraphicsPolygon", "vorm::ICurve3d",
+                              "vorm::ILine3d", "vorm::IPolyline3d"};
+
+std::string Kinds(const vorm::IObject& o) {
+    std::string s = std::string(o.ObjectKind()) + " answers";
+    for (const char* k : kKinds)
+        if (o.QueryObject(k)) s += std::string(" ") + k;
+    return s;
+}
+
+// Everything a caller can read of a node, probed at a few points.
+std::string DescribeNode(const vorm::IGraphicsNode& n) {
+    std::string s = Kinds(n) + " bounds " + BoxText(n.GetBounds());
+    for (const Vector3d& p : {Vector3d(0, 0, 0), Vector3d(5, -3, 0), Vector3d(15, 1, 0), Vector3d(1e5 + 5, -2, 0)})
+        s += " d" + Num(n.DistanceInPlan(p));
+    if (auto* poly = static_cast<const vorm::IGraphicsPolygon*>(n.QueryObject(vorm::IGraphicsPolygon::ClassType()))) {
+        s += " ring " + std::to_string(poly->GetPointCount());
+        for (const Vector3d& p : poly->GetRing()) s += Pt(p);
+    }
+    if (auto* c = static_cast<const vorm::IGraphicsCurve3d*>(n.QueryObject(vorm::IGraphicsCurve3d::ClassType()))) {
+        const vorm::ICurve3d* g = c->GetGeometry();
+        s += " curve " + Kinds(*g) + " from " + Pt(g->GetStartPoint()) + " to " + Pt(g->GetEndPoint()) + " bounds " + BoxText(g->GetBounds());
+        s += std::string(" line ") + (g->IsKindOf(vorm::UniqueString::Find("vorm::ILine3d", true)) ? "yes" : "no");
+        for (const Vector3d& p : g->Tessellate(0.01)) s += Pt(p);
+        Vector3d nearest;
+        s += " near " + Num(g->DistanceInPlan({12, -4, 0}, &nearest)) + Pt(nearest);
+    }
+    if (auto* t = static_cast<const vorm::IGraphicsText*>(n.QueryObject(vorm::IGraphicsText::ClassType()))) {
+        s += " text at " + Pt(t->GetPosition()) + " angle " + Num(t->GetAngle()) + " ";
+        for (wchar_t c : t->GetText()) s += static_cast<char>(c);
+    }
+    return s;
+}
+
+std::string DescribeShape(const vorm::IGraphicsElementShape* shape) {
+    if (!shape) return "no shape";
+    std::string s = Kinds(*shape) + " layer " + std::to_string(shape->GetRenderLayer()) + " bounds " + BoxText(shape->GetBounds()) +
+                    " snap " + std::to_string(shape->IsSnappable()) + " select " + std::to_string(shape->IsSelectable()) + " width " +
+                    Num(shape->GetLineWidth()) + " d" + Num(shape->DistanceInPlan({5, -3, 0})) + " children " +
+                    std::to_string(shape->GetChildCount());
+    for (int i = 0; i < shape->GetChildCount(); ++i) s += "\n  " + DescribeNode(*shape->GetChild(i));
+    s += std::string("\n  out of range ") + (shape->GetChild(-1) || shape->GetChild(shape->GetChildCount()) ? "found" : "null");
+    return s;
+}
+
+std::string DescribeElement(const vorm::IElement& e) {
+    auto* g = static_cast<const vorm::IGenericElement*>(e.QueryObject(vorm::IGenericElement::ClassType()));
+    const vorm::IElementBasicInformation* info = e.GetBasicInformation();
+    std::string s = Kinds(e) + " name ";
+    for (wchar_t c : info->GetName()) s += static_cast<char>(c);
+    s += " category " + std::to_string(info->GetCategoryUid() == kCat) + " " + std::to_string(info->GetCategoryUid().GetName() == kCat.GetName());
+    s += " external " + std::string(g && g->GetExternalObject() && g->GetExternalObject()->GetOwnerElement() == &e ? "owned" : "none");
+    return s + "\n" + DescribeShape(e.GetElementShape());
+}
+
+std::vector<OffsetRun> BandRing(double x0) { return {{Bend(x0), 1.0, false}, {Bend(x0), 4.0, true}}; }
+
+struct Case {
+    const char* what;
+    std::function<OwnerPtr<vorm::IGenericElement>(std::atomic<int>*)> compact, apart;
+};
+
+// Each kind made in one block, and the same made the common way: element, then a shape of its own.
+std::vector<Case> Cases() {
+    auto apart = [](std::atomic<int>* live, std::function<void(vorm::IGraphicsElementShape&)> fill) {
+        auto e = vorm::IGenericElement::Create(kCat, vorm::NewObject<Tag>(live));
+        auto shape = vorm::IGraphicsElementShape::Create(0);
+        fill(*shape);
+        e->SetElementShape(std::move(shape));
+        return e;
+    };
+    auto line = [](std::vector<OffsetRun> runs, bool closed) {
+        return vorm::IGraphicsCurve3d::Create(OwnerPtr<vorm::ICurve3d>(vorm::IPolyline3d::CreateOffset(std::move(runs), closed)));
+    };
+    const std::vector<Vector3d> octagon = {{1, 0, 0}, {0.7, 0.7, 0}, {0, 1, 0}, {-0.7, 0.7, 0}, {-1, 0, 0}, {-0.7, -0.7, 0}, {0, -1, 0}, {0.7, -0.7, 0}};
+    return {
+        {"ring", [=](std::atomic<int>* l) { return vorm::IGenericElement::CreateWithRing(kCat, vorm::NewObject<Tag>(l), octagon); },
+         [=](std::atomic<int>* l) { return apart(l, [&](auto& s) { s.AddChild(vorm::IGraphicsPolygon::Create(octagon)); }); }},
+        {"offset ring", [](std::atomic<int>* l) { return vorm::IGenericElement::CreateWithOffsetRing(kCat, vorm::NewObject<Tag>(l), BandRing(0)); },
+         [=](std::atomic<int>* l) { return apart(l, [&](auto& s) { s.AddChild(vorm::IGraphicsPolygon::CreateOffset(BandRing(0))); }); }},
+        {"outline", [](std::atomic<int>* l) {
+             return vorm::IGenericElement::CreateWithOffsetLines(kCat, vorm::NewObject<Tag>(l), {{BandRing(0), true}});
+         },
+         [=](std::atomic<int>* l) { return apart(l, [&](auto& s) { s.AddChild(line(BandRing(0), true)); }); }},
+        {"two edges", [](std::atomic<int>* l) {
+             return vorm::IGenericElement::CreateWithOffsetLines(kCat, vorm::NewObject<Tag>(l),
+                                                                 {{{{Bend(0), -2.0, false}, {Bend(30), -2.0, false}}, false},
+                                                                  {{{Bend(0), 3.0, false}}, false}});
+         },
+         [=](std::atomic<int>* l) {
+             return apart(l, [&](auto& s) {
+                 s.AddChild(line({{Bend(0), -2.0, false}, {Bend(30), -2.0, false}}, false));
+                 s.AddChild(line({{Bend(0), 3.0, false}}, false));
+             });
+         }},
+        {"three lines", [](std::atomic<int>* l) {
+             return vorm::IGenericElement::CreateWithOffsetLines(kCat, vorm::NewObject<Tag>(l),
+                                                                 {{{{Bend(0), 1.0, false}}, false}, {{{Bend(0), 2.0, true}}, false}, {{{Bend(0), 3.0, false}}, true}});
+         },
+         [=](std::atomic<int>* l) {
+             return apart(l, [&](auto& s) {
+                 s.AddChild(line({{Bend(0), 1.0, false}}, false));
+                 s.AddChild(line({{Bend(0), 2.0, true}}, false));
+                 s.AddChild(line({{Bend(0), 3.0, false}}, true));
+             });
+         }},
+    };
+}
+
+class CompactElementTest : public PlatformFixture {
+protected:
+    std::vector<ElementId> Query(const vorm::Box2d& b) const {
+        std::vector<ElementId> out;
+        (m_parts ? m_parts.get() : Doc())->QueryElements(b, out);
+        return out;
+    }
+    // A document of the test's own, to see what freeing it frees.
+    vorm::IDocument* Parts() {
+        if (!m_parts) m_parts = vorm::IDocument::Create(L"parts");
+        return m_parts.get();
+    }
+    void FreeParts() { m_parts.reset(); }
+    OwnerPtr<vorm::IDocument> m_parts;
+};
+
+TEST_F(CompactElementTest, EachKindAnswersAsTheSameShapeGivenApart) {
+    std::atomic<int> live{0};
+    for (const Case& c : Cases()) {
+        SCOPED_TRACE(c.what);
+        auto a = c.compact(&live), b = c.apart(&live);
+        a->GetBasicInformation()->SetNameParts(std::make_shared<const std::wstring>(L"road 1 segment 2"), L" left fast lane");
+        b->GetBasicInformation()->SetNameParts(std::make_shared<const std::wstring>(L"road 1 segment 2"), L" left fast lane");
+        EXPECT_EQ(DescribeElement(*a), DescribeElement(*b));
+        // Copies of the shape, moved, are alike too: a copy is a shape of its own.
+        auto ca = a->GetElementShape()->Clone(), cb = b->GetElementShape()->Clone();
+        ca->Translate({2, -1, 0});
+        cb->Translate({2, -1, 0});
+        ca->SetLineWidth(3);
+        cb->SetLineWidth(3);
+        EXPECT_EQ(DescribeShape(ca.get()), DescribeShape(cb.get()));
+        EXPECT_EQ(DescribeNode(*a->GetElementShape()->CloneNode()), DescribeNode(*b->GetElementShape()->CloneNode()));
+        // The element's own shape did not move with its copy.
+        EXPECT_EQ(DescribeShape(a->GetElementShape()), DescribeShape(b->GetElementShape()));
+    }
+    EXPECT_EQ(live.load(), 0);
+}
+
+// A shape set on a road part replaces the one made with it, in the index too; the part still frees
+// its external object once.
+TEST_F(CompactElementTest, ASetShapeReplacesTheOneMadeInPlaceAndMovesTheIndex) {
+    std::atomic<int> live{0};
+    {
+        auto band = vorm::IGenericElement::CreateWithOffsetRing(kCat, vorm::NewObject<Tag>(&live), BandRing(0));
+        vorm::IGenericElement* raw = band.get();
+        const ElementId id = Parts()->AddElement(OwnerPtr<vorm::IElement>(std::move(band)));
+        vorm::Box2d near0;
+        near0.Add(5, 2);
+        vorm::Box2d far;
+        far.Add(500, 500);
+        EXPECT_EQ(Query(near0), std::vector<ElementId>{id});
+        auto moved = vorm::IGraphicsElementShape::Create(2);
+        moved->AddChild(vorm::IGraphicsPolygon::Create({{499, 499, 0}, {501, 499, 0}, {501, 501, 0}}));
+        raw->SetElementShape(std::move(moved));
+        EXPECT_EQ(raw->GetElementShape()->GetRenderLayer(), 2);
+        EXPECT_EQ(Query(near0), std::vector<ElementId>{});
+        EXPECT_EQ(Query(far), std::vector<ElementId>{id});
+        raw->SetElementShape(nullptr);
+        EXPECT_EQ(raw->GetElementShape(), nullptr);
+        EXPECT_EQ(Query(far), std::vector<ElementId>{});
+        EXPECT_EQ(live.load(), 1);
+    }
+    FreeParts();
+    EXPECT_EQ(live.load(), 0);
+}
+
+// Deleting, undoing and redoing road parts, then a new model in their place: the document owns each
+// part once, hands the old ones back whole, and frees what it holds when it goes.
+TEST_F(CompactElementTest, RoadPartsGoThroughDeleteUndoRedoAndReplaceWhole) {
+    std::atomic<int> live{0};
+    std::vector<OwnerPtr<vorm::IElement>> parts;
+    for (int i = 0; i < 4; ++i)
+        parts.emplace_back(vorm::IGenericElement::CreateWithOffsetRing(kCat, vorm::NewObject<Tag>(&live), BandRing(100.0 * i)));
+    const std::vector<ElementId> ids = Parts()->AddElements(std::move(parts));
+    {
+        auto t = vorm::IUserTransaction::Create(Parts(), L"delete", true);
+        EXPECT_TRUE(Parts()->DeleteElement(ids[1], 0));
+        t->Commit();
+    }
+    EXPECT_EQ(Parts()->GetElement(ids[1]), nullptr);
+    EXPECT_EQ(live.load(), 4);  // the undo step holds it
+    ASSERT_TRUE(Parts()->Undo());
+    const vorm::IElement* back = Parts()->GetElement(ids[1]);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(static_cast<const vorm::IGenericElement*>(back->QueryObject(vorm::IGenericElement::ClassType()))->GetExternalObject()->GetOwnerElement(),
+              back);
+    vorm::Box2d b;
+    b.Add(105, 2);
+    EXPECT_EQ(Query(b), std::vector<ElementId>{ids[1]});
+    ASSERT_TRUE(Parts()->Redo());
+    EXPECT_EQ(Query(b), std::vector<ElementId>{});
+
+    std::vector<OwnerPtr<vorm::IElement>> fresh;
+    fresh.emplace_back(vorm::IGenericElement::CreateWithRing(kCat, vorm::NewObject<Tag>(&live), {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}));
+    std::vector<OwnerPtr<vorm::IElement>> old = Parts()->ReplaceAllElements(std::move(fresh));
+    EXPECT_EQ(old.size(), 3u);
+    for (const auto& e : old) {
+        EXPECT_EQ(e->GetDocument(), nullptr);
+        EXPECT_NE(e->GetElementShape(), nullptr);
+    }
+    EXPECT_EQ(live.load(), 4);  // three handed back, one in the document; the redone delete went with the undo stack
+    old.clear();
+    EXPECT_EQ(live.load(), 1);
+    FreeParts();
+    EXPECT_EQ(live.load(), 0);
+}
+
+// A category is held as a pointer into a pool: one of the same GUID under another name stays
+// itself, and threads asking at once get one copy.
+TEST_F(CompactElementTest, PooledCategoriesKeepTheirNamesAndAreSharedAcrossThreads) {
+    const vorm::UniIdentity renamed(kCat.GetGuid(), L"band (renamed)");
+    auto a = vorm::IGenericElement::CreateWithRing(kCat, nullptr, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}});
+    auto b = vorm::IGenericElement::CreateWithRing(renamed, nullptr, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}});
+    EXPECT_EQ(a->GetBasicInformation()->GetCategoryUid().GetName(), L"band");
+    EXPECT_EQ(b->GetBasicInformation()->GetCategoryUid().GetName(), L"band (renamed)");
+    EXPECT_TRUE(a->GetBasicInformation()->GetCategoryUid() == b->GetBasicInformation()->GetCategoryUid());  // equal by GUID
+    const vorm::UniIdentity other(vorm::GuidUtils::FromStringOrNull(L"{41111111-2222-3333-4444-555555555555}"), L"other");
+    a->GetBasicInformation()->SetCategoryUid(other);
+    EXPECT_EQ(a->GetBasicInformation()->GetCategoryUid().GetName(), L"other");
+    EXPECT_TRUE(a->GetBasicInformation()->GetCategoryUid() == other);
+
+    // Copies made on each thread, so that no two share the text the pool is found by.
+    std::vector<const vorm::UniIdentity*> seen(8);
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < seen.size(); ++t)
+        threads.emplace_back([&, t] {
+            const vorm::UniIdentity mine(vorm::GuidUtils::FromStringOrNull(L"{51111111-2222-3333-4444-555555555555}"), L"shared");
+            auto e = vorm::IGenericElement::CreateWithRing(mine, nullptr, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}});
+            seen[t] = &e->GetBasicInformation()->GetCategoryUid();
+        });
+    for (auto& th : threads) th.join();
+    for (const vorm::UniIdentity* s : seen) EXPECT_EQ(s, seen[0]);
+}
+
+// A batch large enough to be attached and bounded on several threads: ids in order with nulls
+// skipped, every element found where it lies, exact extents, and the same after a replacement.
+TEST_F(CompactElementTest, ALargeBatchIsIndexedAsOneByOneWouldBe) {
+    const int n = 20000;
+    auto batch = [&](double y) {
+        std::vector<OwnerPtr<vorm::IElement>> out;
+        for (int i = 0; i < n; ++i) {
+            if (i % 1000 == 7) out.emplace_back();
+            out.emplace_back(vorm::IGenericElement::CreateWithRing(kCat, nullptr, {{i * 2.0, y, 0}, {i * 2.0 + 1, y, 0}, {i * 2.0 + 1, y + 1, 0}}));
+        }
+        return out;
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const double y = round * 50.0;
+        std::vector<ElementId> ids;
+        if (round == 0) {
+            AddLine(kCat, {-10, -10, 0}, {-9, -9, 0});  // an element before the batch keeps id 1
+            ids = Doc()->AddElements(batch(y));
+            ASSERT_EQ(ids.size(), static_cast<size_t>(n + n / 1000));
+        } else {
+            Doc()->ReplaceAllElements(batch(y));
+        }
+        const int64_t first = round == 0 ? 2 : 1;
+        int64_t expect = first;
+        for (size_t k = 0; k < ids.size(); ++k) {
+            if (k % 1001 == 7) {
+                EXPECT_EQ(ids[k], ElementId::InvalidID);
+                continue;
+            }
+            EXPECT_EQ(ids[k], ElementId(expect++));
+        }
+        EXPECT_EQ(Doc()->GetElementCount(), static_cast<size_t>(n + (round == 0 ? 1 : 0)));
+        for (int i : {0, 1, 4999, 12345, n - 1}) {
+            vorm::Box2d b;
+            b.Add(i * 2.0 + 0.9, y + 0.1);
+            const std::vector<ElementId> hit = Query(b);
+            ASSERT_EQ(hit.size(), 1u) << i;
+            const vorm::IElement* e = Doc()->GetElement(hit[0]);
+            EXPECT_EQ(e->GetElementId(), hit[0]);
+            EXPECT_EQ(e->GetDocument(), Doc());
+            EXPECT_EQ(e->GetElementShape()->GetBounds().minX, i * 2.0);
+        }
+        const vorm::Box2d extents = Doc()->GetExtents();
+        EXPECT_EQ(extents.minX, round == 0 ? -10.0 : 0.0);
+        EXPECT_EQ(extents.maxX, (n - 1) * 2.0 + 1);
+        EXPECT_EQ(extents.maxY, y + 1);
+    }
+}
+
+// An axis's ticks and labels live in blocks of the shape; child by child it is the shape the
+// nodes make when added one by one, and it grows and copies as that one does.
+TEST(AxisShape, AnswersAsItsLineTicksAndLabelsAddedOneByOne) {
+    std::vector<vorm::AxisTick> ticks;
+    auto apart = vorm::IGraphicsElementShape::Create(0);
+    apart->AddChild(vorm::IGraphicsCurve3d::Create(OwnerPtr<vorm::ICurve3d>(vorm::IPolyline3d::Create({{0, 0, 0}, {50, 0, 0}, {60, 5, 0}}))));
+    for (int i = 0; i < 6; ++i) {
+        const bool labelled = i % 3 == 0;
+        const Vector3d a(i * 10.0, -1.5, 0), b(i * 10.0, 1.5, 0);
+        ticks.push_back({a, b, labelled, {i * 10.0, -5, 0}, labelled ? L"K0+0" + std::to_wstring(i) + L"0.000" : L"", 0.25 * i});
+        apart->AddChild(vorm::IGraphicsCurve3d::CreateLine(a, b));
+        if (labelled) apart->AddChild(vorm::IGraphicsText::Create({i * 10.0, -5, 0}, ticks.back().label, 0.25 * i));
+    }
+    auto axis = vorm::IGraphicsElementShape::CreateAxis(vorm::IPolyline3d::Create({{0, 0, 0}, {50, 0, 0}, {60, 5, 0}}), ticks);
+    EXPECT_EQ(axis->GetChildCount(), 1 + 6 + 2);
+    EXPECT_EQ(DescribeShape(axis.get()), DescribeShape(apart.get()));
+    for (auto* s : {axis.get(), apart.get()}) {
+        s->AddChild(vorm::IGraphicsPolygon::Create({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}));
+        s->Translate({0.5, 0.25, 0});
+        s->SetIsSnappable(false);
+    }
+    EXPECT_EQ(DescribeShape(axis.get()), DescribeShape(apart.get()));
+    EXPECT_EQ(DescribeShape(axis->Clone().get()), DescribeShape(apart.get()));
+    // With no line the first tick is child 0.
+    auto bare = vorm::IGraphicsElementShape::CreateAxis(nullptr, {ticks[1]});
+    ASSERT_EQ(bare->GetChildCount(), 1);
+    EXPECT_EQ(DescribeNode(*bare->GetChild(0)), DescribeNode(*vorm::IGraphicsCurve3d::CreateLine(ticks[1].start, ticks[1].end)));
+}
+
+TEST(StakeTickNode, IsACurveNodeWhoseGeometryIsALineAndCopiesAsOne) {
+    const auto tick = vorm::IGraphicsCurve3d::CreateLine({1, 2, 0}, {4, 6, 0});
+    const auto apart = vorm::IGraphicsCurve3d::Create(vorm::OwnerPtr<vorm::ICurve3d>(vorm::ILine3d::Create({1, 2, 0}, {4, 6, 0})));
+    EXPECT_EQ(DescribeNode(*tick), DescribeNode(*apart));
+    auto copy = tick->CloneNode();
+    copy->Translate({1, 1, 0});
+    EXPECT_EQ(Pt(static_cast<const vorm::IGraphicsCurve3d*>(copy->QueryObject(vorm::IGraphicsCurve3d::ClassType()))->GetGeometry()->GetStartPoint()),
+              Pt({2, 3, 0}));
+    EXPECT_EQ(Pt(tick->GetGeometry()->GetStartPoint()), Pt({1, 2, 0}));
+}
+
+}  // namespace
