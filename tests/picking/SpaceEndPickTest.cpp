@@ -473,6 +473,33 @@ TEST_F(BoxPick, BoxShowsWhileDraggedAndAClickOnNothingKeepsTheSelection) {
     EXPECT_EQ(boxLines(5100, 5050), 4) << "a window: four solid sides";
     EXPECT_GT(boxLines(4900, 4950), 8) << "a crossing: dashed sides";
     EXPECT_EQ(RefsOf(picked), Refs{Whole(la)}) << "presses and releases on the spot take nothing";
+
+    // On the screen a window's side shows without a gap, a crossing's with its gaps: the pixels
+    // of the top side's middle stretch (the box's colour near the side's row).
+    auto drawnAlongTop = [&](const vorm::Vector3d& from, const vorm::Vector3d& to) {
+        View()->GetActionManager()->LButtonDown(from);
+        View()->GetActionManager()->MouseMove(to);
+        const QImage picture = ViewPicture();
+        View()->GetActionManager()->LButtonUp(from);
+        double xa = 0, xb = 0, y = 0;
+        View()->WorldToScreen(vorm::Vector3d(std::min(from.X(), to.X()), std::max(from.Y(), to.Y()), 0), xa, y);
+        View()->WorldToScreen(vorm::Vector3d(std::max(from.X(), to.X()), std::max(from.Y(), to.Y()), 0), xb, y);
+        int drawn = 0, looked = 0;
+        for (int x = static_cast<int>(xa) + 10; x < static_cast<int>(xb) - 10; ++x, ++looked) {
+            bool box = false;
+            for (int dy = -1; dy <= 1; ++dy) {
+                const QRgb c = picture.pixel(x, static_cast<int>(std::lround(y)) + dy);
+                box = box || (qRed(c) - qGreen(c) > 60 && qRed(c) - qBlue(c) > 20);
+            }
+            drawn += box;
+        }
+        return looked > 100 ? static_cast<double>(drawn) / looked : 0.0;
+    };
+    const vorm::Vector3d low(5000, 5000, 0), high(5100, 5050, 0);
+    EXPECT_EQ(drawnAlongTop(low, high), 1.0) << "a window: solid";
+    const double crossing = drawnAlongTop(high, low);
+    EXPECT_GT(crossing, 0.3) << "a crossing: dashed";
+    EXPECT_LT(crossing, 0.8) << "a crossing: dashed";
 }
 
 }  // namespace picking_test

@@ -1,5 +1,7 @@
 // Stake inputs snapping to the key points of the sample's axes: joints, curve middles, station
 // equations, vertical curves, ends and whole displayed stakes, with the tolerance's edge.
+#include <QCoreApplication>
+#include <QTranslator>
 #include <cmath>
 
 #include "ActionComponents/TrelSelectSingleStakeAction.h"
@@ -49,8 +51,41 @@ protected:
         return input && input != Action() && !input->GetTempGraphics().empty();
     }
 
+    /// The snap marker's centre and side, from the corners of its square.
+    bool Marker(vorm::Vector3d& centre, double& side) const {
+        vorm::ActionBase* input = Manager()->GetInnermostAction();
+        if (!input || input == Action() || input->GetTempGraphics().size() != 1) return false;
+        const vorm::IGraphicsElementShape& shape = *input->GetTempGraphics()[0];
+        double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+        for (int i = 0; i < shape.GetChildCount(); ++i) {
+            const auto* curve = dynamic_cast<const vorm::IGraphicsCurve3d*>(shape.GetChild(i));
+            if (!curve) return false;
+            for (const vorm::Vector3d& p : {curve->GetGeometry()->GetStartPoint(), curve->GetGeometry()->GetEndPoint()}) {
+                minX = std::min(minX, p.X()), maxX = std::max(maxX, p.X());
+                minY = std::min(minY, p.Y()), maxY = std::max(maxY, p.Y());
+            }
+        }
+        centre = vorm::Vector3d(0.5 * (minX + maxX), 0.5 * (minY + maxY), 0.0);
+        side = maxX - minX;
+        return shape.GetChildCount() == 4;
+    }
+
     trel::SPickRoadExchangeData record;
     std::vector<double> heard;
+};
+
+// English names for two of the key points and the single stake's caption.
+class KeyPointsInEnglish : public QTranslator {
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char*, int) const override {
+        if (qstrcmp(context, "TrelBaseInteraction") != 0) return QString();
+        const QString text = QString::fromUtf8(source);
+        if (text == QStringLiteral("ZH")) return QStringLiteral("TS");
+        if (text == QStringLiteral("HY")) return QStringLiteral("SC");
+        if (text == QStringLiteral("桩号:")) return QStringLiteral("Stake: ");
+        return QString();
+    }
 };
 
 }  // namespace
@@ -198,4 +233,106 @@ TEST_F(StakeSnapTest, StakeRangeAndStatusReadoutSnap) {
     const QString readout = trel::StakeOffsetInfo(start, -1.0, Tolerance());
     EXPECT_TRUE(readout.contains(QStringLiteral("ZH K1+200.000"))) << readout.toStdString();
     EXPECT_FALSE(trel::StakeOffsetInfo(start, -1.0).contains(QStringLiteral("ZH")));
+}
+
+// What a move shows of the point it snaps to is that point's, whatever the move before showed:
+// from one key point to the next, back after a move that did not snap, at another zoom, in
+// another language, and with snapping turned off and on again while the cursor stays put.
+TEST_F(StakeSnapTest, LabelAndMarkerFollowEachMove) {
+    trel::AxisDbObject* axis = Axis(L"Main Avenue");
+    trel::StakeSnap::SetOn(true);
+    Start(axis);
+    const double step = 0.4 * Tolerance();
+    const vorm::Vector3d atZH = axis->PointAtOffset(300.0, 0.0, false), atHY = axis->PointAtOffset(380.0, 0.0, false);
+    const vorm::Vector3d nearHY = Beside(axis, 380.0 - step, step), nearZH = Beside(axis, 300.0 + step, -step);
+    const vorm::Vector3d away = Beside(axis, 340.0 + 7.0, 3.0 * Tolerance());
+    auto expectMarker = [&](const vorm::Vector3d& at, double side) {
+        vorm::Vector3d centre;
+        double shown = 0.0;
+        ASSERT_TRUE(Marker(centre, shown));
+        EXPECT_LT(centre.Distance(at), 1e-6);
+        EXPECT_NEAR(shown, side, 1e-9);
+    };
+    const double side = 12.0 / kScale;
+
+    MoveAt(nearHY);
+    EXPECT_EQ(Prompt(), L"桩号:HY K0+380.000");
+    expectMarker(atHY, side);
+    MoveAt(Beside(axis, 380.0 + step, -step));
+    EXPECT_EQ(Prompt(), L"桩号:HY K0+380.000");
+    expectMarker(atHY, side);
+    MoveAt(nearZH);
+    EXPECT_EQ(Prompt(), L"桩号:ZH K0+300.000");
+    expectMarker(atZH, side);
+    MoveAt(away);
+    EXPECT_EQ(Prompt(), L"桩号:" + StakeText(axis, StakeAt(axis, away)));
+    EXPECT_FALSE(MarkerShown());
+    MoveAt(nearZH);
+    EXPECT_EQ(Prompt(), L"桩号:ZH K0+300.000");
+    expectMarker(atZH, side);
+
+    // Twice the zoom, the cursor near enough for half the tolerance: the marker keeps its size
+    // on the screen.
+    const vorm::Vector3d closeToZH = Beside(axis, 300.0 + 0.5 * step, 0.5 * step);
+    View()->SetTransform(closeToZH, 2.0 * kScale);
+    Move(closeToZH.X(), closeToZH.Y());
+    EXPECT_EQ(Prompt(), L"桩号:ZH K0+300.000");
+    expectMarker(atZH, side / 2.0);
+
+    KeyPointsInEnglish english;
+    QCoreApplication::installTranslator(&english);
+    MoveAt(nearZH);
+    const std::wstring inEnglish = Prompt();
+    MoveAt(nearHY);
+    const std::wstring nextInEnglish = Prompt();
+    QCoreApplication::removeTranslator(&english);
+    EXPECT_EQ(inEnglish, L"Stake: TS K0+300.000");
+    EXPECT_EQ(nextInEnglish, L"Stake: SC K0+380.000");
+    MoveAt(nearHY);
+    EXPECT_EQ(Prompt(), L"桩号:HY K0+380.000");
+
+    trel::StakeSnap::SetOn(false);
+    MoveAt(nearHY);
+    EXPECT_EQ(Prompt(), L"桩号:" + StakeText(axis, StakeAt(axis, nearHY)));
+    EXPECT_FALSE(MarkerShown());
+    trel::StakeSnap::SetOn(true);
+    MoveAt(nearHY);
+    EXPECT_EQ(Prompt(), L"桩号:HY K0+380.000");
+    expectMarker(atHY, side);
+    ClickAt(nearHY);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_NEAR(heard[0], 380.0, 1e-6);
+}
+
+// The end stake's prompt follows a translation installed while the stake is chosen, and writes
+// the length as Qt writes numbers.
+TEST_F(StakeSnapTest, EndStakePromptFollowsTheLanguage) {
+    class EndInEnglish : public QTranslator {
+    public:
+        bool isEmpty() const override { return false; }
+        QString translate(const char* context, const char* source, const char*, int) const override {
+            return qstrcmp(context, "TrelBaseInteraction") == 0 && QString::fromUtf8(source) == QStringLiteral("结束桩号:%s (长度 %.3fm)")
+                       ? QStringLiteral("length %.3f m to %s")
+                       : QString();
+        }
+    };
+    trel::AxisDbObject* axis = Axis(L"Ring Road");
+    StartRoot(vorm::OwnerPtr<vorm::IAction>(new RangeProbe(&record, axis)));
+    const vorm::Vector3d end = Beside(axis, 1300.0, 2.0);
+    TypeDigits(QStringLiteral("1100"));
+    Key(Qt::Key_Return);
+    MoveAt(end);
+    EXPECT_EQ(Prompt(), EndPrompt(axis, 1300.0, 200.0));
+    EndInEnglish english;
+    QCoreApplication::installTranslator(&english);
+    MoveAt(end);
+    const std::wstring inEnglish = Prompt();
+    QCoreApplication::removeTranslator(&english);
+    EXPECT_EQ(inEnglish, L"length 200.000 m to " + StakeText(axis, 1300.0));
+    MoveAt(end);
+    EXPECT_EQ(Prompt(), EndPrompt(axis, 1300.0, 200.0));
+    // A length exactly halfway between two thousandths rounds up, as Qt writes numbers.
+    TypeDigits(QStringLiteral("1300.0625"));
+    EXPECT_EQ(Prompt(), EndPrompt(axis, 1300.0625, 200.0625));
+    EXPECT_NE(Prompt().find(L"200.063m"), std::wstring::npos);
 }

@@ -130,9 +130,9 @@ double ComponentActionSelectRoadStake::OnPointUpdate(vorm::IUiView* view, const 
                                   ? m_stakeInput.m_wstrSnapName
                                   : m_pAxisAdapter->GetRealStakeDimStr(stake, L"", nullptr, true);
     if (m_eStatus == InputStart)
-        SetPromptMessage(detail::TrStakeText(L"起始桩号:") + text);
+        SetPromptMessage(m_prompt.Caption(L"起始桩号:", text));
     else
-        SetPromptMessage(detail::EndStakePrompt(text, std::fabs(m_dStartStake - stake)));
+        SetPromptMessage(m_prompt.EndStake(text, std::fabs(m_dStartStake - stake)));
     // A stake typed before the view saw the cursor: no line to draw and no side to judge yet.
     if (m_stakeInput.m_nInputType == 0 && !m_stakeInput.m_bPositionKnown) {
         if (view) view->RefreshDisplay(false);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Action/TrelActionBase.h"
+#include "ActionComponents/StakeActionSupport.h"
 #include "ActionComponents/StakeFocus.h"
 #include "TrelBaseInteractionExport.h"
 #include "trel/StakeInput.h"
@@ -97,6 +98,8 @@ private:
     void EndHandling(vorm::IUiView* view, const vorm::ElementId& labelBefore);
     /// The road worked on, highlighted, and the status line on its axis while stakes are chosen.
     detail::StakeFocus m_focus;
+    /// The live prompt, made again only when the stake shown changes.
+    detail::StakePromptText m_prompt;
 };
 
 }  // namespace trel

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <algorithm>
+#include <cmath>
 
 #include "trel/AxisAdapter.h"
 #include "trel/AxisDbObject.h"
@@ -40,48 +41,87 @@ std::wstring FillEndStakePrompt(QString format, const std::wstring& stakeText, d
     return format.toStdWString();
 }
 
+// Appends `value` with three decimals as QString::number(value, 'f', 3) writes it (rounded half
+// away from zero on the exact binary value), without making strings for it: a length is
+// written on every cursor move. False, nothing appended, outside 0 to 1e12.
+bool AppendThreeDecimals(double value, std::wstring& out) {
+    if (!(value >= 0.0 && value < 1e12)) return false;
+    // value * 1000 exactly, as hi + lo; hi - whole and the half taken from it are exact too.
+    const double hi = value * 1000.0;
+    const double lo = std::fma(value, 1000.0, -hi);
+    double whole = std::floor(hi);
+    const double aboveHalf = (hi - whole) - 0.5;
+    if (aboveHalf >= -lo) whole += 1.0;
+    long long units = static_cast<long long>(whole);
+    wchar_t buffer[32];
+    wchar_t* const end = buffer + sizeof buffer / sizeof buffer[0];
+    wchar_t* at = end;
+    for (int i = 0; i < 3; ++i, units /= 10) *--at = static_cast<wchar_t>(L'0' + units % 10);
+    *--at = L'.';
+    do {
+        *--at = static_cast<wchar_t>(L'0' + units % 10);
+        units /= 10;
+    } while (units > 0);
+    out.append(at, end);
+    return true;
+}
+
 }  // namespace
 
 std::wstring EndStakePrompt(const std::wstring& stakeText, double length) {
     return FillEndStakePrompt(EndStakeFormat(), stakeText, length);
 }
 
+bool StakePromptText::Translated(Kind kind, const wchar_t* caption) const {
+    return m_kind == kind && m_generation == vorm::TranslatorManager::Get()->Generation() &&
+           (!caption || m_caption == caption);
+}
+
 const std::wstring& StakePromptText::Caption(const wchar_t* caption, const std::wstring& stakeText) {
-    const QString translated = TrStakeQText(caption);
-    if (m_kind != Kind::Caption || translated != m_translated || stakeText != m_stakeText) {
-        m_text = translated.toStdWString() + stakeText;
-        Remember(Kind::Caption, translated, stakeText, 0.0);
+    if (Translated(Kind::Caption, caption)) {
+        if (stakeText != m_stakeText) {
+            m_text.assign(m_pieces[0]).append(stakeText);
+            m_stakeText = stakeText;
+        }
+        return m_text;
     }
+    m_kind = Kind::Caption;
+    m_generation = vorm::TranslatorManager::Get()->Generation();
+    m_caption = caption;
+    m_pieces[0] = TrStakeQText(caption).toStdWString();
+    m_stakeText = stakeText;
+    m_text = m_pieces[0] + stakeText;
     return m_text;
 }
 
 const std::wstring& StakePromptText::EndStake(const std::wstring& stakeText, double length) {
-    const QString format = EndStakeFormat();
-    if (m_kind == Kind::EndStake && format == m_translated && stakeText == m_stakeText && length == m_length)
-        return m_text;
-    if (m_kind != Kind::EndStake || format != m_translated) {
+    const bool translated = Translated(Kind::EndStake, nullptr);
+    if (translated && stakeText == m_stakeText && length == m_length) return m_text;
+    if (!translated) {
+        m_kind = Kind::EndStake;
+        m_generation = vorm::TranslatorManager::Get()->Generation();
         // The stake before the length: the pieces between them stay while the translation does.
+        const QString format = EndStakeFormat();
         const int s = format.indexOf(QStringLiteral("%s")), f = format.indexOf(QStringLiteral("%.3f"));
         m_split = s >= 0 && f > s;
         if (m_split) {
             m_pieces[0] = format.left(s).toStdWString();
             m_pieces[1] = format.mid(s + 2, f - s - 2).toStdWString();
             m_pieces[2] = format.mid(f + 4).toStdWString();
+        } else {
+            m_pieces[0] = format.toStdWString();
         }
     }
-    if (m_split)
-        m_text = m_pieces[0] + stakeText + m_pieces[1] + QString::number(length, 'f', 3).toStdWString() + m_pieces[2];
-    else
-        m_text = FillEndStakePrompt(format, stakeText, length);
-    Remember(Kind::EndStake, format, stakeText, length);
-    return m_text;
-}
-
-void StakePromptText::Remember(Kind kind, const QString& translated, const std::wstring& stakeText, double length) {
-    m_kind = kind;
-    m_translated = translated;
+    if (m_split) {
+        m_text.assign(m_pieces[0]).append(stakeText).append(m_pieces[1]);
+        if (!AppendThreeDecimals(length, m_text)) m_text += QString::number(length, 'f', 3).toStdWString();
+        m_text.append(m_pieces[2]);
+    } else {
+        m_text = FillEndStakePrompt(QString::fromStdWString(m_pieces[0]), stakeText, length);
+    }
     m_stakeText = stakeText;
     m_length = length;
+    return m_text;
 }
 
 AxisAdapter* AdapterOfAxis(const AxisDbObject* axis) {
@@ -95,7 +135,8 @@ vorm::OwnerPtr<vorm::IGraphicsElementShape> TempLine(const vorm::Vector3d& from,
     vorm::OwnerPtr<vorm::IGraphicsElementShape> shape = vorm::IGraphicsElementShape::Create(kTempLineLayer);
     vorm::OwnerPtr<vorm::ILine3d> line = vorm::ILine3d::Create(from, to);
     if (shift != vorm::Vector3d()) line->Translate(shift);
-    shape->AddChild(vorm::IGraphicsCurve3d::Create(*line));
+    // The line handed over, not copied: this runs on every cursor move.
+    shape->AddChild(vorm::IGraphicsCurve3d::Create(vorm::OwnerPtr<vorm::ICurve3d>(std::move(line))));
     shape->SetIsSnappable(false);
     shape->SetIsSelectable(false);
     return shape;

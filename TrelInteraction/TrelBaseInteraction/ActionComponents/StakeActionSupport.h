@@ -22,8 +22,8 @@ std::wstring TrStakeText(const wchar_t* text);
 /// translation file cannot change what the formatting does.
 std::wstring EndStakePrompt(const std::wstring& stakeText, double length);
 /// The live prompt of a stake step, built again only when what it shows changed since the last
-/// cursor move: the translation, the stake text, the length. The texts are those of TrStakeText
-/// and EndStakePrompt.
+/// cursor move: the stake text, the length. The translations are looked up again only when the
+/// application's translations changed. The texts are those of TrStakeText and EndStakePrompt.
 class StakePromptText {
 public:
     /// The translated caption followed by the stake text ("起始桩号:K0+120.000").
@@ -33,13 +33,16 @@ public:
 
 private:
     enum class Kind { None, Caption, EndStake };
-    void Remember(Kind kind, const QString& translated, const std::wstring& stakeText, double length);
+    /// Whether the translated texts kept for `kind` (and `caption`) still hold.
+    bool Translated(Kind kind, const wchar_t* caption) const;
     Kind m_kind = Kind::None;
-    QString m_translated;
+    unsigned m_generation = 0;
+    std::wstring m_caption;
     std::wstring m_stakeText;
     double m_length = 0.0;
     std::wstring m_text;
-    // The end-stake format around its stake and length, when the stake comes first.
+    // The translated caption, or the end-stake format around its stake and length (when the
+    // stake comes first; otherwise the whole format in m_pieces[0]).
     bool m_split = false;
     std::wstring m_pieces[3];
 };

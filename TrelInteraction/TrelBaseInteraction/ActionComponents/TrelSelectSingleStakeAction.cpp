@@ -71,7 +71,7 @@ double TrelSelectSingleStakeAction::OnPointUpdate(vorm::IUiView* view, const vor
     if (!m_bOffsetMode) {
         vorm::Vector3d point;
         stake = detail::StakeUnderInput(m_pCurrentAxis, m_stakeInput, first, m_bLeftSide, point);
-        SetPromptMessage(detail::TrStakeText(L"桩号:") + detail::StakeTextUnderInput(m_pCurrentAxis, m_stakeInput, stake));
+        SetPromptMessage(m_prompt.Caption(L"桩号:", detail::StakeTextUnderInput(m_pCurrentAxis, m_stakeInput, stake)));
         // A stake typed before the view saw the cursor has no line to draw yet.
         if (m_stakeInput.m_bPositionKnown) DrawTempGraphicsElementShape(detail::TempLine(point, first));
         if (view) view->RefreshDisplay(false);

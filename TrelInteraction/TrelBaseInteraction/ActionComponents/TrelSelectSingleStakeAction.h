@@ -2,6 +2,7 @@
 #include <string>
 
 #include "ActionComponents/SPickRoadExchangeData.h"
+#include "ActionComponents/StakeActionSupport.h"
 #include "ActionComponents/StakeFocus.h"
 #include "TrelBaseInteractionExport.h"
 #include "kest/IDoubleInputAction.h"
@@ -62,6 +63,8 @@ private:
     double ConfirmedStake();
     /// The road worked on, highlighted, and the status line on its axis while stakes are chosen.
     detail::StakeFocus m_focus;
+    /// The live prompt, made again only when the stake shown changes.
+    detail::StakePromptText m_prompt;
 };
 
 }  // namespace trel

@@ -27,7 +27,9 @@ struct AxisKeyPoints::Index
     std::mutex wholeMutex;
     double wholeInterval = -1.0;
     std::vector<KeyPoint> whole;
-    IndexTree wholeTree;
+    // The fixed points and the whole stakes in one tree, values of whole stakes numbered after
+    // the fixed points: one query per cursor move rather than one for each.
+    IndexTree bothTree;
 };
 
 namespace {
@@ -90,6 +92,31 @@ void queryNearest(const IndexTree& tree, const std::vector<KeyPoint>& points, Ve
         bestD = localD;
         bestIndex = local;
     }
+}
+
+// What queryNearest over the fixed points and then over the whole stakes finds, in one query
+// of the tree holding both.
+void queryBoth(const IndexTree& tree, const std::vector<KeyPoint>& fixedPoints, const std::vector<KeyPoint>& wholePoints,
+               Vec2 p, double tolerance, int& fixed, int& whole)
+{
+    const IndexBox box(IndexPoint(p.x - tolerance, p.y - tolerance), IndexPoint(p.x + tolerance, p.y + tolerance));
+    const int fixedCount = static_cast<int>(fixedPoints.size());
+    double fixedD = INFINITY, wholeD = INFINITY;
+    int f = -1, w = -1;
+    tree.query(bgi::intersects(box), boost::make_function_output_iterator([&](const IndexValue& v) {
+                   const bool isFixed = v.second < fixedCount;
+                   const int i = isFixed ? v.second : v.second - fixedCount;
+                   const double d = ((isFixed ? fixedPoints[i] : wholePoints[i]).point - p).length();
+                   double& bestD = isFixed ? fixedD : wholeD;
+                   int& best = isFixed ? f : w;
+                   if (d <= tolerance && (d < bestD || (d == bestD && i < best))) {
+                       bestD = d;
+                       best = i;
+                   }
+               }));
+    fixed = f;
+    // A whole stake on a joint is that joint.
+    whole = w >= 0 && wholeD < (f >= 0 ? fixedD - kSamePoint : INFINITY) ? w : -1;
 }
 
 void scanNearest(const std::vector<KeyPoint>& points, Vec2 p, double tolerance, bool yield, double& bestD, int& bestIndex)
@@ -207,10 +234,13 @@ const std::vector<KeyPoint>* AxisKeyPoints::wholeStakes(double interval) const
         }
     }
     std::vector<IndexValue> values;
-    values.reserve(index.whole.size());
+    values.reserve(m_points.size() + index.whole.size());
+    const int fixedCount = static_cast<int>(m_points.size());
+    for (int i = 0; i < fixedCount; ++i)
+        values.emplace_back(IndexPoint(m_points[i].point.x, m_points[i].point.y), i);
     for (int i = 0; i < static_cast<int>(index.whole.size()); ++i)
-        values.emplace_back(IndexPoint(index.whole[i].point.x, index.whole[i].point.y), i);
-    index.wholeTree = IndexTree(values.begin(), values.end());
+        values.emplace_back(IndexPoint(index.whole[i].point.x, index.whole[i].point.y), fixedCount + i);
+    index.bothTree = IndexTree(values.begin(), values.end());
     index.wholeInterval = interval;
     return &index.whole;
 }
@@ -221,11 +251,12 @@ bool AxisKeyPoints::nearest(Vec2 p, double tolerance, double interval, KeyPoint&
         return false;
     double bestD = INFINITY;
     int fixed = -1;
-    queryNearest(m_index->tree, m_points, p, tolerance, false, bestD, fixed);
     int whole = -1;
     const std::vector<KeyPoint>* stakes = wholeStakes(interval);
     if (stakes)
-        queryNearest(m_index->wholeTree, *stakes, p, tolerance, fixed >= 0, bestD, whole);
+        queryBoth(m_index->bothTree, m_points, *stakes, p, tolerance, fixed, whole);
+    else
+        queryNearest(m_index->tree, m_points, p, tolerance, false, bestD, fixed);
     if (whole >= 0)
         out = (*stakes)[whole];
     else if (fixed >= 0)

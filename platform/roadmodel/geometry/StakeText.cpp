@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace trel::geo {
 
@@ -13,7 +12,8 @@ QString StakeText::format(double stake, int precision)
     if (!std::isfinite(stake))
         return {};
     precision = std::clamp(precision, 0, 6);
-    const double scale = std::pow(10.0, precision);
+    static const double kScales[] = {1.0, 10.0, 100.0, 1000.0, 10000.0, 100000.0, 1000000.0};
+    const double scale = kScales[precision];
     // Whole units of the last digit; the nudge lets 1.0005 round up although its
     // binary value lies a hair below.
     const double scaled = std::fabs(stake) * scale;
@@ -25,14 +25,29 @@ QString StakeText::format(double stake, int precision)
     const long long rest = units % perKm;
     const long long metres = rest / static_cast<long long>(scale);
     const long long fraction = rest % static_cast<long long>(scale);
-    // Formatted in place: this runs on every cursor move over an axis.
+    // Written digit by digit: this runs on every cursor move over an axis, and printf's
+    // formatting machinery cost more than the rest of the text.
     char buffer[64];
-    const int n = precision > 0
-                      ? std::snprintf(buffer, sizeof buffer, "%sK%lld+%03lld.%0*lld", units == 0 || stake >= 0.0 ? "" : "-",
-                                      km, metres, precision, fraction)
-                      : std::snprintf(buffer, sizeof buffer, "%sK%lld+%03lld", units == 0 || stake >= 0.0 ? "" : "-",
-                                      km, metres);
-    return QString::fromLatin1(buffer, std::clamp(n, 0, static_cast<int>(sizeof buffer) - 1));
+    char* end = buffer + sizeof buffer;
+    char* at = end;
+    auto digits = [&](long long v, int width) {
+        do {
+            *--at = static_cast<char>('0' + v % 10);
+            v /= 10;
+            --width;
+        } while (v > 0 || width > 0);
+    };
+    if (precision > 0) {
+        digits(fraction, precision);
+        *--at = '.';
+    }
+    digits(metres, 3);
+    *--at = '+';
+    digits(km, 1);
+    *--at = 'K';
+    if (units != 0 && stake < 0.0)
+        *--at = '-';
+    return QString::fromLatin1(at, static_cast<int>(end - at));
 }
 
 bool StakeText::parse(const QString& text, double& stake)

@@ -7,6 +7,8 @@
 #include "trel/TypedStake.h"
 #include "vorm/ActionManager.h"
 #include "vorm/Graphics.h"
+#include "vorm/Pick.h"
+#include "vorm/Services.h"
 #include "vorm/Ui.h"
 
 namespace trel {
@@ -86,6 +88,8 @@ vorm::OwnerPtr<vorm::IGraphicsElementShape> SnapMarker(const vorm::Vector3d& at,
 void StakeInputAction::InitAction(vorm::IUiView* view) {
     // A record used for a stake before holds no snap for this one.
     Unsnap();
+    // The screen's pick tolerance, read once: asking the screen costs more than the snap.
+    m_tolerancePixels = vorm::PickNodeReferenceOption::DefaultPixelTolerance();
     kest::ValueInputAction::InitAction(view);
 }
 
@@ -94,6 +98,7 @@ void StakeInputAction::Unsnap() {
         m_stakeData->m_bSnapped = false;
         m_stakeData->m_wstrSnapName.clear();
     }
+    m_shown = Shown();
     if (!GetTempGraphics().empty()) CleanupTempGraphicsShape();
 }
 
@@ -101,15 +106,25 @@ vorm::Vector3d StakeInputAction::SecondPosition(vorm::IUiView* view, const vorm:
     const AxisDbObject* axis = Axis();
     AxisKeyPoint point;
     if (typed || !axis || !view || !StakeSnap::Active() ||
-        !StakeSnap::Find(*axis, cursor, StakeSnap::Tolerance(view), point)) {
+        !StakeSnap::Find(*axis, cursor, StakeSnap::Tolerance(view, m_tolerancePixels), point)) {
         Unsnap();
         return cursor;
     }
     m_stakeData->m_bSnapped = true;
     m_stakeData->m_dSnappedStake = point.stake;
-    m_stakeData->m_wstrSnapName = StakeSnap::Label(*axis, point);
-    CleanupTempGraphicsShape();
-    DrawTempGraphicsElementShape(SnapMarker(point.point, 0.5 * kMarkerPixels * view->GetWorldPerPixel()));
+    // The label and the marker of the point snapped to on the last move stay as they are while
+    // the point does, the label in the same language, the marker at the same zoom.
+    const Shown now{axis, point.stake, point.kind, point.point, view->GetWorldPerPixel(),
+                    vorm::TranslatorManager::Get()->Generation()};
+    const bool samePoint = now.axis == m_shown.axis && now.stake == m_shown.stake && now.kind == m_shown.kind &&
+                           now.point == m_shown.point;
+    if (!samePoint || now.generation != m_shown.generation || m_stakeData->m_wstrSnapName.empty())
+        m_stakeData->m_wstrSnapName = StakeSnap::Label(*axis, point);
+    if (!samePoint || now.worldPerPixel != m_shown.worldPerPixel || GetTempGraphics().empty()) {
+        CleanupTempGraphicsShape();
+        DrawTempGraphicsElementShape(SnapMarker(point.point, 0.5 * kMarkerPixels * now.worldPerPixel));
+    }
+    m_shown = now;
     return point.point;
 }
 

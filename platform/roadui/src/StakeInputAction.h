@@ -1,5 +1,6 @@
 #pragma once
 #include "kest/ValueInputAction.h"
+#include "trel/AxisDbObject.h"
 #include "trel/StakeInput.h"
 
 namespace trel {
@@ -28,6 +29,17 @@ private:
     bool OnAxis(double stake) const;
     void Unsnap();
     StakeInputExchangeData* m_stakeData;
+    int m_tolerancePixels = 0;
+    // What the last move showed of the point it snapped to; no axis when it did not snap.
+    struct Shown {
+        const AxisDbObject* axis = nullptr;
+        double stake = 0.0;
+        AxisKeyPointKind kind = AxisKeyPointKind::Start;
+        vorm::Vector3d point;
+        double worldPerPixel = 0.0;
+        unsigned generation = 0;
+    };
+    Shown m_shown;
 };
 
 }  // namespace trel

@@ -43,8 +43,12 @@ bool StakeSnap::SetInterval(double metres) {
 bool StakeSnap::Active() { return State().on || vorm::KeyboardState::Get().shift; }
 
 double StakeSnap::Tolerance(const vorm::IUiView* view) {
+    return Tolerance(view, vorm::PickNodeReferenceOption::DefaultPixelTolerance());
+}
+
+double StakeSnap::Tolerance(const vorm::IUiView* view, int pixels) {
     if (!view) return -1.0;
-    return vorm::PickNodeReferenceOption::DefaultPixelTolerance() * view->GetWorldPerPixel();
+    return pixels * view->GetWorldPerPixel();
 }
 
 bool StakeSnap::Find(const AxisDbObject& axis, const vorm::Vector3d& cursor, double tolerance, AxisKeyPoint& out) {
@@ -63,13 +67,23 @@ std::wstring StakeSnap::KindName(AxisKeyPointKind kind) {
         QT_TRANSLATE_NOOP("TrelBaseInteraction", "断链"),       QT_TRANSLATE_NOOP("TrelBaseInteraction", "竖曲线起点"),
         QT_TRANSLATE_NOOP("TrelBaseInteraction", "变坡点"),     QT_TRANSLATE_NOOP("TrelBaseInteraction", "竖曲线终点"),
     };
-    static_assert(sizeof(names) / sizeof(names[0]) == static_cast<int>(AxisKeyPointKind::WholeStation),
-                  "one name for each kind but the whole stake");
+    constexpr int kNamed = static_cast<int>(AxisKeyPointKind::WholeStation);
+    static_assert(sizeof(names) / sizeof(names[0]) == kNamed, "one name for each kind but the whole stake");
     const int i = static_cast<int>(kind);
-    if (i < 0 || i >= static_cast<int>(AxisKeyPointKind::WholeStation)) return std::wstring();
-    return vorm::TranslatorManager::Get()
-        ->Translate(QStringLiteral("TrelBaseInteraction"), QString::fromUtf8(names[i]))
-        .toStdWString();
+    if (i < 0 || i >= kNamed) return std::wstring();
+    // Looked up again only when the translations change: a label is made on every snap.
+    static std::wstring translated[kNamed];
+    static unsigned generation = 0;
+    static bool known = false;
+    vorm::TranslatorManager* translator = vorm::TranslatorManager::Get();
+    const unsigned now = translator->Generation();
+    if (!known || generation != now) {
+        for (int k = 0; k < kNamed; ++k)
+            translated[k] = translator->Translate("TrelBaseInteraction", names[k]).toStdWString();
+        generation = now;
+        known = true;
+    }
+    return translated[i];
 }
 
 std::wstring StakeSnap::Label(const AxisDbObject& axis, const AxisKeyPoint& point) {

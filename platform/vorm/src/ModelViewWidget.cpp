@@ -278,10 +278,10 @@ void ModelViewWidget::DrawOverlay(QPainter& painter) {
     painter.setRenderHint(QPainter::Antialiasing);
     ViewPainter vp(painter, m_center, m_scale, width(), height());
     if (doc) PaintSet(vp, doc, *IPreHighlights::Get(), QColor(0, 150, 255), 2.5);
+    // Solid: a shape that wants dashes draws them (a crossing box does, a window box must not show any).
     for (ActionBase* act = m_manager->GetRootAction(); act; act = act->GetChildAction())
         for (const auto& shape : act->GetTempGraphics())
-            vp.PaintNode(shape.get(),
-                         QPen(QColor(220, 0, 80), shape->GetLineWidth() > 0 ? shape->GetLineWidth() : 1.5, Qt::DashLine),
+            vp.PaintNode(shape.get(), QPen(QColor(220, 0, 80), shape->GetLineWidth() > 0 ? shape->GetLineWidth() : 1.5),
                          QBrush(Qt::NoBrush));
     if (m_keyCursorShown) {
         const QPen crossPen(QColor(20, 20, 20), 1.0);
@@ -464,7 +464,8 @@ void ModelViewWidget::ApplyCursor() {
             type = a->GetCursorType();
             box = a->GetPickBoxSize();
         }
-    if (box <= 0) box = PickNodeReferenceOption::DefaultPixelTolerance();
+    // Only the pick cursor has a box; asking the screen on every refresh costs.
+    if (type == CT_Pick && box <= 0) box = PickNodeReferenceOption::DefaultPixelTolerance();
     if (type == m_appliedCursor && (type != CT_Pick || box == m_appliedPickBox)) return;
     m_appliedCursor = type;
     m_appliedPickBox = box;

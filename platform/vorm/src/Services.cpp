@@ -2,7 +2,11 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QEvent>
+#include <QPointer>
 #include <QString>
+#include <QThread>
+#include <atomic>
 #include <cstdarg>
 #include <cwchar>
 #include <cwctype>
@@ -12,6 +16,34 @@ namespace vorm {
 TranslatorManager* TranslatorManager::Get() {
     static TranslatorManager s_instance;
     return &s_instance;
+}
+
+namespace {
+
+std::atomic<unsigned> g_translationGeneration{0};
+
+// Qt tells the application object of every change of its translators.
+class LanguageWatch : public QObject {
+public:
+    explicit LanguageWatch(QCoreApplication* app) : QObject(app) { app->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::LanguageChange && watched == parent()) ++g_translationGeneration;
+        return false;
+    }
+};
+
+}  // namespace
+
+unsigned TranslatorManager::Generation() const {
+    static QPointer<LanguageWatch> watch;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread()) return ++g_translationGeneration;
+    // A new application (tests make several) has translators of its own.
+    if (!watch || watch->parent() != app) {
+        watch = new LanguageWatch(app);
+        ++g_translationGeneration;
+    }
+    return g_translationGeneration;
 }
 
 QString TranslatorManager::Translate(const QString& module, const QString& text) const {

@@ -25,9 +25,12 @@ public:
     static bool Active();
     /// The pick tolerance of `view` in world units; -1 without a view.
     static double Tolerance(const vorm::IUiView* view);
+    /// The same for a pick tolerance of `pixels` read before (the screen's is read once per input).
+    static double Tolerance(const vorm::IUiView* view, int pixels);
     /// The key point of `axis` nearest `cursor` within `tolerance`, whole stakes at Interval().
     static bool Find(const AxisDbObject& axis, const vorm::Vector3d& cursor, double tolerance, AxisKeyPoint& out);
-    /// What designers call a kind of point ("HY"), translated; empty for a whole stake.
+    /// What designers call a kind of point ("HY"), translated; empty for a whole stake. On the
+    /// application's thread: the names are kept there until the translations change.
     static std::wstring KindName(AxisKeyPointKind kind);
     /// The point as a prompt names it: "HY K0+245.000"; a whole stake by its station alone.
     static std::wstring Label(const AxisDbObject& axis, const AxisKeyPoint& point);

@@ -16,6 +16,11 @@ public:
     QString Translate(const QString& module, const QString& text) const;
     /// The same for texts known as UTF-8 at compile time, without converting them on every call.
     QString Translate(const char* module, const char* text) const;
+    /// A number that changes whenever the application's translations may have changed (a
+    /// translator installed, removed or reloaded), so a text translated once can be kept until
+    /// then. For the application's thread; elsewhere, or without an application, every call
+    /// gives a new number.
+    unsigned Generation() const;
 };
 
 /// One check-and-warn report.
