@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "CommandLine.h"
+#include "FreedMemory.h"
 #include "HistoryText.h"
 #include "MainWindow.h"
 #include "Script.h"
@@ -277,6 +278,9 @@ void CommandCenter::ReportEnd(const QString& id, const vorm::ActionOutput& outpu
         StatusSink::Show(QString());  // what the road tools said was about the command that ended
     }
     UpdateControlsStatus();
+    // What the command's pictures and picks freed on the tile threads goes back now; their
+    // heaps would keep it, and the host's memory would double within a few hundred commands.
+    ReturnFreedMemory();
     emit commandEnded(id, output);
 }
 

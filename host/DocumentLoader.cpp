@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "DemoDocument.h"
+#include "FreedMemory.h"
 #include "vorm/Document.h"
 
 #if __has_include("trel/RoadModelFile.h")
@@ -126,10 +127,15 @@ bool DocumentLoader::Open(const QString& path, vorm::IDocument* document, QStrin
                           std::vector<LoadWarning>* warnings) {
     if (warnings) warnings->clear();
     std::unique_ptr<LoadedModel> model = Read(path, error);
-    if (!model) return false;
+    if (!model) {
+        ReturnFreedMemory();
+        return false;
+    }
     model->Install(document);
     *description = model->description;
     if (warnings) *warnings = model->warnings;
+    model.reset();
+    ReturnFreedMemory();
     return true;
 }
 

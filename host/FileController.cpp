@@ -18,6 +18,7 @@
 #include <mutex>
 
 #include "DocumentLoader.h"
+#include "FreedMemory.h"
 #include "LoadProgress.h"
 #include "MainWindow.h"
 #include "StatusLine.h"
@@ -231,6 +232,7 @@ bool FileController::WaitForLoadLive() {
 bool FileController::Finish(const QString& path, std::unique_ptr<LoadedModel> model, const QString& why, bool reload,
                             bool interactive, QString* error) {
     if (!model) {
+        ReturnFreedMemory();
         if (error) *error = why;
         if (interactive) QMessageBox::warning(m_window, tr("Cannot open the road model"), why);
         emit opened(false, path, why);
@@ -262,7 +264,10 @@ bool FileController::Finish(const QString& path, std::unique_ptr<LoadedModel> mo
 void FileController::Dispose(std::unique_ptr<LoadedModel> old) {
     if (!old) return;
     if (m_disposer.joinable()) m_disposer.join();
-    m_disposer = std::thread([old = std::move(old)]() mutable { old.reset(); });
+    m_disposer = std::thread([old = std::move(old)]() mutable {
+        old.reset();
+        ReturnFreedMemory();
+    });
 }
 
 void FileController::ReportWarnings(const std::vector<LoadWarning>& warnings, bool interactive) {

@@ -126,6 +126,38 @@ TEST_F(Form, ValueFieldReadsWhatIsTyped) {
     }
 }
 
+TEST_F(Form, TextThatIsNoNumberNorItsStartIsNoAnswer) {
+    const struct {
+        const char* name;
+        int precision;
+        bool setFive;
+        const char* typed;
+        const char* held;
+        bool ok;
+    } cases[] = {
+        // The field stops checking typing while it holds text its validator refuses ("5.00"
+        // with no decimals allowed), so a stray sign gets in.
+        {"after more decimals than allowed", 0, true, "-1", "5.00-1", false},
+        // The validator itself lets a point in after the exponent's letter.
+        {"a point in the exponent", 2, false, "-32e.6", "-32e.6", false},
+        // On the way to a number: read as 0, as before.
+        {"a sign", 2, false, "-", "-", true},
+        {"an exponent's letter", 2, false, "2e", "2e", true},
+    };
+    for (const auto& c : cases) {
+        InteractiveForm form(View());
+        form.SetPrecision(c.precision);
+        if (c.setFive) form.SetValue(5);
+        QLineEdit* field = Field(form, "lineEdit_value");
+        field->end(false);
+        QTest::keyClicks(field, QString::fromLatin1(c.typed));
+        ASSERT_EQ(field->text(), QString::fromLatin1(c.held)) << c.name;
+        double value = 99;
+        EXPECT_EQ(form.GetValue(value), c.ok) << c.name;
+        EXPECT_EQ(value, 0.0) << c.name;
+    }
+}
+
 TEST_F(Form, SetValueWritesTwoDecimalsWhateverThePrecision) {
     InteractiveForm form(View());
     QLineEdit* field = Field(form, "lineEdit_value");

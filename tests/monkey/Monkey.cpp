@@ -180,6 +180,11 @@ bool Monkey::Run() {
     Settle();
     if (!Check()) return false;
     const bool soak = m_options.soakCommands > 0;
+    // A host that loaded no add-ins has no command to start: a soak would never end.
+    if (soak && m_commands.isEmpty()) {
+        Fail(QStringLiteral("no commands to run: were the add-ins found beside the program?"));
+        return false;
+    }
     while ((soak ? m_started < m_options.soakCommands : m_events < m_options.events) && m_failure.isEmpty()) {
         m_dialogPokes.clear();
         Step();

@@ -80,6 +80,10 @@ bool Monkey::Check() {
         Fail(QStringLiteral("commands that ended [%1] are not the results reported [%2]")
                  .arg(ended.mid(std::max(0, ended.size() - 5)).join(QStringLiteral(", ")),
                       reported.mid(std::max(0, reported.size() - 5)).join(QStringLiteral(", "))));
+    } else if (m_rootEnds.size() > 5) {
+        // Both agree: only the last few stay, for the message (a soak would hold every id).
+        m_rootEnds.erase(m_rootEnds.begin(), m_rootEnds.end() - 5);
+        m_results.erase(m_results.begin(), m_results.end() - 5);
     }
     if (m_window->RunningCommand().isEmpty() == manager->IsRunning())
         Fail(QStringLiteral("the host says '%1' runs, the view's manager %2")

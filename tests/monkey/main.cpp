@@ -3,7 +3,7 @@
 //   trel_monkey --seed S [--events N] [--trace]
 //                                            one run; exit 0, or 1 when an invariant broke;
 //                                            --trace prints each event as it is sent
-//   trel_monkey --soak N [--seed S] [--model FILE] [--trace]
+//   trel_monkey --soak N [--seed S] [--model FILE] [--sample-every K] [--trace]
 //                                            one run of N commands on a generated 100-road
 //                                            network (or FILE): memory after the first and the
 //                                            last thousand, undo depth and element counts
@@ -25,6 +25,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 #include <memory>
@@ -106,7 +107,9 @@ constexpr bool kAddressSanitizer = false;
 bool JudgeSoak(const trel_monkey::Monkey& monkey) {
     const auto& samples = monkey.Samples();
     if (samples.empty()) return true;
-    const trel_monkey::SoakSample& first = samples.front();
+    // The first sample at a thousand commands or more (finer samples come before it).
+    auto at = std::find_if(samples.begin(), samples.end(), [](const trel_monkey::SoakSample& s) { return s.commands >= 1000; });
+    const trel_monkey::SoakSample& first = at != samples.end() ? *at : samples.front();
     const trel_monkey::SoakSample& last = samples.back();
     const double growth = first.residentKb > 0 ? 100.0 * (last.residentKb - first.residentKb) / first.residentKb : 0.0;
     Print(QStringLiteral("monkey: soak: resident memory %1 kB after %2 commands, %3 kB after %4 (%5%6 %), deepest undo %7 of %8")
@@ -114,7 +117,7 @@ bool JudgeSoak(const trel_monkey::Monkey& monkey) {
               .arg(growth >= 0 ? QStringLiteral("+") : QString()).arg(growth, 0, 'f', 2)
               .arg(monkey.MaxUndoDepth()).arg(last.undoLimit));
     // Before a thousand commands the caches are still filling: a short soak shows memory only.
-    if (samples.size() < 2 || first.commands < 1000) {
+    if (&first == &last || first.commands < 1000) {
         Print(QStringLiteral("monkey: soak: under 2000 commands, memory is not judged"));
         return true;
     }
@@ -301,6 +304,10 @@ int main(int argc, char** argv) {
     if (options.soakCommands > 0) {
         options.events = std::numeric_limits<int>::max();
         options.sampleEvery = options.soakCommands >= 2000 ? 1000 : std::max(1, options.soakCommands / 4);
+        // Finer samples show where the memory goes; the judgement still compares the first
+        // thousand with the last.
+        const int every = Arg(args, QStringLiteral("--sample-every"), QStringLiteral("0")).toInt();
+        if (every > 0) options.sampleEvery = every;
         if (model.isEmpty()) {
             // A 100-road network, the same every time.
             model = generated.filePath(QStringLiteral("soak.road.json"));

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -24,6 +25,14 @@ QDoubleValidator* PlainNumberValidator(QDoubleValidator* validator) {
     c.setNumberOptions(QLocale::RejectGroupSeparator);
     validator->setLocale(c);
     return validator;
+}
+
+// The start of a plain number: a sign, digits with one point, then an exponent once the
+// mantissa has a digit.
+bool IsNumberBeingTyped(const QString& text) {
+    static const QRegularExpression start(
+        QStringLiteral("^[+-]?(?:[0-9]*\\.?[0-9]*|(?:[0-9]+\\.?[0-9]*|\\.[0-9]+)[eE][+-]?[0-9]*)$"));
+    return start.match(text).hasMatch();
 }
 
 }  // namespace
@@ -128,11 +137,19 @@ bool InteractiveForm::GetValue(double& value) {
         value = 0;
         return false;
     }
-    value = text.toDouble();
+    bool converts = false;
+    value = text.toDouble(&converts);
     // Text beyond the range of a double converts to infinity: no answer, like an empty field.
     if (!std::isfinite(value)) {
         value = 0;
         return false;
+    }
+    // Text on the way to a number ("-", ".", "2e") reads as 0. Other text is no answer: the
+    // validator lets some through ("-32e.6"), and none once SetValue wrote more decimals than
+    // the precision allows, when the field stops checking what is typed after it ("5.00-1").
+    if (!converts) {
+        value = 0;
+        return IsNumberBeingTyped(text);
     }
     return true;
 }

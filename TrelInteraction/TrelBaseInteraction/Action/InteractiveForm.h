@@ -21,8 +21,8 @@ public:
     void SetTipMsg(const QString& tip);
     /// Writes the first field with two decimals.
     void SetValue(double value);
-    /// The first field's number, unchecked against the range; false (and 0) when it is empty or
-    /// beyond the range of a double.
+    /// The first field's number, unchecked against the range; false (and 0) when it is empty,
+    /// beyond the range of a double, or neither a number nor the start of one ("-" reads as 0).
     bool GetValue(double& value);
     void SetValue2Enable(bool enable);
     /// The range and precision only restrict typing into the first field.

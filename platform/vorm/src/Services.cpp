@@ -73,6 +73,9 @@ void DebugMessageMgr::ShowDebugWarn(const char* file, int line, const char* func
                                 .arg(line)
                                 .arg(QString::fromUtf8(r.function.c_str()))
                                 .arg(QString::fromStdWString(message));
+    // A long session warns without end; the oldest records go, in halves so that each
+    // warning costs the same on average.
+    if (m_records.size() >= kMaxRecords) m_records.erase(m_records.begin(), m_records.begin() + kMaxRecords / 2);
     m_records.push_back(r);
     if (m_listener) m_listener(m_records.back());
 }

@@ -33,9 +33,10 @@ struct DebugMessageRecord {
     std::wstring date;
 };
 
-/// Records every warning (tests read them) and writes it to the log.
+/// Records the warnings (tests read them; the oldest go past kMaxRecords) and writes each to the log.
 class DebugMessageMgr {
 public:
+    static constexpr size_t kMaxRecords = 10000;
     static DebugMessageMgr* GetDebugMessageMgr();
     void ShowDebugWarn(const char* file, int line, const char* function, const std::wstring& message,
                        const std::wstring& author, const std::wstring& date);
