@@ -131,7 +131,10 @@ void CategoryPanel::Rebuild() {
     for (const Entry& e : entries) {
         const QString name = e.category.GetName().empty() ? tr("(no category)") : QString::fromStdWString(vorm::CategoryNames::Of(e.category));
         auto* item = new QTreeWidgetItem(this, {name, QString::number(e.count)});
-        item->setIcon(0, Swatch(vorm::CategoryStyles::Find(e.category)));
+        const vorm::CategoryStyle style = vorm::CategoryStyles::Find(e.category);
+        QIcon& swatch = m_swatches[{style.pen.rgba(), style.fill.rgba()}];
+        if (swatch.isNull()) swatch = Swatch(style);
+        item->setIcon(0, swatch);
         item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
         item->setToolTip(0, tr("%1: %n element(s); untick to hide them", nullptr, e.count).arg(name));
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);

@@ -1,7 +1,10 @@
 #pragma once
 /// Lists the document's element categories with their colours and element counts; the check
 /// box of a category shows or hides its elements (hidden ones are not picked either).
+#include <QIcon>
 #include <QTreeWidget>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "vorm/Values.h"
@@ -36,6 +39,9 @@ private:
     bool m_scheduled = false;
     bool m_filling = false;
     std::vector<vorm::UniIdentity> m_listed;
+    /// One icon per pen and fill colour, kept across rebuilds: Qt caches an icon's pixmaps by the
+    /// icon, so a new icon on every rebuild fills the pixmap cache up to its limit.
+    std::map<std::pair<QRgb, QRgb>, QIcon> m_swatches;
 };
 
 }  // namespace trelhost
