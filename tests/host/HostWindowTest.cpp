@@ -355,6 +355,24 @@ TEST_F(HostWindow, CategoryCheckBoxHidesItsElementsFromTheIdleSelection) {
     EXPECT_EQ(trelhost::ElementHitTest::Nearest(*m_document, at, tol), target);
 }
 
+// Qt caches an icon's pixmaps under the icon: new icons on every rebuild (every change to the
+// document) would fill the pixmap cache with dead swatches over a session.
+TEST_F(HostWindow, CategoryPanelRebuildsKeepTheirSwatchIcons) {
+    trelhost::CategoryPanel* categories = m_window->Categories();
+    ASSERT_GT(categories->topLevelItemCount(), 1);
+    auto keys = [categories] {
+        std::map<std::string, qint64> byName;
+        for (int i = 0; i < categories->topLevelItemCount(); ++i)
+            byName[categories->topLevelItem(i)->text(0).toStdString()] = categories->topLevelItem(i)->icon(0).cacheKey();
+        return byName;
+    };
+    const std::map<std::string, qint64> before = keys();
+    categories->Rebuild();
+    categories->Rebuild();
+    EXPECT_EQ(keys(), before);
+    for (int i = 0; i < categories->topLevelItemCount(); ++i) EXPECT_FALSE(categories->topLevelItem(i)->icon(0).isNull());
+}
+
 TEST_F(HostWindow, PropertiesNameTheRoadBandSideAndStakesNotClasses) {
     vorm::ElementId band;
     for (const vorm::ElementId& id : m_document->GetElementIds())
