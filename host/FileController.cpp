@@ -186,7 +186,9 @@ void FileController::CancelLoading() {
     m_job->cancel = true;
     m_retired.push_back(std::move(m_job));
     m_progress->Finish();
-    m_window->AppendHistory(tr("Opening cancelled; the open model stays"));
+    // At start-up nothing may be open yet.
+    m_window->AppendHistory(m_document->GetElementCount() == 0 ? tr("Opening cancelled")
+                                                               : tr("Opening cancelled; the open model stays"));
 }
 
 void FileController::OnJobDone(uint64_t serial) {

@@ -165,6 +165,10 @@
         <translation>%1 - Trel 道路设计工作台</translation>
     </message>
     <message>
+        <source>Opening cancelled</source>
+        <translation>已取消打开</translation>
+    </message>
+    <message>
         <source>Opening cancelled; the open model stays</source>
         <translation>已取消打开;当前模型保持不变</translation>
     </message>

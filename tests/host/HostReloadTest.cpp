@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -102,6 +103,7 @@ TEST_F(HostReload, TheOpenModelStaysWhileAReadRunsAndCancelKeepsIt) {
     QTest::qWait(300);  // the cancelled read's thread ends and its result is dropped
     EXPECT_EQ(m_document->GetElementCount(), m_sampleCount);
     EXPECT_EQ(m_window->windowTitle(), title);
+    EXPECT_TRUE(m_window->History()->toPlainText().endsWith(QStringLiteral("Opening cancelled; the open model stays")));
 
     Files()->OpenInBackground(m_small, false);
     EXPECT_EQ(m_document->GetElementCount(), m_sampleCount);
@@ -112,6 +114,16 @@ TEST_F(HostReload, TheOpenModelStaysWhileAReadRunsAndCancelKeepsIt) {
     EXPECT_TRUE(m_window->windowTitle().startsWith(QStringLiteral("small.road.json")));
     QTest::qWait(50);  // a late notice of the finished read changes nothing
     EXPECT_TRUE(m_window->windowTitle().startsWith(QStringLiteral("small.road.json")));
+}
+
+// At start-up, with nothing open yet, a cancelled read says only that.
+TEST_F(HostReload, CancelWithNothingOpenSaysNoModelStays) {
+    m_document->ReplaceAllElements({});
+    Files()->OpenInBackground(m_small, false);
+    QTest::mouseClick(Files()->Progress()->CancelButton(), Qt::LeftButton);
+    EXPECT_EQ(m_window->History()->toPlainText().split(QLatin1Char('\n')).last(), QStringLiteral("Opening cancelled"));
+    EXPECT_EQ(m_document->GetElementCount(), 0u);
+    QTest::qWait(300);
 }
 
 // A replay's model at start-up: the wait keeps the window painting, and its end says what
