@@ -96,11 +96,7 @@ public:
         return best;
     }
     Box2d GetBounds() const override { return m_bounds; }
-    void Translate(const Vector3d& v) override {
-        for (auto& p : m_pts) p += v;
-        m_bounds = Box2d();
-        for (const auto& p : m_pts) m_bounds.Add(p);
-    }
+    void Translate(const Vector3d& v) override { detail::TranslatePoints(m_pts, v, m_bounds); }
     OwnerPtr<ICurve3d> Clone() const override { return OwnerPtr<ICurve3d>(new Polyline3d(m_pts)); }
 private:
     std::vector<Vector3d> m_pts;

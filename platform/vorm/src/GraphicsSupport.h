@@ -10,6 +10,15 @@
 
 namespace vorm::detail {
 
+/// Moves the points by `v` and takes their bounds again.
+inline void TranslatePoints(std::vector<Vector3d>& points, const Vector3d& v, Box2d& bounds) {
+    bounds = Box2d();
+    for (auto& p : points) {
+        p += v;
+        bounds.Add(p);
+    }
+}
+
 inline double SegmentDistance(const Vector3d& p, const Vector3d& a, const Vector3d& b, Vector3d* nearest) {
     const double dx = b.X() - a.X(), dy = b.Y() - a.Y();
     const double len2 = dx * dx + dy * dy;
@@ -112,11 +121,7 @@ public:
         if (m_ring.empty()) return 1e300;
         return RingDistance(p, m_ring.back(), [this](auto&& f) { for (const Vector3d& a : m_ring) f(a); });
     }
-    void Translate(const Vector3d& v) override {
-        for (auto& p : m_ring) p += v;
-        m_bounds = Box2d();
-        for (const auto& p : m_ring) m_bounds.Add(p);
-    }
+    void Translate(const Vector3d& v) override { TranslatePoints(m_ring, v, m_bounds); }
     OwnerPtr<IGraphicsNode> CloneNode() const override { return OwnerPtr<IGraphicsNode>(new GraphicsPolygon(m_ring)); }
 private:
     std::vector<Vector3d> m_ring;

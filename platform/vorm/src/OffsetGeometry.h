@@ -77,30 +77,12 @@ public:
         }
         if (m_closed) f(First());
     }
-    Vector3d First() const {
-        switch (m_form) {
-        case Form::Empty: return Vector3d();
-        case Form::One: return Shifted(End(*m_samples, m_a, m_firstReversed, false));
-        case Form::BackAndForth: return Shifted(End(*m_samples, m_a, false, false));
-        case Form::Runs: {
-            const OffsetRun& r = m_extra->runs.front();
-            return Shifted(End(*r.samples, r.offset, r.reversed, false));
-        }
-        }
-        return Vector3d();
-    }
-    Vector3d Last() const {
-        if (m_closed) return First();
-        switch (m_form) {
-        case Form::Empty: return Vector3d();
-        case Form::One: return Shifted(End(*m_samples, m_a, m_firstReversed, true));
-        case Form::BackAndForth: return Shifted(End(*m_samples, m_b, true, true));
-        case Form::Runs: {
-            const OffsetRun& r = m_extra->runs.back();
-            return Shifted(End(*r.samples, r.offset, r.reversed, true));
-        }
-        }
-        return Vector3d();
+    Vector3d First() const { return EndPoint(false); }
+    Vector3d Last() const { return m_closed ? First() : EndPoint(true); }
+    std::vector<Vector3d> Points() const {
+        std::vector<Vector3d> out;
+        CopyTo(out);
+        return out;
     }
     void CopyTo(std::vector<Vector3d>& out) const {
         out.clear();
@@ -146,6 +128,19 @@ public:
     }
 
 private:
+    // The path's first point, or with `last` its last one before any closing.
+    Vector3d EndPoint(bool last) const {
+        switch (m_form) {
+        case Form::Empty: return Vector3d();
+        case Form::One: return Shifted(End(*m_samples, m_a, m_firstReversed, last));
+        case Form::BackAndForth: return Shifted(last ? End(*m_samples, m_b, true, true) : End(*m_samples, m_a, false, false));
+        case Form::Runs: {
+            const OffsetRun& r = last ? m_extra->runs.back() : m_extra->runs.front();
+            return Shifted(End(*r.samples, r.offset, r.reversed, last));
+        }
+        }
+        return Vector3d();
+    }
     enum class Form : uint8_t { Empty, One, BackAndForth, Runs };
     struct Extra {
         std::vector<OffsetRun> runs;
@@ -171,11 +166,7 @@ private:
 class OffsetPolyline3d final : public CurveImpl<IPolyline3d> {
 public:
     explicit OffsetPolyline3d(OffsetPath path) : m_path(std::move(path)) {}
-    std::vector<Vector3d> GetPoints() const override {
-        std::vector<Vector3d> out;
-        m_path.CopyTo(out);
-        return out;
-    }
+    std::vector<Vector3d> GetPoints() const override { return m_path.Points(); }
     size_t GetPointCount() const override { return m_path.Count(); }
     void CopyPointsTo(std::vector<Vector3d>& out) const override { m_path.CopyTo(out); }
     Vector3d GetStartPoint() const override { return m_path.First(); }
@@ -195,11 +186,7 @@ public:
     explicit OffsetPolygon(OffsetPath path) : m_path(std::move(path)) {}
     const char* ObjectKind() const override { return ClassType(); }
     void* QueryObject(const char* kind) const override { return QueryKinds<IGraphicsPolygon>(this, kind); }
-    std::vector<Vector3d> GetRing() const override {
-        std::vector<Vector3d> out;
-        m_path.CopyTo(out);
-        return out;
-    }
+    std::vector<Vector3d> GetRing() const override { return m_path.Points(); }
     size_t GetPointCount() const override { return m_path.Count(); }
     void CopyRingTo(std::vector<Vector3d>& out) const override { m_path.CopyTo(out); }
     Box2d GetBounds() const override { return m_path.Bounds(); }
