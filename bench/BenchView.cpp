@@ -56,14 +56,31 @@ Frame AwaitPicture(vorm::ModelViewWidget& view, const QElapsedTimer& since) {
     return f;
 }
 
-void Report(benchmark::State& state, double previewSum, double worst, const vorm::ModelViewWidget& view, int tiles) {
-    const double n = static_cast<double>(std::max<int64_t>(1, state.iterations()));
-    state.counters["preview_ms"] = previewSum / n;
-    state.counters["worst_ms"] = worst;
-    state.counters["tiles"] = (view.GetTilesRendered() - tiles) / n;
-    state.counters["px_per_unit"] = view.GetScale();
-    state.counters["coarse"] = view.IsCoarse() ? 1 : 0;
-}
+// What the steps of one benchmark drew: each step's time to the sharp picture, and the counters.
+class Steps {
+public:
+    explicit Steps(vorm::ModelViewWidget& view) : m_view(view), m_tiles(view.GetTilesRendered()) {}
+    /// Runs the event loop after a change of view started at `since`, and counts the step.
+    void Await(benchmark::State& state, const QElapsedTimer& since) {
+        const Frame f = AwaitPicture(m_view, since);
+        state.SetIterationTime(f.sharpMs / 1e3);
+        m_previewSum += f.previewMs;
+        m_worst = std::max(m_worst, f.sharpMs);
+    }
+    void Report(benchmark::State& state) const {
+        const double n = static_cast<double>(std::max<int64_t>(1, state.iterations()));
+        state.counters["preview_ms"] = m_previewSum / n;
+        state.counters["worst_ms"] = m_worst;
+        state.counters["tiles"] = (m_view.GetTilesRendered() - m_tiles) / n;
+        state.counters["px_per_unit"] = m_view.GetScale();
+        state.counters["coarse"] = m_view.IsCoarse() ? 1 : 0;
+    }
+
+private:
+    vorm::ModelViewWidget& m_view;
+    const int m_tiles;
+    double m_previewSum = 0, m_worst = 0;
+};
 
 // A 1.2 x wheel step at the whole-drawing zoom, in and out in turn, the tiles of the zoom left
 // undrawn each time (a new zoom finds none).
@@ -76,21 +93,17 @@ void BM_ZoomStep(benchmark::State& state) {
     view.ZoomExtents();
     view.CompletePicture();
     QCoreApplication::processEvents();
-    double previewSum = 0, worst = 0;
-    const int tiles = view.GetTilesRendered();
+    Steps steps(view);
     bool in = true;
     for (auto _ : state) {
         view.ClearTileCache();
         QElapsedTimer t;
         t.start();
         view.ZoomAt(400, 300, in ? 1.2 : 1.0 / 1.2);
-        const Frame f = AwaitPicture(view, t);
-        state.SetIterationTime(f.sharpMs / 1e3);
-        previewSum += f.previewMs;
-        worst = std::max(worst, f.sharpMs);
+        steps.Await(state, t);
         in = !in;
     }
-    Report(state, previewSum, worst, view, tiles);
+    steps.Report(state);
 }
 
 // Zoom to extents from 2 px per unit in the middle of the city.
@@ -102,8 +115,7 @@ void BM_ZoomExtents(benchmark::State& state) {
     view.show();
     const vorm::Box2d all = city->doc->GetExtents();
     const vorm::Vector3d middle((all.minX + all.maxX) / 2, (all.minY + all.maxY) / 2, 0);
-    double previewSum = 0, worst = 0;
-    const int tiles = view.GetTilesRendered();
+    Steps steps(view);
     for (auto _ : state) {
         view.SetTransform(middle, 2.0);
         view.CompletePicture();
@@ -112,12 +124,9 @@ void BM_ZoomExtents(benchmark::State& state) {
         QElapsedTimer t;
         t.start();
         view.ZoomExtents();
-        const Frame f = AwaitPicture(view, t);
-        state.SetIterationTime(f.sharpMs / 1e3);
-        previewSum += f.previewMs;
-        worst = std::max(worst, f.sharpMs);
+        steps.Await(state, t);
     }
-    Report(state, previewSum, worst, view, tiles);
+    steps.Report(state);
 }
 
 // Three pixels at a time across the city at 2 px per unit, always the same way: most steps find
@@ -132,16 +141,13 @@ void BM_PanClose(benchmark::State& state) {
     view.SetTransform({all.minX + 600, (all.minY + all.maxY) / 2, 0}, 2.0);
     view.CompletePicture();
     QCoreApplication::processEvents();
-    double previewSum = 0, worst = 0, travelled = 0;
-    const int tiles = view.GetTilesRendered();
+    Steps steps(view);
+    double travelled = 0;
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
         view.Pan(-3, 0);
-        const Frame f = AwaitPicture(view, t);
-        state.SetIterationTime(f.sharpMs / 1e3);
-        previewSum += f.previewMs;
-        worst = std::max(worst, f.sharpMs);
+        steps.Await(state, t);
         // Back to the start before the network ends, the tiles there long dropped.
         travelled += 3.0 / view.GetScale();
         if (travelled > (all.maxX - all.minX) - 1200) {
@@ -150,7 +156,7 @@ void BM_PanClose(benchmark::State& state) {
             travelled = 0;
         }
     }
-    Report(state, previewSum, worst, view, tiles);
+    steps.Report(state);
 }
 
 }  // namespace
@@ -158,10 +164,10 @@ void BM_PanClose(benchmark::State& state) {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    for (const char* name : {"BM_ZoomStep", "BM_ZoomExtents", "BM_PanClose"}) {
-        auto fn = std::string(name) == "BM_ZoomStep" ? BM_ZoomStep : std::string(name) == "BM_ZoomExtents" ? BM_ZoomExtents : BM_PanClose;
+    const std::pair<const char*, void (*)(benchmark::State&)> benchmarks[] = {
+        {"BM_ZoomStep", BM_ZoomStep}, {"BM_ZoomExtents", BM_ZoomExtents}, {"BM_PanClose", BM_PanClose}};
+    for (const auto& [name, fn] : benchmarks)
         benchmark::RegisterBenchmark(name, fn)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
-    }
     const int rc = bench::RunBenchmarks(argc, argv);
     g_cities.clear();
     trel::RoadModel::Reset();
