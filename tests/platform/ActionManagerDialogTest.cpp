@@ -20,6 +20,17 @@ struct DialogCase {
     ActionFinishStatus status;
 };
 
+// The root's key handler: F1 opens a modal dialog over `parent` and returns when it is answered.
+void OpenADialogOnF1(ProbeAction& root, QWidget* parent) {
+    root.previewKeys = true;
+    root.onKey = [parent](ProbeAction&, int k) {
+        if (k != vorm::VK_F1) return false;
+        QDialog dialog(parent);
+        dialog.exec();
+        return true;
+    };
+}
+
 class ModalDialogTest : public ActionManagerTest, public ::testing::WithParamInterface<DialogCase> {};
 
 // A child runs a modal dialog inside InitAction; while the nested loop runs, a key reaches the
@@ -122,13 +133,7 @@ TEST_F(ActionManagerTest, GrandchildEndingInsideTheRootsModalLoopIsHeardByItsPar
         qobject_cast<QDialog*>(w)->accept();
     });
     StartProbeRoot("root", [&](ProbeAction& r) {
-        r.previewKeys = true;
-        r.onKey = [&](ProbeAction&, int k) {
-            if (k != vorm::VK_F1) return false;
-            QDialog dialog(View());
-            dialog.exec();
-            return true;
-        };
+        OpenADialogOnF1(r, View());
         r.onInit = [](ProbeAction& self) {
             self.StartProbe("c", [](ProbeAction& c) {
                 c.onInit = [](ProbeAction& me) { EndsOnKey(*me.StartProbe("g"), kEsc, ActionFinishStatus::Cancelled); };
@@ -161,13 +166,7 @@ TEST_F(ActionManagerTest, PickEndingWhileItsParentIsBlockedWaitsWithoutAPreHighl
         qobject_cast<QDialog*>(w)->accept();
     });
     StartProbeRoot("root", [&](ProbeAction& r) {
-        r.previewKeys = true;
-        r.onKey = [&](ProbeAction&, int k) {
-            if (k != vorm::VK_F1) return false;
-            QDialog dialog(View());
-            dialog.exec();
-            return true;
-        };
+        OpenADialogOnF1(r, View());
         r.onInit = [&](ProbeAction& self) {
             vorm::PickNodeReferenceExchangeData data(true, &nodes, &cancelled, &point);
             self.StartAction(vorm::IPickNodeReferenceAction::Create(data, nullptr, vorm::PickNodeReferenceOption(), false));
