@@ -15,10 +15,6 @@ bool Inside(const Box2d& inner, const Box2d& outer) {
            inner.maxY <= outer.maxY;
 }
 
-bool Overlaps(const Box2d& a, const Box2d& b) {
-    return !a.IsEmpty() && a.minX <= b.maxX && a.maxX >= b.minX && a.minY <= b.maxY && a.maxY >= b.minY;
-}
-
 bool PointIn(const Box2d& box, double x, double y) {
     return x >= box.minX && x <= box.maxX && y >= box.minY && y <= box.maxY;
 }
@@ -62,7 +58,7 @@ bool RingContains(const std::vector<Vector3d>& ring, double x, double y) {
 // Whether a node the box does not hold whole still touches it.
 bool NodeTouches(const IGraphicsNode& node, const Box2d& box, double tolerance) {
     const Box2d bounds = node.GetBounds();
-    if (!Overlaps(bounds, box)) return false;
+    if (!bounds.Meets(box)) return false;
     if (Inside(bounds, box)) return true;
     if (const auto* curve = static_cast<const IGraphicsCurve3d*>(node.QueryObject(IGraphicsCurve3d::ClassType()))) {
         const ICurve3d* geometry = curve->GetGeometry();

@@ -17,10 +17,6 @@ Box2d ReachBox(const ViewPainter& vp, const DrawParams& params) {
     return vp.Clip().Inflated((labels ? LabelPlacement::kReachPixels : kPenReachPixels) / params.scale);
 }
 
-bool Meets(const Box2d& a, const Box2d& b) {
-    return !a.IsEmpty() && a.minX <= b.maxX && a.maxX >= b.minX && a.minY <= b.maxY && a.maxY >= b.minY;
-}
-
 }  // namespace
 
 std::vector<DrawCandidate> ModelDrawer::Candidates(const DrawParams& params, const QRect& area) {
@@ -73,14 +69,14 @@ void ModelDrawer::DrawDetail(QPainter& painter, const DrawParams& params, const 
                                  [&](const ElementId& id) {
                                      const IElement* e = params.doc->GetElement(id);
                                      const IGraphicsElementShape* shape = e ? e->GetElementShape() : nullptr;
-                                     return !shape || !Meets(shape->GetBounds(), box);
+                                     return !shape || !shape->GetBounds().Meets(box);
                                  }),
                   ids.end());
     } else if (params.candidates) {
         // The index's answer for the box but for elements a float's step outside, which draw
         // nothing here.
         for (const DrawCandidate& c : *params.candidates)
-            if (Meets(c.bounds, box)) ids.push_back(c.id);
+            if (c.bounds.Meets(box)) ids.push_back(c.id);
     } else {
         params.doc->QueryElements(box, ids);
     }
@@ -115,7 +111,7 @@ void ModelDrawer::DrawDetail(QPainter& painter, const DrawParams& params, const 
         // nothing legible and are left out; a shape under a pixel is one dot. Labels show where placed.
         const int children = entry.shape->GetChildCount();
         const Box2d bounds = entry.shape->GetBounds();
-        const bool near = bounds.minX <= cull.maxX && bounds.maxX >= cull.minX && bounds.minY <= cull.maxY && bounds.maxY >= cull.minY;
+        const bool near = bounds.Meets(cull);
         const bool tiny = children > 1 && vp.SubPixel(bounds);
         for (int i = 0; i < children; ++i) {
             const IGraphicsNode* child = entry.shape->GetChild(i);

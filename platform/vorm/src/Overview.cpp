@@ -91,7 +91,7 @@ void Overview::Query(const Box2d& box, std::vector<size_t>& out) const {
             for (uint32_t i : m_cells[static_cast<size_t>(r) * m_cols + c]) {
                 if (seen[i]) continue;
                 const Box2d& b = m_items[i].bounds;
-                if (b.minX <= box.maxX && b.maxX >= box.minX && b.minY <= box.maxY && b.maxY >= box.minY) {
+                if (b.Meets(box)) {
                     seen[i] = 1;
                     ++found;
                 }

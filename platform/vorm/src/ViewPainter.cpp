@@ -106,8 +106,7 @@ bool ViewPainter::DrawsLabels() const { return !m_simplify || m_scale >= kMinLab
 bool ViewPainter::DrawsLabelsAt(double scale) { return scale >= kMinLabelScale; }
 
 bool ViewPainter::Visible(const Box2d& b) const {
-    return !b.IsEmpty() && b.minX <= m_cull.maxX && b.maxX >= m_cull.minX && b.minY <= m_cull.maxY &&
-           b.maxY >= m_cull.minY;
+    return b.Meets(m_cull);
 }
 
 bool ViewPainter::Inside(const Box2d& b) const {

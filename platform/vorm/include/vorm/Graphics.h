@@ -22,6 +22,10 @@ struct Box2d {
     }
     void Add(const Vector3d& p) { Add(p.X(), p.Y()); }
     void Add(const Box2d& b) { if (!b.IsEmpty()) { Add(b.minX, b.minY); Add(b.maxX, b.maxY); } }
+    /// Whether the two boxes share a point (edges included); an empty box meets nothing.
+    bool Meets(const Box2d& o) const {
+        return !IsEmpty() && minX <= o.maxX && maxX >= o.minX && minY <= o.maxY && maxY >= o.minY;
+    }
     Box2d Inflated(double d) const { Box2d b = *this; b.minX -= d; b.minY -= d; b.maxX += d; b.maxY += d; return b; }
 };
 
