@@ -26,6 +26,13 @@ using Steps = std::function<void(QWidget*)>;
 
 class RouteList : public RoadSelectionFixture {
 protected:
+    void TearDown() override {
+        // The filter field's clear button fades in and out (160 ms); its animation frees itself at
+        // the first tick after the dialog has gone, which a loaded machine may not reach before
+        // the process ends. Give it that tick.
+        QTest::qWait(250);
+        RoadSelectionFixture::TearDown();
+    }
     /// Opens the list from a road selection, answers it with `steps`, and says how the selection ended.
     ActionFinishStatus Choose(Steps steps) {
         record = trel::SPickRoadExchangeData();
