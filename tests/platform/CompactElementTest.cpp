@@ -104,12 +104,31 @@ std::string DescribeElement(const vorm::IElement& e) {
     return s + "\n" + DescribeShape(e.GetElementShape());
 }
 
-std::vector<OffsetRun> BandRing(double x0) { return {{Bend(x0), 1.0, false}, {Bend(x0), 4.0, true}}; }
+// A band's ring as the road model makes it: its inner line forward, its outer line back, one samples.
+std::vector<OffsetRun> BandRing(double x0) {
+    const auto samples = Bend(x0);
+    return {{samples, 1.0, false}, {samples, 4.0, true}};
+}
+
+// The ring a joint's mark has, as the road model made it before octagons had a kind of their own.
+std::vector<Vector3d> OctagonRing(const Vector3d& c, double r) {
+    constexpr double kPi = 3.14159265358979323846;
+    std::vector<Vector3d> ring;
+    for (int i = 0; i < 8; ++i) ring.emplace_back(c.X() + r * std::cos(i * kPi / 4), c.Y() + r * std::sin(i * kPi / 4), 0);
+    return ring;
+}
 
 struct Case {
     const char* what;
     std::function<OwnerPtr<vorm::IGenericElement>(std::atomic<int>*)> compact, apart;
 };
+
+// A Tag made in the element's block; the tuple lives through the call that makes the element.
+template <class F>
+OwnerPtr<vorm::IGenericElement> InBlock(std::atomic<int>* live, F make) {
+    const auto args = std::make_tuple(live);
+    return make(vorm::ExternalInPlaceOf<Tag>(args));
+}
 
 // Each kind made in one block, and the same made the common way: element, then a shape of its own.
 std::vector<Case> Cases() {
@@ -123,6 +142,7 @@ std::vector<Case> Cases() {
     auto line = [](std::vector<OffsetRun> runs, bool closed) {
         return vorm::IGraphicsCurve3d::Create(OwnerPtr<vorm::ICurve3d>(vorm::IPolyline3d::CreateOffset(std::move(runs), closed)));
     };
+    const auto bend = Bend(0);
     const std::vector<Vector3d> octagon = {{1, 0, 0}, {0.7, 0.7, 0}, {0, 1, 0}, {-0.7, 0.7, 0}, {-1, 0, 0}, {-0.7, -0.7, 0}, {0, -1, 0}, {0.7, -0.7, 0}};
     return {
         {"ring", [=](std::atomic<int>* l) { return vorm::IGenericElement::CreateWithRing(kCat, vorm::NewObject<Tag>(l), octagon); },
@@ -142,6 +162,51 @@ std::vector<Case> Cases() {
              return apart(l, [&](auto& s) {
                  s.AddChild(line({{Bend(0), -2.0, false}, {Bend(30), -2.0, false}}, false));
                  s.AddChild(line({{Bend(0), 3.0, false}}, false));
+             });
+         }},
+        {"ring, its object in the block", [=](std::atomic<int>* l) {
+             return InBlock(l, [&](const vorm::ExternalInPlace& e) { return vorm::IGenericElement::CreateWithRing(kCat, e, octagon); });
+         },
+         [=](std::atomic<int>* l) { return apart(l, [&](auto& s) { s.AddChild(vorm::IGraphicsPolygon::Create(octagon)); }); }},
+        {"octagon", [](std::atomic<int>* l) { return vorm::IGenericElement::CreateWithOctagon(kCat, vorm::NewObject<Tag>(l), {3, -1, 0}, 0.8); },
+         [=](std::atomic<int>* l) { return apart(l, [&](auto& s) { s.AddChild(vorm::IGraphicsPolygon::Create(OctagonRing({3, -1, 0}, 0.8))); }); }},
+        {"octagon, its object in the block", [](std::atomic<int>* l) {
+             return InBlock(l, [&](const vorm::ExternalInPlace& e) { return vorm::IGenericElement::CreateWithOctagon(kCat, e, {15, 0.5, 0}, 0.5); });
+         },
+         [=](std::atomic<int>* l) { return apart(l, [&](auto& s) { s.AddChild(vorm::IGraphicsPolygon::Create(OctagonRing({15, 0.5, 0}, 0.5))); }); }},
+        {"offset ring, its object in the block", [](std::atomic<int>* l) {
+             return InBlock(l, [&](const vorm::ExternalInPlace& e) { return vorm::IGenericElement::CreateWithOffsetRing(kCat, e, BandRing(0)); });
+         },
+         [=](std::atomic<int>* l) { return apart(l, [&](auto& s) { s.AddChild(vorm::IGraphicsPolygon::CreateOffset(BandRing(0))); }); }},
+        // Offsets a float does not hold exactly, and rings of other forms, are kept as given.
+        {"offset ring at offsets a float rounds", [=](std::atomic<int>* l) {
+             return vorm::IGenericElement::CreateWithOffsetRing(kCat, vorm::NewObject<Tag>(l), {{bend, 0.1, false}, {bend, 4.3, true}});
+         },
+         [=](std::atomic<int>* l) {
+             return apart(l, [&](auto& s) { s.AddChild(vorm::IGraphicsPolygon::CreateOffset({{bend, 0.1, false}, {bend, 4.3, true}})); });
+         }},
+        {"offset ring of two stretches", [](std::atomic<int>* l) {
+             return vorm::IGenericElement::CreateWithOffsetRing(kCat, vorm::NewObject<Tag>(l), {{Bend(0), 1.0, false}, {Bend(0), 4.0, true}, {Bend(30), 2.0, false}});
+         },
+         [=](std::atomic<int>* l) {
+             return apart(l, [&](auto& s) {
+                 s.AddChild(vorm::IGraphicsPolygon::CreateOffset({{Bend(0), 1.0, false}, {Bend(0), 4.0, true}, {Bend(30), 2.0, false}}));
+             });
+         }},
+        {"outline, its object in the block", [](std::atomic<int>* l) {
+             return InBlock(l, [&](const vorm::ExternalInPlace& e) { return vorm::IGenericElement::CreateWithOffsetLines(kCat, e, {{BandRing(0), true}}); });
+         },
+         [=](std::atomic<int>* l) { return apart(l, [&](auto& s) { s.AddChild(line(BandRing(0), true)); }); }},
+        {"three lines, their object made apart", [](std::atomic<int>* l) {
+             return InBlock(l, [&](const vorm::ExternalInPlace& e) {
+                 return vorm::IGenericElement::CreateWithOffsetLines(kCat, e, {{{{Bend(0), 1.0, false}}, false}, {{{Bend(0), 2.0, true}}, false}, {{{Bend(0), 0.3, false}}, true}});
+             });
+         },
+         [=](std::atomic<int>* l) {
+             return apart(l, [&](auto& s) {
+                 s.AddChild(line({{Bend(0), 1.0, false}}, false));
+                 s.AddChild(line({{Bend(0), 2.0, true}}, false));
+                 s.AddChild(line({{Bend(0), 0.3, false}}, true));
              });
          }},
         {"three lines", [](std::atomic<int>* l) {
@@ -179,7 +244,8 @@ TEST_F(CompactElementTest, EachKindAnswersAsTheSameShapeGivenApart) {
     for (const Case& c : Cases()) {
         SCOPED_TRACE(c.what);
         auto a = c.compact(&live), b = c.apart(&live);
-        a->GetBasicInformation()->SetNameParts(std::make_shared<const std::wstring>(L"road 1 segment 2"), L" left fast lane");
+        // A name's shared part comes through either kind of handle.
+        a->GetBasicInformation()->SetNameParts(vorm::SharedName(L"road 1 segment 2"), L" left fast lane");
         b->GetBasicInformation()->SetNameParts(std::make_shared<const std::wstring>(L"road 1 segment 2"), L" left fast lane");
         EXPECT_EQ(DescribeElement(*a), DescribeElement(*b));
         // Copies of the shape, moved, are alike too: a copy is a shape of its own.
@@ -192,6 +258,15 @@ TEST_F(CompactElementTest, EachKindAnswersAsTheSameShapeGivenApart) {
         EXPECT_EQ(DescribeNode(*a->GetElementShape()->CloneNode()), DescribeNode(*b->GetElementShape()->CloneNode()));
         // The element's own shape did not move with its copy.
         EXPECT_EQ(DescribeShape(a->GetElementShape()), DescribeShape(b->GetElementShape()));
+        // Nor grew with it; grown and moved itself, it still answers as the other.
+        for (auto* e : {a.get(), b.get()}) {
+            auto* own = const_cast<vorm::IGraphicsElementShape*>(e->GetElementShape());
+            own->AddChild(vorm::IGraphicsPolygon::Create({{40, 0, 0}, {41, 0, 0}, {41, 1, 0}}));
+            own->Translate({-3, 0.5, 0});
+            own->SetLineWidth(2);
+        }
+        EXPECT_EQ(DescribeElement(*a), DescribeElement(*b));
+        EXPECT_EQ(DescribeShape(a->GetElementShape()->Clone().get()), DescribeShape(b->GetElementShape()->Clone().get()));
     }
     EXPECT_EQ(live.load(), 0);
 }

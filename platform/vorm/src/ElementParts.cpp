@@ -45,14 +45,37 @@ const UniIdentity* InternCategory(const UniIdentity& category) {
 
 const std::wstring& BasicInformation::GetName() const {
     static const std::wstring empty;
-    if (!m_suffix) return m_prefix ? *m_prefix : empty;
-    if (const std::wstring* joined = m_joined.load(std::memory_order_acquire)) return *joined;
+    if (!m_suffix) return m_prefix ? *m_prefix.Text() : empty;
+    return JoinOnce(m_joined, m_prefix, m_suffix);
+}
+
+const std::wstring& JoinOnce(std::atomic<const std::wstring*>& joined, const SharedName& prefix, const wchar_t* suffix) {
+    if (const std::wstring* made = joined.load(std::memory_order_acquire)) return *made;
     // Made once; a thread that loses the race to store it takes the winner's.
-    auto* made = new std::wstring((m_prefix ? *m_prefix : std::wstring()) + m_suffix);
+    auto* made = new std::wstring((prefix ? *prefix.Text() : std::wstring()) + suffix);
     const std::wstring* expected = nullptr;
-    if (m_joined.compare_exchange_strong(expected, made, std::memory_order_acq_rel)) return *made;
+    if (joined.compare_exchange_strong(expected, made, std::memory_order_acq_rel)) return *made;
     delete made;
     return *expected;
 }
 
 }  // namespace vorm::detail
+
+namespace vorm {
+
+struct SharedName::Rep {
+    explicit Rep(const std::wstring& t) : text(t) {}
+    std::atomic<int> refs{1};
+    const std::wstring text;
+};
+
+SharedName::SharedName(const std::wstring& text) : m_rep(new Rep(text)) {}
+SharedName::SharedName(const SharedName& o) noexcept : m_rep(o.m_rep) {
+    if (m_rep) m_rep->refs.fetch_add(1, std::memory_order_relaxed);
+}
+SharedName::~SharedName() {
+    if (m_rep && m_rep->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete m_rep;
+}
+const std::wstring* SharedName::Text() const noexcept { return m_rep ? &m_rep->text : nullptr; }
+
+}  // namespace vorm

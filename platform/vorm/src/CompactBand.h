@@ -1,0 +1,209 @@
+#pragma once
+// A band of a road: one stretch's samples forward at the inner offset and back at the outer, the
+// kind a city network has most of (nearly a million). Element, basic information, shape and ring
+// are one object, each interface a base of it, so they cost their vtable pointers and no more.
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ElementBlock.h"
+#include "ElementParts.h"
+#include "GraphicsSupport.h"
+
+namespace vorm::detail {
+
+/// What a compact element rarely has, apart so that the million that have none pay one pointer.
+struct RareParts {
+    ~RareParts() { delete joined.load(); }
+    bool replaced = false;  // a shape was set in place of the one made with it
+    OwnerPtr<IGraphicsElementShape> replacement;
+    std::vector<OwnerPtr<IGraphicsNode>> more;  // children added later
+    double lineWidth = 0.0;
+    double dx = 0.0, dy = 0.0;  // what Translate moved the ring
+    std::atomic<const std::wstring*> joined{nullptr};  // the name, once asked for
+};
+
+// Each face answers for its own interface; the node calls of the shape and of the ring go by
+// other names, so that one class can be both.
+class BandElementFace : public IGenericElement {
+public:
+    const char* ObjectKind() const final { return IGenericElement::ClassType(); }
+    void* QueryObject(const char* kind) const final {
+        return QueryKinds<IGenericElement, IElement>(static_cast<const IGenericElement*>(this), kind);
+    }
+};
+
+class BandShapeFace : public IGraphicsElementShape {
+public:
+    const char* ObjectKind() const final { return IGraphicsElementShape::ClassType(); }
+    void* QueryObject(const char* kind) const final {
+        return QueryKinds<IGraphicsElementShape>(static_cast<const IGraphicsElementShape*>(this), kind);
+    }
+    Box2d GetBounds() const final { return ShapeBounds(); }
+    double DistanceInPlan(const Vector3d& p) const final { return ShapeDistance(p); }
+    void Translate(const Vector3d& v) final { ShapeTranslate(v); }
+    OwnerPtr<IGraphicsNode> CloneNode() const final { return OwnerPtr<IGraphicsNode>(Clone().release()); }
+
+protected:
+    virtual Box2d ShapeBounds() const = 0;
+    virtual double ShapeDistance(const Vector3d& p) const = 0;
+    virtual void ShapeTranslate(const Vector3d& v) = 0;
+};
+
+class BandRingFace : public IGraphicsPolygon {
+public:
+    const char* ObjectKind() const final { return IGraphicsPolygon::ClassType(); }
+    void* QueryObject(const char* kind) const final {
+        return QueryKinds<IGraphicsPolygon>(static_cast<const IGraphicsPolygon*>(this), kind);
+    }
+    Box2d GetBounds() const final { return RingBounds(); }
+    double DistanceInPlan(const Vector3d& p) const final { return RingDistance(p); }
+    void Translate(const Vector3d& v) final { RingTranslate(v); }
+    OwnerPtr<IGraphicsNode> CloneNode() const final { return RingClone(); }
+
+protected:
+    virtual Box2d RingBounds() const = 0;
+    virtual double RingDistance(const Vector3d& p) const = 0;
+    virtual void RingTranslate(const Vector3d& v) = 0;
+    virtual OwnerPtr<IGraphicsNode> RingClone() const = 0;
+};
+
+/// A band element made by NewElement. Its offsets are floats, so only offsets a float holds
+/// exactly make one (CanHold); others take the general kind.
+class CompactBand final : public BandElementFace, public IElementBasicInformation, public BandShapeFace, public BandRingFace {
+public:
+    static bool CanHold(const std::vector<OffsetRun>& ring) {
+        return ring.size() == 2 && ring[0].samples && ring[0].samples == ring[1].samples && ring[0].samples->Size() > 0 &&
+               !ring[0].reversed && ring[1].reversed && FloatHolds(ring[0].offset) && FloatHolds(ring[1].offset);
+    }
+    CompactBand(const UniIdentity& category, const std::vector<OffsetRun>& ring)
+        : m_category(InternCategory(category)), m_samples(ring[0].samples), m_inner(static_cast<float>(ring[0].offset)),
+          m_outer(static_cast<float>(ring[1].offset)) {
+        TakeBounds();
+    }
+    ~CompactBand() override {
+        m_slot.Destroy(this);
+        delete m_rare.load();
+    }
+    static void operator delete(void* p) { ::operator delete(p); }
+    ExternalSlot& Slot() { return m_slot; }
+
+    // The element.
+    ElementId GetElementId() const override { return m_id; }
+    IDocument* GetDocument() const override { return m_doc; }
+    IElementBasicInformation* GetBasicInformation() const override {
+        return const_cast<IElementBasicInformation*>(static_cast<const IElementBasicInformation*>(this));
+    }
+    const IGraphicsElementShape* GetElementShape() const override {
+        const RareParts* r = Rare();
+        return r && r->replaced ? r->replacement.get() : static_cast<const BandShapeFace*>(this);
+    }
+    void SetElementShape(OwnerPtr<IGraphicsElementShape> shape) override {
+        RareParts& r = MakeRare();
+        r.replaced = true;
+        r.replacement = std::move(shape);
+        if (m_doc) m_doc->UpdateElementBounds(m_id);
+    }
+    bool IsDeletionProtected() const override { return m_protected; }
+    void SetDeletionProtected(bool on) override { m_protected = on; }
+    void AttachToDocument(IDocument* doc, const ElementId& id) override {
+        m_doc = doc;
+        m_id = id;
+    }
+    IExternalObject* GetExternalObject() const override { return m_slot.Get(this); }
+
+    // Its basic information.
+    const UniIdentity& GetCategoryUid() const override { return *m_category; }
+    void SetCategoryUid(const UniIdentity& c) override { m_category = InternCategory(c); }
+    const std::wstring& GetName() const override;
+    void SetName(const std::wstring& n) override { SetNameParts(n.empty() ? SharedName() : SharedName(n), nullptr); }
+    void SetNameParts(std::shared_ptr<const std::wstring> prefix, const wchar_t* suffix) override {
+        SetNameParts(prefix ? SharedName(*prefix) : SharedName(), suffix);
+    }
+    void SetNameParts(const SharedName& prefix, const wchar_t* suffix) override;
+
+    // Its shape.
+    int GetRenderLayer() const override { return 0; }
+    void AddChild(OwnerPtr<IGraphicsNode> child) override {
+        if (child) MakeRare().more.push_back(std::move(child));
+    }
+    int GetChildCount() const override {
+        const RareParts* r = Rare();
+        return 1 + (r ? static_cast<int>(r->more.size()) : 0);
+    }
+    const IGraphicsNode* GetChild(int i) const override;
+    void SetIsSnappable(bool on) override { m_snappable = on; }
+    bool IsSnappable() const override { return m_snappable; }
+    void SetIsSelectable(bool on) override { m_selectable = on; }
+    bool IsSelectable() const override { return m_selectable; }
+    void SetLineWidth(double px) override {
+        const double width = std::isfinite(px) && px > 0 ? std::min(px, 64.0) : 0.0;
+        if (width != 0.0 || Rare()) MakeRare().lineWidth = width;
+    }
+    double GetLineWidth() const override {
+        const RareParts* r = Rare();
+        return r ? r->lineWidth : 0.0;
+    }
+    OwnerPtr<IGraphicsElementShape> Clone() const override;
+
+    // Its ring.
+    std::vector<Vector3d> GetRing() const override {
+        std::vector<Vector3d> out;
+        CopyRingTo(out);
+        return out;
+    }
+    size_t GetPointCount() const override { return 2 * m_samples->Size(); }
+    void CopyRingTo(std::vector<Vector3d>& out) const override {
+        out.clear();
+        out.reserve(GetPointCount());
+        ForEach([&out](const Vector3d& p) { out.push_back(p); });
+    }
+
+protected:
+    Box2d ShapeBounds() const override;
+    double ShapeDistance(const Vector3d& p) const override;
+    void ShapeTranslate(const Vector3d& v) override;
+    Box2d RingBounds() const override { return m_bounds.ToBox(); }
+    double RingDistance(const Vector3d& p) const override;
+    void RingTranslate(const Vector3d& v) override;
+    OwnerPtr<IGraphicsNode> RingClone() const override;
+
+private:
+    const RareParts* Rare() const { return m_rare.load(std::memory_order_acquire); }
+    // Made at most once, also by readers on several threads (a name asked for).
+    RareParts& MakeRare() const;
+    void TakeBounds();
+    // The ring's points in order: the inner line forward, the outer line back.
+    template <class F>
+    void ForEach(F&& f) const {
+        const RareParts* r = Rare();
+        const double dx = r ? r->dx : 0.0, dy = r ? r->dy : 0.0;
+        const OffsetSamples& s = *m_samples;
+        const size_t n = s.Size();
+        for (size_t k = 0; k < n; ++k) {
+            const Vector3d p = s.At(k, m_inner);
+            f(Vector3d(p.X() + dx, p.Y() + dy, 0.0));
+        }
+        for (size_t k = 0; k < n; ++k) {
+            const Vector3d p = s.At(n - 1 - k, m_outer);
+            f(Vector3d(p.X() + dx, p.Y() + dy, 0.0));
+        }
+    }
+
+    IDocument* m_doc = nullptr;
+    ElementId m_id;
+    const UniIdentity* m_category;
+    SharedName m_prefix;  // the whole name when there is no suffix
+    const wchar_t* m_suffix = nullptr;
+    std::shared_ptr<const OffsetSamples> m_samples;
+    float m_inner, m_outer;
+    FloatBox m_bounds;  // the ring's
+    mutable std::atomic<RareParts*> m_rare{nullptr};
+    ExternalSlot m_slot;
+    bool m_protected = false;
+    bool m_snappable = true;
+    bool m_selectable = true;
+};
+
+}  // namespace vorm::detail
