@@ -178,8 +178,8 @@ std::vector<Case> Cases() {
              return InBlock(l, [&](const vorm::ExternalInPlace& e) { return vorm::IGenericElement::CreateWithOffsetRing(kCat, e, BandRing(0)); });
          },
          [=](std::atomic<int>* l) { return apart(l, [&](auto& s) { s.AddChild(vorm::IGraphicsPolygon::CreateOffset(BandRing(0))); }); }},
-        // Offsets a float does not hold exactly, and rings of other forms, are kept as given.
-        {"offset ring at offsets a float rounds", [=](std::atomic<int>* l) {
+        // Offsets are kept as given, and a ring of another form is one of the common kind.
+        {"offset ring at offsets a float does not hold", [=](std::atomic<int>* l) {
              return vorm::IGenericElement::CreateWithOffsetRing(kCat, vorm::NewObject<Tag>(l), {{bend, 0.1, false}, {bend, 4.3, true}});
          },
          [=](std::atomic<int>* l) {

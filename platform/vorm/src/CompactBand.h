@@ -69,17 +69,15 @@ protected:
     virtual OwnerPtr<IGraphicsNode> RingClone() const = 0;
 };
 
-/// A band element made by NewElement. Its offsets are floats, so only offsets a float holds
-/// exactly make one (CanHold); others take the general kind.
+/// A band element made by NewElement, for the ring forms CanHold says it holds.
 class CompactBand final : public BandElementFace, public IElementBasicInformation, public BandShapeFace, public BandRingFace {
 public:
     static bool CanHold(const std::vector<OffsetRun>& ring) {
         return ring.size() == 2 && ring[0].samples && ring[0].samples == ring[1].samples && ring[0].samples->Size() > 0 &&
-               !ring[0].reversed && ring[1].reversed && FloatHolds(ring[0].offset) && FloatHolds(ring[1].offset);
+               !ring[0].reversed && ring[1].reversed;
     }
     CompactBand(const UniIdentity& category, const std::vector<OffsetRun>& ring)
-        : m_category(InternCategory(category)), m_samples(ring[0].samples), m_inner(static_cast<float>(ring[0].offset)),
-          m_outer(static_cast<float>(ring[1].offset)) {
+        : m_category(InternCategory(category)), m_samples(ring[0].samples), m_inner(ring[0].offset), m_outer(ring[1].offset) {
         TakeBounds();
     }
     ~CompactBand() override {
@@ -197,7 +195,7 @@ private:
     SharedName m_prefix;  // the whole name when there is no suffix
     const wchar_t* m_suffix = nullptr;
     std::shared_ptr<const OffsetSamples> m_samples;
-    float m_inner, m_outer;
+    double m_inner, m_outer;  // sums of band widths, which a float would move
     FloatBox m_bounds;  // the ring's
     mutable std::atomic<RareParts*> m_rare{nullptr};
     ExternalSlot m_slot;

@@ -40,9 +40,6 @@ struct FloatBox {
     }
 };
 
-/// Whether `v` is held exactly by a float.
-inline bool FloatHolds(double v) { return static_cast<double>(static_cast<float>(v)) == v; }
-
 /// Moves the points by `v` and takes their bounds again.
 inline void TranslatePoints(std::vector<Vector3d>& points, const Vector3d& v, Box2d& bounds) {
     bounds = Box2d();

@@ -19,19 +19,16 @@ public:
     OffsetPath(std::vector<OffsetRun> runs, bool closed) : m_closed(closed) {
         runs.erase(std::remove_if(runs.begin(), runs.end(), [](const OffsetRun& r) { return !r.samples || r.samples->Size() == 0; }),
                    runs.end());
-        // Offsets are held as floats when a float holds them exactly (band widths mostly are);
-        // any other goes with the runs, as doubles.
-        if (runs.size() == 1 && FloatHolds(runs[0].offset)) {
+        if (runs.size() == 1) {
             m_form = Form::One;
             m_samples = runs[0].samples;
-            m_a = static_cast<float>(runs[0].offset);
+            m_a = runs[0].offset;
             m_firstReversed = runs[0].reversed;
-        } else if (runs.size() == 2 && runs[0].samples == runs[1].samples && !runs[0].reversed && runs[1].reversed &&
-                   FloatHolds(runs[0].offset) && FloatHolds(runs[1].offset)) {
+        } else if (runs.size() == 2 && runs[0].samples == runs[1].samples && !runs[0].reversed && runs[1].reversed) {
             m_form = Form::BackAndForth;
             m_samples = runs[0].samples;
-            m_a = static_cast<float>(runs[0].offset);
-            m_b = static_cast<float>(runs[1].offset);
+            m_a = runs[0].offset;
+            m_b = runs[1].offset;
         } else if (!runs.empty()) {
             m_form = Form::Runs;
             m_extra = std::make_unique<Extra>();
@@ -159,7 +156,7 @@ private:
     }
 
     std::shared_ptr<const OffsetSamples> m_samples;  // of the forms held in place
-    float m_a = 0, m_b = 0;
+    double m_a = 0, m_b = 0;  // offsets are sums of band widths: a float would move them
     FloatBox m_bounds;
     std::unique_ptr<Extra> m_extra;
     Form m_form = Form::Empty;
