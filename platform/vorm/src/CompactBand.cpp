@@ -1,28 +1,71 @@
 #include "CompactBand.h"
 
 #include <algorithm>
+#include <mutex>
+#include <shared_mutex>
+#include <unordered_map>
 
 namespace vorm::detail {
 
+namespace {
+
+// The bands that have rare parts (a name asked for, a shape set, children added), by address:
+// a few among a million, so a pointer in each would cost more than a table of them.
+struct RareTable {
+    std::shared_mutex mutex;
+    std::unordered_map<const void*, std::unique_ptr<RareParts>> parts;
+};
+RareTable& Rares() {
+    static RareTable* table = new RareTable;  // bands may outlive the statics
+    return *table;
+}
+
+}  // namespace
+
+CompactBand::~CompactBand() {
+    m_slot.Destroy(this);
+    if (!Has(kHasRare)) return;
+    std::unique_ptr<RareParts> gone;  // freed after the lock is given back
+    RareTable& table = Rares();
+    std::unique_lock<std::shared_mutex> lock(table.mutex);
+    auto it = table.parts.find(this);
+    if (it != table.parts.end()) {
+        gone = std::move(it->second);
+        table.parts.erase(it);
+    }
+}
+
+const RareParts* CompactBand::FindRare() const {
+    RareTable& table = Rares();
+    std::shared_lock<std::shared_mutex> lock(table.mutex);
+    auto it = table.parts.find(this);
+    return it == table.parts.end() ? nullptr : it->second.get();
+}
+
 RareParts& CompactBand::MakeRare() const {
-    if (RareParts* r = m_rare.load(std::memory_order_acquire)) return *r;
-    auto* made = new RareParts;
-    RareParts* expected = nullptr;
-    if (m_rare.compare_exchange_strong(expected, made, std::memory_order_acq_rel)) return *made;
-    delete made;
-    return *expected;
+    if (const RareParts* r = Rare()) return const_cast<RareParts&>(*r);
+    RareTable& table = Rares();
+    RareParts* made = nullptr;
+    {
+        std::unique_lock<std::shared_mutex> lock(table.mutex);
+        auto& slot = table.parts[this];
+        if (!slot) slot = std::make_unique<RareParts>();
+        made = slot.get();
+    }
+    m_bits.fetch_or(kHasRare, std::memory_order_acq_rel);
+    return *made;
 }
 
 const std::wstring& CompactBand::GetName() const {
     static const std::wstring empty;
-    if (!m_suffix) return m_prefix ? *m_prefix.Text() : empty;
-    return JoinOnce(MakeRare().joined, m_prefix, m_suffix);
+    if (!m_label->suffix) return m_prefix ? *m_prefix.Text() : empty;
+    return JoinOnce(MakeRare().joined, m_prefix, m_label->suffix);
 }
 
 void CompactBand::SetNameParts(const SharedName& prefix, const wchar_t* suffix) {
-    if (RareParts* r = m_rare.load()) delete r->joined.exchange(nullptr);
+    if (Has(kHasRare)) delete MakeRare().joined.exchange(nullptr);
     m_prefix = prefix;
-    m_suffix = suffix && *suffix ? suffix : nullptr;
+    m_label = InternLabel(m_label->category, suffix && *suffix ? suffix : nullptr);
 }
 
 const IGraphicsNode* CompactBand::GetChild(int i) const {
@@ -35,8 +78,8 @@ const IGraphicsNode* CompactBand::GetChild(int i) const {
 // A copy is a shape of the common kind, which grows as any does.
 OwnerPtr<IGraphicsElementShape> CompactBand::Clone() const {
     auto s = IGraphicsElementShape::Create(0);
-    s->SetIsSnappable(m_snappable);
-    s->SetIsSelectable(m_selectable);
+    s->SetIsSnappable(IsSnappable());
+    s->SetIsSelectable(IsSelectable());
     s->SetLineWidth(GetLineWidth());
     for (int i = 0; i < GetChildCount(); ++i) s->AddChild(GetChild(i)->CloneNode());
     return s;

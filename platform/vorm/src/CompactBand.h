@@ -13,7 +13,7 @@
 
 namespace vorm::detail {
 
-/// What a compact element rarely has, apart so that the million that have none pay one pointer.
+/// What a compact element rarely has, apart so that the million that have none pay nothing for it.
 struct RareParts {
     ~RareParts() { delete joined.load(); }
     bool replaced = false;  // a shape was set in place of the one made with it
@@ -77,13 +77,11 @@ public:
                !ring[0].reversed && ring[1].reversed;
     }
     CompactBand(const UniIdentity& category, const std::vector<OffsetRun>& ring)
-        : m_category(InternCategory(category)), m_samples(ring[0].samples), m_inner(ring[0].offset), m_outer(ring[1].offset) {
+        : m_label(InternLabel(InternCategory(category), nullptr)), m_samples(ring[0].samples), m_inner(ring[0].offset),
+          m_outer(ring[1].offset) {
         TakeBounds();
     }
-    ~CompactBand() override {
-        m_slot.Destroy(this);
-        delete m_rare.load();
-    }
+    ~CompactBand() override;
     static void operator delete(void* p) { ::operator delete(p); }
     ExternalSlot& Slot() { return m_slot; }
 
@@ -103,8 +101,8 @@ public:
         r.replacement = std::move(shape);
         if (m_doc) m_doc->UpdateElementBounds(m_id);
     }
-    bool IsDeletionProtected() const override { return m_protected; }
-    void SetDeletionProtected(bool on) override { m_protected = on; }
+    bool IsDeletionProtected() const override { return Has(kProtected); }
+    void SetDeletionProtected(bool on) override { Set(kProtected, on); }
     void AttachToDocument(IDocument* doc, const ElementId& id) override {
         m_doc = doc;
         m_id = id;
@@ -112,8 +110,8 @@ public:
     IExternalObject* GetExternalObject() const override { return m_slot.Get(this); }
 
     // Its basic information.
-    const UniIdentity& GetCategoryUid() const override { return *m_category; }
-    void SetCategoryUid(const UniIdentity& c) override { m_category = InternCategory(c); }
+    const UniIdentity& GetCategoryUid() const override { return *m_label->category; }
+    void SetCategoryUid(const UniIdentity& c) override { m_label = InternLabel(InternCategory(c), m_label->suffix); }
     const std::wstring& GetName() const override;
     void SetName(const std::wstring& n) override { SetNameParts(n.empty() ? SharedName() : SharedName(n), nullptr); }
     void SetNameParts(std::shared_ptr<const std::wstring> prefix, const wchar_t* suffix) override {
@@ -131,10 +129,10 @@ public:
         return 1 + (r ? static_cast<int>(r->more.size()) : 0);
     }
     const IGraphicsNode* GetChild(int i) const override;
-    void SetIsSnappable(bool on) override { m_snappable = on; }
-    bool IsSnappable() const override { return m_snappable; }
-    void SetIsSelectable(bool on) override { m_selectable = on; }
-    bool IsSelectable() const override { return m_selectable; }
+    void SetIsSnappable(bool on) override { Set(kUnsnappable, !on); }
+    bool IsSnappable() const override { return !Has(kUnsnappable); }
+    void SetIsSelectable(bool on) override { Set(kUnselectable, !on); }
+    bool IsSelectable() const override { return !Has(kUnselectable); }
     void SetLineWidth(double px) override {
         const double width = std::isfinite(px) && px > 0 ? std::min(px, 64.0) : 0.0;
         if (width != 0.0 || Rare()) MakeRare().lineWidth = width;
@@ -168,7 +166,17 @@ protected:
     OwnerPtr<IGraphicsNode> RingClone() const override;
 
 private:
-    const RareParts* Rare() const { return m_rare.load(std::memory_order_acquire); }
+    enum Bit : uint8_t { kHasRare = 1, kProtected = 2, kUnsnappable = 4, kUnselectable = 8 };
+    bool Has(Bit b) const { return (m_bits.load(std::memory_order_acquire) & b) != 0; }
+    void Set(Bit b, bool on) {
+        if (on)
+            m_bits.fetch_or(b, std::memory_order_acq_rel);
+        else
+            m_bits.fetch_and(static_cast<uint8_t>(~b), std::memory_order_acq_rel);
+    }
+    // The rare parts live in a table apart, found by the element's address.
+    const RareParts* Rare() const { return Has(kHasRare) ? FindRare() : nullptr; }
+    const RareParts* FindRare() const;
     // Made at most once, also by readers on several threads (a name asked for).
     RareParts& MakeRare() const;
     void TakeBounds();
@@ -191,17 +199,13 @@ private:
 
     IDocument* m_doc = nullptr;
     ElementId m_id;
-    const UniIdentity* m_category;
-    SharedName m_prefix;  // the whole name when there is no suffix
-    const wchar_t* m_suffix = nullptr;
+    const CategoryLabel* m_label;  // the category and the name's suffix
+    SharedName m_prefix;           // the whole name when there is no suffix
     std::shared_ptr<const OffsetSamples> m_samples;
     double m_inner, m_outer;  // sums of band widths, which a float would move
-    FloatBox m_bounds;  // the ring's
-    mutable std::atomic<RareParts*> m_rare{nullptr};
+    FloatBox m_bounds;        // the ring's
     ExternalSlot m_slot;
-    bool m_protected = false;
-    bool m_snappable = true;
-    bool m_selectable = true;
+    mutable std::atomic<uint8_t> m_bits{0};
 };
 
 }  // namespace vorm::detail

@@ -2,6 +2,8 @@
 
 #include <cstring>
 #include <map>
+#include <memory>
+#include <utility>
 #include <mutex>
 
 namespace vorm::detail {
@@ -40,6 +42,27 @@ const UniIdentity* InternCategory(const UniIdentity& category) {
         recent[next] = {found};
         next = (next + 1) % kRecent;
     }
+    return found;
+}
+
+const CategoryLabel* InternLabel(const UniIdentity* category, const wchar_t* suffix) {
+    // A thread builds a road's parts a few kinds at a time: its last answers are found with no lock.
+    constexpr int kRecent = 16;
+    thread_local const CategoryLabel* recent[kRecent] = {};
+    thread_local int next = 0;
+    for (const CategoryLabel* r : recent)
+        if (r && r->category == category && r->suffix == suffix) return r;
+    static std::mutex mutex;
+    static std::map<std::pair<const void*, const void*>, std::unique_ptr<CategoryLabel>> pool;  // never shrinks
+    const CategoryLabel* found = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        auto& slot = pool[{category, suffix}];
+        if (!slot) slot = std::make_unique<CategoryLabel>(CategoryLabel{category, suffix});
+        found = slot.get();
+    }
+    recent[next] = found;
+    next = (next + 1) % kRecent;
     return found;
 }
 

@@ -13,6 +13,16 @@ namespace vorm::detail {
 /// long as the process.
 const UniIdentity* InternCategory(const UniIdentity& category);
 
+/// A category and a name suffix, stored once for all the elements that have both (the bands of
+/// one kind on one side), so that such an element holds one pointer for the two.
+struct CategoryLabel {
+    const UniIdentity* category;  // interned
+    const wchar_t* suffix;        // null for none
+};
+/// The one stored label of an interned category and a suffix; any thread may ask, and the label
+/// lives as long as the process.
+const CategoryLabel* InternLabel(const UniIdentity* category, const wchar_t* suffix);
+
 /// `prefix` and `suffix` joined, made on the first call and kept in `joined`; any thread may ask.
 const std::wstring& JoinOnce(std::atomic<const std::wstring*>& joined, const SharedName& prefix, const wchar_t* suffix);
 
