@@ -21,7 +21,7 @@
 namespace vorm {
 namespace {
 
-constexpr std::size_t kBlockBytes = std::size_t(1) << 16;
+using bulk::kBlockBytes;
 constexpr std::size_t kAlign = 8;
 // Bigger objects are rare and keep their own allocation: a block holds many small ones.
 constexpr std::size_t kLargest = kBlockBytes / 8;

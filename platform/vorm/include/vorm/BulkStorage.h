@@ -24,6 +24,8 @@ public:
 };
 
 namespace bulk {
+/// The size of a block.
+inline constexpr std::size_t kBlockBytes = std::size_t(1) << 16;
 /// `bytes` of storage (aligned for any object of alignment 8 or less), from the thread's block
 /// when a scope is open on it, else from the heap. Throws std::bad_alloc as operator new does.
 void* Allocate(std::size_t bytes);
