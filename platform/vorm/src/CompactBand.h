@@ -82,7 +82,7 @@ public:
         TakeBounds();
     }
     ~CompactBand() override;
-    static void operator delete(void* p) { ::operator delete(p); }
+    static void operator delete(void* p) { bulk::Free(p); }
     ExternalSlot& Slot() { return m_slot; }
 
     // The element.

@@ -162,7 +162,7 @@ public:
     template <class... Nodes>
     explicit CompactGenericElement(const UniIdentity& c, Nodes&&... nodes) : ElementBase(c), m_shape(std::forward<Nodes>(nodes)...) {}
     ~CompactGenericElement() override { m_slot.Destroy(this); }
-    static void operator delete(void* p) { ::operator delete(p); }
+    static void operator delete(void* p) { bulk::Free(p); }
     ExternalSlot& Slot() { return m_slot; }
     IExternalObject* GetExternalObject() const override { return m_slot.Get(this); }
     const IGraphicsElementShape* GetElementShape() const override { return m_shape.Shown(); }

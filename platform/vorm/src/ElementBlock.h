@@ -6,6 +6,7 @@
 #include <new>
 #include <utility>
 
+#include "vorm/BulkStorage.h"
 #include "vorm/Document.h"
 
 namespace vorm::detail {
@@ -39,24 +40,24 @@ private:
     bool m_apart = false;
 };
 
-/// Makes a T (which keeps an ExternalSlot reached by `Slot()`, frees itself with
-/// `::operator delete` and ends the external object first) with `external` made in its tail, or
-/// with `apart` (which it then owns), or with none. An object aligned beyond 16 bytes cannot be
-/// made in place: the element is not made.
+/// Makes a T (which keeps an ExternalSlot reached by `Slot()`, frees itself with `bulk::Free`
+/// and ends the external object first) in bulk storage when a scope is open, with `external`
+/// made in its tail, or with `apart` (which it then owns), or with none. An object aligned beyond
+/// 8 bytes cannot be made in place: the element is not made.
 template <class T, class... A>
 OwnerPtr<IGenericElement> NewElement(const ExternalInPlace* external, OwnerPtr<IExternalObject> apart, A&&... args) {
     static_assert(alignof(T) <= alignof(void*), "the tail starts at sizeof(T)");
     const bool inPlace = external && external->make;
-    if (inPlace && external->align > alignof(std::max_align_t)) return nullptr;
+    if (inPlace && external->align > alignof(void*)) return nullptr;  // blocks align to 8
     const size_t align = inPlace ? std::max<size_t>(external->align, 1) : alignof(void*);
     const size_t at = (sizeof(T) + align - 1) / align * align;
     const size_t bytes = inPlace ? at + external->size : apart ? at + sizeof(void*) : sizeof(T);
-    char* block = static_cast<char*>(::operator new(bytes));
+    char* block = static_cast<char*>(bulk::Allocate(bytes));
     T* t = nullptr;
     try {
         t = ::new (block) T(std::forward<A>(args)...);
     } catch (...) {
-        ::operator delete(block);
+        bulk::Free(block);
         throw;
     }
     IExternalObject* e = nullptr;

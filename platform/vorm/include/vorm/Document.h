@@ -43,7 +43,7 @@ private:
 };
 
 /// An external object to be made inside its element's own block (one allocation for both): `size`
-/// bytes aligned to `align` at most 16, built there by `make(at, arg)` during the element's
+/// bytes aligned to `align` at most 8, built there by `make(at, arg)` during the element's
 /// creation. It goes with the element, as one the element owned apart would.
 struct ExternalInPlace {
     size_t size = 0;
