@@ -340,6 +340,54 @@ TEST_F(CompactElementTest, RoadPartsGoThroughDeleteUndoRedoAndReplaceWhole) {
     EXPECT_EQ(live.load(), 0);
 }
 
+// A band keeps its id and document in a few bytes; ids beyond them, and no document, still come back.
+TEST_F(CompactElementTest, ABandAnswersTheIdAndDocumentItWasGiven) {
+    auto band = vorm::IGenericElement::CreateWithOffsetRing(kCat, nullptr, BandRing(0));
+    EXPECT_EQ(band->GetElementId(), ElementId::InvalidID);
+    EXPECT_EQ(band->GetDocument(), nullptr);
+    EXPECT_EQ(band->GetExternalObject(), nullptr);
+    const ElementId far(int64_t(1) << 40), near(7), last(int64_t(UINT32_MAX) - 1);
+    for (const ElementId& id : {near, far, last, near}) {
+        band->AttachToDocument(Parts(), id);
+        EXPECT_EQ(band->GetElementId(), id);
+        EXPECT_EQ(band->GetDocument(), Parts());
+        band->AttachToDocument(Doc(), id);
+        EXPECT_EQ(band->GetDocument(), Doc());
+    }
+    band->AttachToDocument(nullptr, ElementId::InvalidID);
+    EXPECT_EQ(band->GetElementId(), ElementId::InvalidID);
+    EXPECT_EQ(band->GetDocument(), nullptr);
+}
+
+// A name's shared part lives as long as an element holds it; the whole name is made once, the
+// same text for every thread that asks, and made again when the name changes.
+TEST_F(CompactElementTest, NamesFromSharedPartsAreJoinedOnceAndFollowARename) {
+    std::vector<OwnerPtr<vorm::IGenericElement>> parts;
+    {
+        const vorm::SharedName segment(L"road 9 segment 1");
+        for (int i = 0; i < 3; ++i) {
+            parts.push_back(vorm::IGenericElement::CreateWithOffsetRing(kCat, nullptr, BandRing(10.0 * i)));
+            parts.back()->GetBasicInformation()->SetNameParts(segment, i == 2 ? nullptr : L" left side walk");
+        }
+    }
+    vorm::IElementBasicInformation* info = parts[0]->GetBasicInformation();
+    std::vector<const std::wstring*> seen(6);
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < seen.size(); ++t) threads.emplace_back([&, t] { seen[t] = &info->GetName(); });
+    for (auto& th : threads) th.join();
+    for (const std::wstring* s : seen) EXPECT_EQ(s, seen[0]);
+    EXPECT_EQ(*seen[0], L"road 9 segment 1 left side walk");
+    EXPECT_EQ(parts[1]->GetBasicInformation()->GetName(), L"road 9 segment 1 left side walk");
+    EXPECT_EQ(parts[2]->GetBasicInformation()->GetName(), L"road 9 segment 1");
+    info->SetName(L"renamed");
+    EXPECT_EQ(info->GetName(), L"renamed");
+    info->SetNameParts(vorm::SharedName(L"road 9 segment 2"), L" right fast lane");
+    EXPECT_EQ(info->GetName(), L"road 9 segment 2 right fast lane");
+    info->SetNameParts(vorm::SharedName(), nullptr);
+    EXPECT_EQ(info->GetName(), L"");
+    EXPECT_EQ(parts[1]->GetBasicInformation()->GetName(), L"road 9 segment 1 left side walk");
+}
+
 // A category is held as a pointer into a pool: one of the same GUID under another name stays
 // itself, and threads asking at once get one copy.
 TEST_F(CompactElementTest, PooledCategoriesKeepTheirNamesAndAreSharedAcrossThreads) {

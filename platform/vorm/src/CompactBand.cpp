@@ -20,10 +20,72 @@ RareTable& Rares() {
     return *table;
 }
 
+// The documents bands are in, by a place two bytes name; a document keeps its place for the
+// process (a few, or a few thousand in tests). Place 0 is none.
+constexpr size_t kDocPlaces = size_t(1) << 16;
+std::atomic<IDocument*> g_documents[kDocPlaces];
+
+// The place of `doc`; 0 when it is null or when the table is full.
+uint16_t DocumentPlace(IDocument* doc) {
+    if (!doc) return 0;
+    thread_local IDocument* lastDoc = nullptr;  // a document's batch comes on a few threads
+    thread_local uint16_t lastPlace = 0;
+    if (doc == lastDoc) return lastPlace;
+    static std::mutex mutex;
+    static auto* places = new std::unordered_map<IDocument*, uint16_t>;
+    uint16_t place = 0;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        auto it = places->find(doc);
+        if (it != places->end()) {
+            place = it->second;
+        } else if (places->size() + 1 < kDocPlaces) {
+            place = static_cast<uint16_t>(places->size() + 1);
+            g_documents[place].store(doc, std::memory_order_release);
+            places->emplace(doc, place);
+        }
+    }
+    if (place) {
+        lastDoc = doc;
+        lastPlace = place;
+    }
+    return place;
+}
+
 }  // namespace
 
+ElementId CompactBand::GetElementId() const {
+    if (Has(kIdApart)) return Rare()->id;
+    return ElementId(static_cast<int64_t>(m_id) - 1);
+}
+
+IDocument* CompactBand::GetDocument() const {
+    if (Has(kIdApart)) return Rare()->doc;
+    return m_doc ? g_documents[m_doc].load(std::memory_order_acquire) : nullptr;
+}
+
+void CompactBand::AttachToDocument(IDocument* doc, const ElementId& id) {
+    const int64_t v = id.AsInt64();
+    const uint16_t place = DocumentPlace(doc);
+    if (v >= -1 && v < int64_t(UINT32_MAX) && (place || !doc)) {
+        m_id = static_cast<uint32_t>(v + 1);
+        m_doc = place;
+        Set(kIdApart, false);
+        return;
+    }
+    RareParts& r = MakeRare();
+    r.id = id;
+    r.doc = doc;
+    Set(kIdApart, true);
+}
+
 CompactBand::~CompactBand() {
-    m_slot.Destroy(this);
+    if (IExternalObject* e = GetExternalObject()) {
+        if (Has(kExtApart))
+            delete e;
+        else
+            e->~IExternalObject();
+    }
     if (!Has(kHasRare)) return;
     std::unique_ptr<RareParts> gone;  // freed after the lock is given back
     RareTable& table = Rares();

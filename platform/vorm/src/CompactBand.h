@@ -21,6 +21,8 @@ struct RareParts {
     std::vector<OwnerPtr<IGraphicsNode>> more;  // children added later
     double lineWidth = 0.0;
     double dx = 0.0, dy = 0.0;  // what Translate moved the ring
+    ElementId id;               // an id or a document a band has no room for
+    IDocument* doc = nullptr;
     std::atomic<const std::wstring*> joined{nullptr};  // the name, once asked for
 };
 
@@ -83,11 +85,17 @@ public:
     }
     ~CompactBand() override;
     static void operator delete(void* p) { bulk::Free(p); }
-    ExternalSlot& Slot() { return m_slot; }
+    // The external object is in the tail of the block, at sizeof(CompactBand) (NewElement puts it
+    // there): itself, a few bytes in, or the pointer to one apart.
+    void Adopt(const void* at, bool apart) {
+        const ptrdiff_t in = static_cast<const char*>(at) - reinterpret_cast<const char*>(this) - static_cast<ptrdiff_t>(sizeof(*this));
+        m_extAt = static_cast<uint8_t>(in + 1);
+        Set(kExtApart, apart);
+    }
 
     // The element.
-    ElementId GetElementId() const override { return m_id; }
-    IDocument* GetDocument() const override { return m_doc; }
+    ElementId GetElementId() const override;
+    IDocument* GetDocument() const override;
     IElementBasicInformation* GetBasicInformation() const override {
         return const_cast<IElementBasicInformation*>(static_cast<const IElementBasicInformation*>(this));
     }
@@ -99,15 +107,16 @@ public:
         RareParts& r = MakeRare();
         r.replaced = true;
         r.replacement = std::move(shape);
-        if (m_doc) m_doc->UpdateElementBounds(m_id);
+        if (IDocument* doc = GetDocument()) doc->UpdateElementBounds(GetElementId());
     }
     bool IsDeletionProtected() const override { return Has(kProtected); }
     void SetDeletionProtected(bool on) override { Set(kProtected, on); }
-    void AttachToDocument(IDocument* doc, const ElementId& id) override {
-        m_doc = doc;
-        m_id = id;
+    void AttachToDocument(IDocument* doc, const ElementId& id) override;
+    IExternalObject* GetExternalObject() const override {
+        if (m_extAt == 0) return nullptr;
+        char* tail = const_cast<char*>(reinterpret_cast<const char*>(this)) + sizeof(*this);
+        return Has(kExtApart) ? *reinterpret_cast<IExternalObject**>(tail) : reinterpret_cast<IExternalObject*>(tail + m_extAt - 1);
     }
-    IExternalObject* GetExternalObject() const override { return m_slot.Get(this); }
 
     // Its basic information.
     const UniIdentity& GetCategoryUid() const override { return *m_label->category; }
@@ -166,7 +175,14 @@ protected:
     OwnerPtr<IGraphicsNode> RingClone() const override;
 
 private:
-    enum Bit : uint8_t { kHasRare = 1, kProtected = 2, kUnsnappable = 4, kUnselectable = 8 };
+    enum Bit : uint8_t {
+        kHasRare = 1,
+        kProtected = 2,
+        kUnsnappable = 4,
+        kUnselectable = 8,
+        kExtApart = 16,  // the tail holds a pointer to the external object
+        kIdApart = 32,   // the id or the document did not fit here: the rare parts hold them
+    };
     bool Has(Bit b) const { return (m_bits.load(std::memory_order_acquire) & b) != 0; }
     void Set(Bit b, bool on) {
         if (on)
@@ -197,15 +213,16 @@ private:
         }
     }
 
-    IDocument* m_doc = nullptr;
-    ElementId m_id;
     const CategoryLabel* m_label;  // the category and the name's suffix
     SharedName m_prefix;           // the whole name when there is no suffix
     std::shared_ptr<const OffsetSamples> m_samples;
     double m_inner, m_outer;  // sums of band widths, which a float would move
     FloatBox m_bounds;        // the ring's
-    ExternalSlot m_slot;
+    uint32_t m_id = 0;       // the id plus one (0: none)
+    uint16_t m_doc = 0;      // the document's place in a table of them (0: none)
+    uint8_t m_extAt = 0;     // where in the tail the external object is, plus one (0: none)
     mutable std::atomic<uint8_t> m_bits{0};
 };
+static_assert(sizeof(CompactBand) % alignof(void*) == 0, "the tail starts at sizeof(CompactBand)");
 
 }  // namespace vorm::detail

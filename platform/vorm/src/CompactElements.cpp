@@ -163,7 +163,7 @@ public:
     explicit CompactGenericElement(const UniIdentity& c, Nodes&&... nodes) : ElementBase(c), m_shape(std::forward<Nodes>(nodes)...) {}
     ~CompactGenericElement() override { m_slot.Destroy(this); }
     static void operator delete(void* p) { bulk::Free(p); }
-    ExternalSlot& Slot() { return m_slot; }
+    void Adopt(const void* at, bool apart) { m_slot.Set(this, at, apart); }
     IExternalObject* GetExternalObject() const override { return m_slot.Get(this); }
     const IGraphicsElementShape* GetElementShape() const override { return m_shape.Shown(); }
     void SetElementShape(OwnerPtr<IGraphicsElementShape> shape) override {

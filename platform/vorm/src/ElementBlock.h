@@ -40,8 +40,9 @@ private:
     bool m_apart = false;
 };
 
-/// Makes a T (which keeps an ExternalSlot reached by `Slot()`, frees itself with `bulk::Free`
-/// and ends the external object first) in bulk storage when a scope is open, with `external`
+/// Makes a T (which takes its external object with `Adopt(at, apart)`: the object itself, or
+/// where the pointer to one apart is kept; frees itself with `bulk::Free` and ends the external
+/// object first) in bulk storage when a scope is open, with `external`
 /// made in its tail, or with `apart` (which it then owns), or with none. An object aligned beyond
 /// 8 bytes cannot be made in place: the element is not made.
 template <class T, class... A>
@@ -68,11 +69,11 @@ OwnerPtr<IGenericElement> NewElement(const ExternalInPlace* external, OwnerPtr<I
             delete t;
             throw;
         }
-        if (e) t->Slot().Set(t, e, false);
+        if (e) t->Adopt(e, false);
     } else if (apart) {
         e = apart.release();
         *reinterpret_cast<IExternalObject**>(block + at) = e;
-        t->Slot().Set(t, block + at, true);
+        t->Adopt(block + at, true);
     }
     if (e) e->SetOwnerElement(t);
     return OwnerPtr<IGenericElement>(t);
