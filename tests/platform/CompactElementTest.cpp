@@ -46,7 +46,16 @@ std::string Num(double v) {
     return s.str();
 }
 std::string Pt(const Vector3d& p) { return "(" + Num(p.X()) + "," + Num(p.Y()) + "," + Num(p.Z()) + ")"; }
-std::string BoxText(const vorm::Box2d& b) { return "[" + Num(b.minX) + " " + Num(b.minY) + " " + Num(b.maxX) + " " + Num(b.maxY) + "]"; }
+// Compact kinds hold bounds as floats rounded outward: boxes are told so, that those and exact ones compare.
+double Outward(double v, bool up) {
+    const float f = static_cast<float>(v);
+    if (up) return static_cast<double>(f) < v ? std::nextafter(f, HUGE_VALF) : f;
+    return static_cast<double>(f) > v ? std::nextafter(f, -HUGE_VALF) : f;
+}
+std::string BoxText(const vorm::Box2d& b) {
+    return "[" + Num(Outward(b.minX, false)) + " " + Num(Outward(b.minY, false)) + " " + Num(Outward(b.maxX, true)) + " " +
+           Num(Outward(b.maxY, true)) + "]";
+}
 
 const char* const kKinds[] = {"vorm::IElement", "vorm::IGenericElement", "vorm::IPlainElement", "vorm::IGraphicsElementShape",
                               "vorm::IGraphicsNode", "vorm::IGraphicsCurve3d", "vorm::IGraphicsPolygon", "vorm::ICurve3d",

@@ -54,17 +54,17 @@ uint16_t DocumentPlace(IDocument* doc) {
 
 }  // namespace
 
-ElementId CompactBand::GetElementId() const {
+ElementId CompactRingElement::GetElementId() const {
     if (Has(kIdApart)) return Rare()->id;
     return ElementId(static_cast<int64_t>(m_id) - 1);
 }
 
-IDocument* CompactBand::GetDocument() const {
+IDocument* CompactRingElement::GetDocument() const {
     if (Has(kIdApart)) return Rare()->doc;
     return m_doc ? g_documents[m_doc].load(std::memory_order_acquire) : nullptr;
 }
 
-void CompactBand::AttachToDocument(IDocument* doc, const ElementId& id) {
+void CompactRingElement::AttachToDocument(IDocument* doc, const ElementId& id) {
     const int64_t v = id.AsInt64();
     const uint16_t place = DocumentPlace(doc);
     if (v >= -1 && v < int64_t(UINT32_MAX) && (place || !doc)) {
@@ -79,13 +79,7 @@ void CompactBand::AttachToDocument(IDocument* doc, const ElementId& id) {
     Set(kIdApart, true);
 }
 
-CompactBand::~CompactBand() {
-    if (IExternalObject* e = GetExternalObject()) {
-        if (Has(kExtApart))
-            delete e;
-        else
-            e->~IExternalObject();
-    }
+CompactRingElement::~CompactRingElement() {
     if (!Has(kHasRare)) return;
     std::unique_ptr<RareParts> gone;  // freed after the lock is given back
     RareTable& table = Rares();
@@ -97,14 +91,14 @@ CompactBand::~CompactBand() {
     }
 }
 
-const RareParts* CompactBand::FindRare() const {
+const RareParts* CompactRingElement::FindRare() const {
     RareTable& table = Rares();
     std::shared_lock<std::shared_mutex> lock(table.mutex);
     auto it = table.parts.find(this);
     return it == table.parts.end() ? nullptr : it->second.get();
 }
 
-RareParts& CompactBand::MakeRare() const {
+RareParts& CompactRingElement::MakeRare() const {
     if (const RareParts* r = Rare()) return const_cast<RareParts&>(*r);
     RareTable& table = Rares();
     RareParts* made = nullptr;
@@ -118,19 +112,19 @@ RareParts& CompactBand::MakeRare() const {
     return *made;
 }
 
-const std::wstring& CompactBand::GetName() const {
+const std::wstring& CompactRingElement::GetName() const {
     static const std::wstring empty;
     if (!m_label->suffix) return m_prefix ? *m_prefix.Text() : empty;
     return JoinOnce(MakeRare().joined, m_prefix, m_label->suffix);
 }
 
-void CompactBand::SetNameParts(const SharedName& prefix, const wchar_t* suffix) {
+void CompactRingElement::SetNameParts(const SharedName& prefix, const wchar_t* suffix) {
     if (Has(kHasRare)) delete MakeRare().joined.exchange(nullptr);
     m_prefix = prefix;
     m_label = InternLabel(m_label->category, suffix && *suffix ? suffix : nullptr);
 }
 
-const IGraphicsNode* CompactBand::GetChild(int i) const {
+const IGraphicsNode* CompactRingElement::GetChild(int i) const {
     if (i == 0) return static_cast<const BandRingFace*>(this);
     const RareParts* r = Rare();
     if (i < 0 || !r || static_cast<size_t>(i - 1) >= r->more.size()) return nullptr;
@@ -138,7 +132,7 @@ const IGraphicsNode* CompactBand::GetChild(int i) const {
 }
 
 // A copy is a shape of the common kind, which grows as any does.
-OwnerPtr<IGraphicsElementShape> CompactBand::Clone() const {
+OwnerPtr<IGraphicsElementShape> CompactRingElement::Clone() const {
     auto s = IGraphicsElementShape::Create(0);
     s->SetIsSnappable(IsSnappable());
     s->SetIsSelectable(IsSelectable());
@@ -147,52 +141,31 @@ OwnerPtr<IGraphicsElementShape> CompactBand::Clone() const {
     return s;
 }
 
-Box2d CompactBand::ShapeBounds() const {
+Box2d CompactRingElement::ShapeBounds() const {
     Box2d b = RingBounds();
     if (const RareParts* r = Rare())
         for (const auto& c : r->more) b.Add(c->GetBounds());
     return b;
 }
 
-double CompactBand::ShapeDistance(const Vector3d& p) const {
+double CompactRingElement::ShapeDistance(const Vector3d& p) const {
     double best = RingDistance(p);
     if (const RareParts* r = Rare())
         for (const auto& c : r->more) best = std::min(best, c->DistanceInPlan(p));
     return best;
 }
 
-void CompactBand::ShapeTranslate(const Vector3d& v) {
+void CompactRingElement::ShapeTranslate(const Vector3d& v) {
     RingTranslate(v);
     if (const RareParts* r = Rare())
         for (const auto& c : r->more) c->Translate(v);
 }
 
-double CompactBand::RingDistance(const Vector3d& p) const {
-    const RareParts* r = Rare();
-    const Vector3d first = m_samples->At(0, m_outer);
-    const Vector3d last(first.X() + (r ? r->dx : 0.0), first.Y() + (r ? r->dy : 0.0), 0.0);
-    return detail::RingDistance(p, last, [this](auto&& f) { ForEach(f); });
-}
-
-void CompactBand::TakeBounds() {
-    Box2d b;
-    ForEach([&b](const Vector3d& p) { b.Add(p); });
-    m_bounds = FloatBox(b);
-}
-
-void CompactBand::RingTranslate(const Vector3d& v) {
+void CompactRingElement::RingTranslate(const Vector3d& v) {
     RareParts& r = MakeRare();
     r.dx += v.X();
     r.dy += v.Y();
     TakeBounds();
-}
-
-// A copy is a ring of the common kind beside the same samples, moved as this one was.
-OwnerPtr<IGraphicsNode> CompactBand::RingClone() const {
-    auto copy = IGraphicsPolygon::CreateOffset({{m_samples, m_inner, false}, {m_samples, m_outer, true}});
-    if (const RareParts* r = Rare())
-        if (r->dx != 0.0 || r->dy != 0.0) copy->Translate({r->dx, r->dy, 0.0});
-    return OwnerPtr<IGraphicsNode>(copy.release());
 }
 
 }  // namespace vorm::detail

@@ -71,27 +71,13 @@ protected:
     virtual OwnerPtr<IGraphicsNode> RingClone() const = 0;
 };
 
-/// A band element made by NewElement, for the ring forms CanHold says it holds.
-class CompactBand final : public BandElementFace, public IElementBasicInformation, public BandShapeFace, public BandRingFace {
+/// An element whose shape is one filled ring, made by NewElement: all but the ring's points,
+/// which each kind below makes its own way.
+class CompactRingElement : public BandElementFace, public IElementBasicInformation, public BandShapeFace, public BandRingFace {
 public:
-    static bool CanHold(const std::vector<OffsetRun>& ring) {
-        return ring.size() == 2 && ring[0].samples && ring[0].samples == ring[1].samples && ring[0].samples->Size() > 0 &&
-               !ring[0].reversed && ring[1].reversed;
-    }
-    CompactBand(const UniIdentity& category, const std::vector<OffsetRun>& ring)
-        : m_label(InternLabel(InternCategory(category), nullptr)), m_samples(ring[0].samples), m_inner(ring[0].offset),
-          m_outer(ring[1].offset) {
-        TakeBounds();
-    }
-    ~CompactBand() override;
+    explicit CompactRingElement(const UniIdentity& category) : m_label(InternLabel(InternCategory(category), nullptr)) {}
+    ~CompactRingElement() override;
     static void operator delete(void* p) { bulk::Free(p); }
-    // The external object is in the tail of the block, at sizeof(CompactBand) (NewElement puts it
-    // there): itself, a few bytes in, or the pointer to one apart.
-    void Adopt(const void* at, bool apart) {
-        const ptrdiff_t in = static_cast<const char*>(at) - reinterpret_cast<const char*>(this) - static_cast<ptrdiff_t>(sizeof(*this));
-        m_extAt = static_cast<uint8_t>(in + 1);
-        Set(kExtApart, apart);
-    }
 
     // The element.
     ElementId GetElementId() const override;
@@ -112,11 +98,6 @@ public:
     bool IsDeletionProtected() const override { return Has(kProtected); }
     void SetDeletionProtected(bool on) override { Set(kProtected, on); }
     void AttachToDocument(IDocument* doc, const ElementId& id) override;
-    IExternalObject* GetExternalObject() const override {
-        if (m_extAt == 0) return nullptr;
-        char* tail = const_cast<char*>(reinterpret_cast<const char*>(this)) + sizeof(*this);
-        return Has(kExtApart) ? *reinterpret_cast<IExternalObject**>(tail) : reinterpret_cast<IExternalObject*>(tail + m_extAt - 1);
-    }
 
     // Its basic information.
     const UniIdentity& GetCategoryUid() const override { return *m_label->category; }
@@ -152,17 +133,11 @@ public:
     }
     OwnerPtr<IGraphicsElementShape> Clone() const override;
 
-    // Its ring.
+    // Its ring: the points each kind makes, moved as Translate moved them.
     std::vector<Vector3d> GetRing() const override {
         std::vector<Vector3d> out;
         CopyRingTo(out);
         return out;
-    }
-    size_t GetPointCount() const override { return 2 * m_samples->Size(); }
-    void CopyRingTo(std::vector<Vector3d>& out) const override {
-        out.clear();
-        out.reserve(GetPointCount());
-        ForEach([&out](const Vector3d& p) { out.push_back(p); });
     }
 
 protected:
@@ -170,9 +145,35 @@ protected:
     double ShapeDistance(const Vector3d& p) const override;
     void ShapeTranslate(const Vector3d& v) override;
     Box2d RingBounds() const override { return m_bounds.ToBox(); }
-    double RingDistance(const Vector3d& p) const override;
     void RingTranslate(const Vector3d& v) override;
-    OwnerPtr<IGraphicsNode> RingClone() const override;
+    // The ring's points and bounds again, after a move.
+    virtual void TakeBounds() = 0;
+    void SetBounds(const Box2d& b) { m_bounds = FloatBox(b); }
+    // What Translate moved the ring.
+    Vector3d Moved() const {
+        const RareParts* r = Rare();
+        return r ? Vector3d(r->dx, r->dy, 0.0) : Vector3d();
+    }
+    // The external object in the block's tail, which starts at `tail` (NewElement puts it there):
+    // itself, a few bytes in, or the pointer to one apart.
+    void AdoptAt(const char* tail, const void* at, bool apart) {
+        m_extAt = static_cast<uint8_t>(static_cast<const char*>(at) - tail + 1);
+        Set(kExtApart, apart);
+    }
+    IExternalObject* ExternalAt(const char* tail) const {
+        if (m_extAt == 0) return nullptr;
+        char* t = const_cast<char*>(tail);
+        return Has(kExtApart) ? *reinterpret_cast<IExternalObject**>(t) : reinterpret_cast<IExternalObject*>(t + m_extAt - 1);
+    }
+    void DestroyExternal(const char* tail) {
+        if (IExternalObject* e = ExternalAt(tail)) {
+            if (Has(kExtApart))
+                delete e;
+            else
+                e->~IExternalObject();
+        }
+        m_extAt = 0;
+    }
 
 private:
     enum Bit : uint8_t {
@@ -193,36 +194,116 @@ private:
     // The rare parts live in a table apart, found by the element's address.
     const RareParts* Rare() const { return Has(kHasRare) ? FindRare() : nullptr; }
     const RareParts* FindRare() const;
+protected:
     // Made at most once, also by readers on several threads (a name asked for).
     RareParts& MakeRare() const;
-    void TakeBounds();
-    // The ring's points in order: the inner line forward, the outer line back.
+
+private:
+    const CategoryLabel* m_label;  // the category and the name's suffix
+    SharedName m_prefix;           // the whole name when there is no suffix
+    FloatBox m_bounds;             // the ring's
+    uint32_t m_id = 0;             // the id plus one (0: none)
+    uint16_t m_doc = 0;            // the document's place in a table of them (0: none)
+    uint8_t m_extAt = 0;           // where in the tail the external object is, plus one (0: none)
+    mutable std::atomic<uint8_t> m_bits{0};
+};
+
+/// A ring element of the kind `Ring` (which gives its points, moved by `d`, to `f` with
+/// ForEach(f, d), and their count), in one block with its external object. Copies of the ring
+/// are polygons of the common kind.
+template <class Ring>
+class CompactRing final : public CompactRingElement {
+public:
+    template <class... A>
+    explicit CompactRing(const UniIdentity& category, A&&... ring) : CompactRingElement(category), m_ring(std::forward<A>(ring)...) {
+        TakeBounds();
+    }
+    ~CompactRing() override { DestroyExternal(Tail()); }
+    void Adopt(const void* at, bool apart) { AdoptAt(Tail(), at, apart); }
+    IExternalObject* GetExternalObject() const override { return ExternalAt(Tail()); }
+    size_t GetPointCount() const override { return m_ring.Count(); }
+    void CopyRingTo(std::vector<Vector3d>& out) const override {
+        out.clear();
+        out.reserve(m_ring.Count());
+        m_ring.ForEach([&out](const Vector3d& p) { out.push_back(p); }, Moved());
+    }
+
+protected:
+    double RingDistance(const Vector3d& p) const override {
+        const Vector3d d = Moved();
+        Vector3d last;
+        m_ring.ForEach([&last](const Vector3d& a) { last = a; }, d);
+        return detail::RingDistance(p, last, [&](auto&& f) { m_ring.ForEach(f, d); });
+    }
+    OwnerPtr<IGraphicsNode> RingClone() const override { return m_ring.Clone(Moved()); }
+    void TakeBounds() override {
+        Box2d b;
+        m_ring.ForEach([&b](const Vector3d& p) { b.Add(p); }, Moved());
+        SetBounds(b);
+    }
+
+private:
+    const char* Tail() const { return reinterpret_cast<const char*>(this) + sizeof(*this); }
+    Ring m_ring;
+};
+
+/// A band's ring: one stretch's samples, its inner line forward and its outer line back.
+class BandRing {
+public:
+    static bool CanHold(const std::vector<OffsetRun>& ring) {
+        return ring.size() == 2 && ring[0].samples && ring[0].samples == ring[1].samples && ring[0].samples->Size() > 0 &&
+               !ring[0].reversed && ring[1].reversed;
+    }
+    explicit BandRing(const std::vector<OffsetRun>& ring) : m_samples(ring[0].samples), m_inner(ring[0].offset), m_outer(ring[1].offset) {}
+    size_t Count() const { return 2 * m_samples->Size(); }
     template <class F>
-    void ForEach(F&& f) const {
-        const RareParts* r = Rare();
-        const double dx = r ? r->dx : 0.0, dy = r ? r->dy : 0.0;
+    void ForEach(F&& f, const Vector3d& d) const {
         const OffsetSamples& s = *m_samples;
         const size_t n = s.Size();
         for (size_t k = 0; k < n; ++k) {
             const Vector3d p = s.At(k, m_inner);
-            f(Vector3d(p.X() + dx, p.Y() + dy, 0.0));
+            f(Vector3d(p.X() + d.X(), p.Y() + d.Y(), 0.0));
         }
         for (size_t k = 0; k < n; ++k) {
             const Vector3d p = s.At(n - 1 - k, m_outer);
-            f(Vector3d(p.X() + dx, p.Y() + dy, 0.0));
+            f(Vector3d(p.X() + d.X(), p.Y() + d.Y(), 0.0));
         }
     }
+    // A ring of the common kind beside the same samples, moved as this one was.
+    OwnerPtr<IGraphicsNode> Clone(const Vector3d& d) const {
+        auto copy = IGraphicsPolygon::CreateOffset({{m_samples, m_inner, false}, {m_samples, m_outer, true}});
+        if (d.X() != 0.0 || d.Y() != 0.0) copy->Translate(d);
+        return OwnerPtr<IGraphicsNode>(copy.release());
+    }
 
-    const CategoryLabel* m_label;  // the category and the name's suffix
-    SharedName m_prefix;           // the whole name when there is no suffix
+private:
     std::shared_ptr<const OffsetSamples> m_samples;
     double m_inner, m_outer;  // sums of band widths, which a float would move
-    FloatBox m_bounds;        // the ring's
-    uint32_t m_id = 0;       // the id plus one (0: none)
-    uint16_t m_doc = 0;      // the document's place in a table of them (0: none)
-    uint8_t m_extAt = 0;     // where in the tail the external object is, plus one (0: none)
-    mutable std::atomic<uint8_t> m_bits{0};
 };
-static_assert(sizeof(CompactBand) % alignof(void*) == 0, "the tail starts at sizeof(CompactBand)");
+
+/// A regular octagon about a centre (a joint's or a grip's mark), its eight points made when
+/// asked for, as a ring of them would hold them.
+class OctagonRing {
+public:
+    OctagonRing(const Vector3d& centre, double radius) : m_cx(centre.X()), m_cy(centre.Y()), m_r(radius) {}
+    size_t Count() const { return 8; }
+    template <class F>
+    void ForEach(F&& f, const Vector3d& d) const {
+        constexpr double kPi = 3.14159265358979323846;
+        for (int i = 0; i < 8; ++i)
+            f(Vector3d(m_cx + m_r * std::cos(i * kPi / 4) + d.X(), m_cy + m_r * std::sin(i * kPi / 4) + d.Y(), 0));
+    }
+    OwnerPtr<IGraphicsNode> Clone(const Vector3d& d) const {
+        std::vector<Vector3d> ring;
+        ForEach([&ring](const Vector3d& p) { ring.push_back(p); }, d);
+        return OwnerPtr<IGraphicsNode>(IGraphicsPolygon::Create(std::move(ring)).release());
+    }
+
+private:
+    double m_cx, m_cy, m_r;
+};
+
+using CompactBand = CompactRing<BandRing>;
+using CompactOctagon = CompactRing<OctagonRing>;
 
 }  // namespace vorm::detail

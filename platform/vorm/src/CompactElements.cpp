@@ -104,56 +104,6 @@ private:
     bool m_selectable = true;
 };
 
-/// A filled regular octagon about a centre, its points made when asked for (a joint's or a grip's
-/// mark: eight points as a ring would hold them cost 200 bytes apart). A translation, which no
-/// drawing asks for, makes the points and moves them as a ring's would be.
-class OctagonPolygon final : public IGraphicsPolygon {
-public:
-    OctagonPolygon(const Vector3d& centre, double radius) : m_cx(centre.X()), m_cy(centre.Y()), m_r(radius) {
-        ForEach([this](const Vector3d& p) { m_bounds.Add(p); });
-    }
-    OctagonPolygon(OctagonPolygon&&) = default;
-    const char* ObjectKind() const override { return ClassType(); }
-    void* QueryObject(const char* kind) const override { return QueryKinds<IGraphicsPolygon>(this, kind); }
-    std::vector<Vector3d> GetRing() const override {
-        std::vector<Vector3d> out;
-        CopyRingTo(out);
-        return out;
-    }
-    size_t GetPointCount() const override { return 8; }
-    void CopyRingTo(std::vector<Vector3d>& out) const override {
-        out.clear();
-        out.reserve(8);
-        ForEach([&out](const Vector3d& p) { out.push_back(p); });
-    }
-    Box2d GetBounds() const override { return m_bounds; }
-    double DistanceInPlan(const Vector3d& p) const override {
-        Vector3d last;
-        ForEach([&last](const Vector3d& a) { last = a; });
-        return detail::RingDistance(p, last, [this](auto&& f) { ForEach(f); });
-    }
-    void Translate(const Vector3d& v) override {
-        if (!m_moved) m_moved = std::make_unique<std::vector<Vector3d>>(GetRing());
-        detail::TranslatePoints(*m_moved, v, m_bounds);
-    }
-    OwnerPtr<IGraphicsNode> CloneNode() const override { return OwnerPtr<IGraphicsNode>(IGraphicsPolygon::Create(GetRing()).release()); }
-
-private:
-    template <class F>
-    void ForEach(F&& f) const {
-        if (m_moved) {
-            for (const Vector3d& p : *m_moved) f(p);
-            return;
-        }
-        constexpr double kPi = 3.14159265358979323846;
-        for (int i = 0; i < 8; ++i) f(Vector3d(m_cx + m_r * std::cos(i * kPi / 4), m_cy + m_r * std::sin(i * kPi / 4), 0));
-    }
-
-    double m_cx, m_cy, m_r;
-    std::unique_ptr<std::vector<Vector3d>> m_moved;
-    Box2d m_bounds;
-};
-
 /// A generic element and its shape in one block, made by NewElement. A shape set later lives
 /// apart and the one in place is no longer shown.
 template <class Shape>
@@ -214,7 +164,7 @@ OwnerPtr<IGenericElement> WithRing(const UniIdentity& category, External externa
 }
 
 OwnerPtr<IGenericElement> WithOffsetRing(const UniIdentity& category, External external, std::vector<OffsetRun> ring) {
-    if (CompactBand::CanHold(ring)) return NewElement<CompactBand>(external.inPlace, std::move(external.apart), category, ring);
+    if (detail::BandRing::CanHold(ring)) return NewElement<CompactBand>(external.inPlace, std::move(external.apart), category, ring);
     return Make<InlineShape<OffsetPolygon, 1>>(category, std::move(external), OffsetPolygon(OffsetPath(std::move(ring), false)));
 }
 
@@ -231,7 +181,7 @@ OwnerPtr<IGenericElement> WithOffsetLines(const UniIdentity& category, External 
 }
 
 OwnerPtr<IGenericElement> WithOctagon(const UniIdentity& category, External external, const Vector3d& centre, double radius) {
-    return Make<InlineShape<OctagonPolygon, 1>>(category, std::move(external), OctagonPolygon(centre, radius));
+    return NewElement<detail::CompactOctagon>(external.inPlace, std::move(external.apart), category, centre, radius);
 }
 
 External Apart(OwnerPtr<IExternalObject> e) { return External{nullptr, std::move(e)}; }
