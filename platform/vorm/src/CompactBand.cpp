@@ -114,8 +114,8 @@ RareParts& CompactRingElement::MakeRare() const {
 
 const std::wstring& CompactRingElement::GetName() const {
     static const std::wstring empty;
-    if (!m_label->suffix) return m_prefix ? *m_prefix.Text() : empty;
-    return JoinOnce(MakeRare().joined, m_prefix, m_label->suffix);
+    if (!m_prefix && !m_label->suffix) return empty;
+    return JoinOnce(MakeRare().joined, m_prefix, m_label->suffix ? m_label->suffix : L"");
 }
 
 void CompactRingElement::SetNameParts(const SharedName& prefix, const wchar_t* suffix) {

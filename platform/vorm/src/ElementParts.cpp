@@ -1,5 +1,7 @@
 #include "ElementParts.h"
 
+#include "vorm/BulkStorage.h"
+
 #include <cstring>
 #include <map>
 #include <memory>
@@ -68,14 +70,14 @@ const CategoryLabel* InternLabel(const UniIdentity* category, const wchar_t* suf
 
 const std::wstring& BasicInformation::GetName() const {
     static const std::wstring empty;
-    if (!m_suffix) return m_prefix ? *m_prefix.Text() : empty;
-    return JoinOnce(m_joined, m_prefix, m_suffix);
+    if (!m_prefix && !m_suffix) return empty;
+    return JoinOnce(m_joined, m_prefix, m_suffix ? m_suffix : L"");
 }
 
 const std::wstring& JoinOnce(std::atomic<const std::wstring*>& joined, const SharedName& prefix, const wchar_t* suffix) {
     if (const std::wstring* made = joined.load(std::memory_order_acquire)) return *made;
     // Made once; a thread that loses the race to store it takes the winner's.
-    auto* made = new std::wstring((prefix ? *prefix.Text() : std::wstring()) + suffix);
+    auto* made = new std::wstring(std::wstring(prefix ? prefix.Text() : L"") + suffix);
     const std::wstring* expected = nullptr;
     if (joined.compare_exchange_strong(expected, made, std::memory_order_acq_rel)) return *made;
     delete made;
@@ -86,19 +88,26 @@ const std::wstring& JoinOnce(std::atomic<const std::wstring*>& joined, const Sha
 
 namespace vorm {
 
+// The count, then the text and its null in the same block.
 struct SharedName::Rep {
-    explicit Rep(const std::wstring& t) : text(t) {}
     std::atomic<int> refs{1};
-    const std::wstring text;
+    wchar_t* Text() { return reinterpret_cast<wchar_t*>(this + 1); }
 };
 
-SharedName::SharedName(const std::wstring& text) : m_rep(new Rep(text)) {}
+SharedName::SharedName(const std::wstring& text) {
+    void* block = bulk::Allocate(sizeof(Rep) + (text.size() + 1) * sizeof(wchar_t));
+    m_rep = ::new (block) Rep;
+    std::memcpy(m_rep->Text(), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+}
 SharedName::SharedName(const SharedName& o) noexcept : m_rep(o.m_rep) {
     if (m_rep) m_rep->refs.fetch_add(1, std::memory_order_relaxed);
 }
 SharedName::~SharedName() {
-    if (m_rep && m_rep->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete m_rep;
+    if (m_rep && m_rep->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        m_rep->~Rep();
+        bulk::Free(m_rep);
+    }
 }
-const std::wstring* SharedName::Text() const noexcept { return m_rep ? &m_rep->text : nullptr; }
+const wchar_t* SharedName::Text() const noexcept { return m_rep ? m_rep->Text() : nullptr; }
 
 }  // namespace vorm

@@ -21,7 +21,8 @@ class IExternalObject;
 class Overview;
 
 /// A name many elements share (a segment's name for each of its parts): one immutable text,
-/// counted by the handles that hold it, eight bytes each. Any thread may copy and drop handles.
+/// counted by the handles that hold it, eight bytes each, the text and its count in one block
+/// (in bulk storage while a scope is open). Any thread may copy and drop handles.
 class SharedName {
 public:
     SharedName() noexcept = default;
@@ -33,8 +34,8 @@ public:
         return *this;
     }
     ~SharedName();
-    /// The text; null for an empty handle.
-    const std::wstring* Text() const noexcept;
+    /// The text, ended by a null; null for an empty handle.
+    const wchar_t* Text() const noexcept;
     explicit operator bool() const noexcept { return m_rep != nullptr; }
 
 private:
@@ -79,7 +80,7 @@ public:
     }
     /// The same with a counted shared name: no copy of the prefix per element.
     virtual void SetNameParts(const SharedName& prefix, const wchar_t* suffix) {
-        SetName((prefix ? *prefix.Text() : std::wstring()) + (suffix ? suffix : L""));
+        SetName(std::wstring(prefix ? prefix.Text() : L"") + (suffix ? suffix : L""));
     }
 };
 
