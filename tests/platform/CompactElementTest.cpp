@@ -162,6 +162,10 @@ std::vector<Case> Cases() {
              return vorm::IGenericElement::CreateWithOffsetLines(kCat, vorm::NewObject<Tag>(l), {{BandRing(0), true}});
          },
          [=](std::atomic<int>* l) { return apart(l, [&](auto& s) { s.AddChild(line(BandRing(0), true)); }); }},
+        {"one edge", [](std::atomic<int>* l) {
+             return vorm::IGenericElement::CreateWithOffsetLines(kCat, vorm::NewObject<Tag>(l), {{{{Bend(0), -2.0, false}, {Bend(30), -2.0, false}}, false}});
+         },
+         [=](std::atomic<int>* l) { return apart(l, [&](auto& s) { s.AddChild(line({{Bend(0), -2.0, false}, {Bend(30), -2.0, false}}, false)); }); }},
         {"two edges", [](std::atomic<int>* l) {
              return vorm::IGenericElement::CreateWithOffsetLines(kCat, vorm::NewObject<Tag>(l),
                                                                  {{{{Bend(0), -2.0, false}, {Bend(30), -2.0, false}}, false},

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "CompactBand.h"
+#include "CompactLine.h"
 #include "ElementBlock.h"
 #include "ElementParts.h"
 #include "OffsetGeometry.h"
@@ -169,7 +170,7 @@ OwnerPtr<IGenericElement> WithOffsetRing(const UniIdentity& category, External e
 }
 
 OwnerPtr<IGenericElement> WithOffsetLines(const UniIdentity& category, External external, std::vector<OffsetLine> lines) {
-    if (lines.size() == 1) return Make<InlineShape<OffsetCurveNode, 1>>(category, std::move(external), CurveNode(lines[0]));
+    if (lines.size() == 1) return NewElement<detail::CompactLine>(external.inPlace, std::move(external.apart), category, std::move(lines[0]));
     if (lines.size() == 2)
         return Make<InlineShape<OffsetCurveNode, 2>>(category, std::move(external), CurveNode(lines[0]), CurveNode(lines[1]));
     auto element = IGenericElement::Create(category, MadeApart(std::move(external)));

@@ -1,4 +1,4 @@
-#include "CompactBand.h"
+#include "CompactPart.h"
 
 #include <algorithm>
 #include <mutex>
@@ -54,17 +54,17 @@ uint16_t DocumentPlace(IDocument* doc) {
 
 }  // namespace
 
-ElementId CompactRingElement::GetElementId() const {
+ElementId CompactPart::GetElementId() const {
     if (Has(kIdApart)) return Rare()->id;
     return ElementId(static_cast<int64_t>(m_id) - 1);
 }
 
-IDocument* CompactRingElement::GetDocument() const {
+IDocument* CompactPart::GetDocument() const {
     if (Has(kIdApart)) return Rare()->doc;
     return m_doc ? g_documents[m_doc].load(std::memory_order_acquire) : nullptr;
 }
 
-void CompactRingElement::AttachToDocument(IDocument* doc, const ElementId& id) {
+void CompactPart::AttachToDocument(IDocument* doc, const ElementId& id) {
     const int64_t v = id.AsInt64();
     const uint16_t place = DocumentPlace(doc);
     if (v >= -1 && v < int64_t(UINT32_MAX) && (place || !doc)) {
@@ -79,7 +79,7 @@ void CompactRingElement::AttachToDocument(IDocument* doc, const ElementId& id) {
     Set(kIdApart, true);
 }
 
-CompactRingElement::~CompactRingElement() {
+CompactPart::~CompactPart() {
     if (!Has(kHasRare)) return;
     std::unique_ptr<RareParts> gone;  // freed after the lock is given back
     RareTable& table = Rares();
@@ -91,14 +91,14 @@ CompactRingElement::~CompactRingElement() {
     }
 }
 
-const RareParts* CompactRingElement::FindRare() const {
+const RareParts* CompactPart::FindRare() const {
     RareTable& table = Rares();
     std::shared_lock<std::shared_mutex> lock(table.mutex);
     auto it = table.parts.find(this);
     return it == table.parts.end() ? nullptr : it->second.get();
 }
 
-RareParts& CompactRingElement::MakeRare() const {
+RareParts& CompactPart::MakeRare() const {
     if (const RareParts* r = Rare()) return const_cast<RareParts&>(*r);
     RareTable& table = Rares();
     RareParts* made = nullptr;
@@ -112,27 +112,27 @@ RareParts& CompactRingElement::MakeRare() const {
     return *made;
 }
 
-const std::wstring& CompactRingElement::GetName() const {
+const std::wstring& CompactPart::GetName() const {
     static const std::wstring empty;
     if (!m_prefix && !m_label->suffix) return empty;
     return JoinOnce(MakeRare().joined, m_prefix, m_label->suffix ? m_label->suffix : L"");
 }
 
-void CompactRingElement::SetNameParts(const SharedName& prefix, const wchar_t* suffix) {
+void CompactPart::SetNameParts(const SharedName& prefix, const wchar_t* suffix) {
     if (Has(kHasRare)) delete MakeRare().joined.exchange(nullptr);
     m_prefix = prefix;
     m_label = InternLabel(m_label->category, suffix && *suffix ? suffix : nullptr);
 }
 
-const IGraphicsNode* CompactRingElement::GetChild(int i) const {
-    if (i == 0) return static_cast<const BandRingFace*>(this);
+const IGraphicsNode* CompactPart::GetChild(int i) const {
+    if (i == 0) return Node();
     const RareParts* r = Rare();
     if (i < 0 || !r || static_cast<size_t>(i - 1) >= r->more.size()) return nullptr;
     return r->more[static_cast<size_t>(i - 1)].get();
 }
 
 // A copy is a shape of the common kind, which grows as any does.
-OwnerPtr<IGraphicsElementShape> CompactRingElement::Clone() const {
+OwnerPtr<IGraphicsElementShape> CompactPart::Clone() const {
     auto s = IGraphicsElementShape::Create(0);
     s->SetIsSnappable(IsSnappable());
     s->SetIsSelectable(IsSelectable());
@@ -141,31 +141,24 @@ OwnerPtr<IGraphicsElementShape> CompactRingElement::Clone() const {
     return s;
 }
 
-Box2d CompactRingElement::ShapeBounds() const {
-    Box2d b = RingBounds();
+Box2d CompactPart::ShapeBounds() const {
+    Box2d b = NodeBounds();
     if (const RareParts* r = Rare())
         for (const auto& c : r->more) b.Add(c->GetBounds());
     return b;
 }
 
-double CompactRingElement::ShapeDistance(const Vector3d& p) const {
-    double best = RingDistance(p);
+double CompactPart::ShapeDistance(const Vector3d& p) const {
+    double best = NodeDistance(p);
     if (const RareParts* r = Rare())
         for (const auto& c : r->more) best = std::min(best, c->DistanceInPlan(p));
     return best;
 }
 
-void CompactRingElement::ShapeTranslate(const Vector3d& v) {
-    RingTranslate(v);
+void CompactPart::ShapeTranslate(const Vector3d& v) {
+    NodeTranslate(v);
     if (const RareParts* r = Rare())
         for (const auto& c : r->more) c->Translate(v);
-}
-
-void CompactRingElement::RingTranslate(const Vector3d& v) {
-    RareParts& r = MakeRare();
-    r.dx += v.X();
-    r.dy += v.Y();
-    TakeBounds();
 }
 
 }  // namespace vorm::detail
