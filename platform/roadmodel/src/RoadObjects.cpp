@@ -50,18 +50,55 @@ double CRBRoadSegmentObj::SideWidth(bool left) const {
     return w;
 }
 
+namespace detail {
+
+RoadPartOf::RoadPartOf(const CRBRoadSegmentObj& segment) : m_bits(reinterpret_cast<uintptr_t>(&segment)) {}
+
+RoadPartOf::RoadPartOf(const GUID& road, const GUID& segment, const GUID& band)
+    : m_bits(reinterpret_cast<uintptr_t>(new Ids{road, segment, band}) | 1u) {}
+
+RoadPartOf::~RoadPartOf() {
+    if (m_bits & 1u) delete reinterpret_cast<const Ids*>(m_bits & ~uintptr_t(1));
+}
+
+GUID RoadPartOf::Road() const {
+    if (m_bits & 1u) return reinterpret_cast<const Ids*>(m_bits & ~uintptr_t(1))->road;
+    return reinterpret_cast<const CRBRoadSegmentObj*>(m_bits)->RoadId();
+}
+
+GUID RoadPartOf::Segment() const {
+    if (m_bits & 1u) return reinterpret_cast<const Ids*>(m_bits & ~uintptr_t(1))->segment;
+    return reinterpret_cast<const CRBRoadSegmentObj*>(m_bits)->GetGUID();
+}
+
+GUID RoadPartOf::Band() const {
+    return m_bits & 1u ? reinterpret_cast<const Ids*>(m_bits & ~uintptr_t(1))->band : vorm::GuidUtils::Null();
+}
+
+}  // namespace detail
+
 CRBZonalSubassemblyObj::CRBZonalSubassemblyObj(const GUID& id, const GUID& roadId, const GUID& segmentId,
                                                BandKind kind, bool left, double innerOffset, double outerOffset)
-    : RBDbObject(id), m_roadId(roadId), m_segmentId(segmentId), m_kind(kind), m_left(left), m_inner(innerOffset),
-      m_outer(outerOffset) {}
+    : RBDbObject(id), m_of(roadId, segmentId, vorm::GuidUtils::Null()), m_inner(innerOffset), m_outer(outerOffset),
+      m_kind(static_cast<uint8_t>(kind)), m_left(left) {}
 
-RBDbObject* CRBZonalSubassemblyObj::GetRoadObj() const { return Lookup<CRBRoadObj>(m_roadId); }
+CRBZonalSubassemblyObj::CRBZonalSubassemblyObj(const GUID& id, const CRBRoadSegmentObj& segment, BandKind kind,
+                                               bool left, double innerOffset, double outerOffset)
+    : RBDbObject(id), m_of(segment), m_inner(innerOffset), m_outer(outerOffset), m_kind(static_cast<uint8_t>(kind)),
+      m_left(left) {}
+
+RBDbObject* CRBZonalSubassemblyObj::GetRoadObj() const { return Lookup<CRBRoadObj>(RoadId()); }
 
 CRBCurbObj::CRBCurbObj(const GUID& id, const GUID& roadId, const GUID& segmentId, bool left, double innerOffset,
                        double outerOffset, const GUID& bandId)
-    : RBDbObject(id), m_roadId(roadId), m_segmentId(segmentId), m_left(left), m_inner(innerOffset),
-      m_outer(outerOffset), m_bandId(bandId) {}
+    : RBDbObject(id), m_of(roadId, segmentId, bandId), m_inner(innerOffset), m_outer(outerOffset), m_left(left) {}
 
-CRBZonalSubassemblyObj* CRBCurbObj::GetBandObj() const { return Lookup<CRBZonalSubassemblyObj>(m_bandId); }
+CRBCurbObj::CRBCurbObj(const GUID& id, const CRBRoadSegmentObj& segment, bool left, double innerOffset,
+                       double outerOffset, const CRBZonalSubassemblyObj* band)
+    : RBDbObject(id), m_of(segment), m_band(band), m_inner(innerOffset), m_outer(outerOffset), m_left(left) {}
+
+GUID CRBCurbObj::BandId() const { return m_band ? m_band->GetGUID() : m_of.Band(); }
+
+CRBZonalSubassemblyObj* CRBCurbObj::GetBandObj() const { return Lookup<CRBZonalSubassemblyObj>(BandId()); }
 
 }  // namespace trel

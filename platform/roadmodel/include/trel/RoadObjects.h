@@ -1,6 +1,7 @@
 #pragma once
 /// Road database objects: roads, segments along stake ranges, cross-section bands and curbs.
 #include <QMetaObject>
+#include <cstdint>
 #include <vector>
 
 #include "trel/Database.h"
@@ -87,30 +88,61 @@ private:
     std::vector<BandLayout> m_right;
 };
 
+namespace detail {
+
+/// Whose part a band or curb is: the segment record it was made with (a road's loader makes both
+/// in one pool, so the segment lives as long as the part), or, for one made alone, the GUIDs it
+/// was given, which it owns.
+class RoadPartOf {
+public:
+    explicit RoadPartOf(const CRBRoadSegmentObj& segment);
+    RoadPartOf(const GUID& road, const GUID& segment, const GUID& band);
+    ~RoadPartOf();
+    RoadPartOf(const RoadPartOf&) = delete;
+    RoadPartOf& operator=(const RoadPartOf&) = delete;
+
+    GUID Road() const;
+    GUID Segment() const;
+    /// The band GUID given to one made alone; null for one made with its segment.
+    GUID Band() const;
+
+private:
+    struct Ids {
+        GUID road, segment, band;
+    };
+    // The segment, or the owned GUIDs with the lowest bit set: both are aligned to 8 bytes.
+    uintptr_t m_bits;
+};
+
+}  // namespace detail
+
 /// A cross-section band of a segment, between two offsets (positive to the right of the axis).
 class CRBZonalSubassemblyObj : public RBDbObject {
     Q_GADGET
 public:
     CRBZonalSubassemblyObj(const GUID& id, const GUID& roadId, const GUID& segmentId, BandKind kind, bool left,
                            double innerOffset, double outerOffset);
+    /// A band of `segment`, which must outlive it (one pool holds both): it takes the road and
+    /// segment GUIDs from there instead of keeping copies.
+    CRBZonalSubassemblyObj(const GUID& id, const CRBRoadSegmentObj& segment, BandKind kind, bool left,
+                           double innerOffset, double outerOffset);
     QString ClassName() const override { return QString::fromLatin1(staticMetaObject.className()); }
 
-    GUID RoadId() const { return m_roadId; }
-    GUID SegmentId() const { return m_segmentId; }
+    GUID RoadId() const { return m_of.Road(); }
+    GUID SegmentId() const { return m_of.Segment(); }
     /// The road this band belongs to, looked up in the database; null when it is gone.
     RBDbObject* GetRoadObj() const;
-    BandKind Kind() const { return m_kind; }
+    BandKind Kind() const { return static_cast<BandKind>(m_kind); }
     bool IsLeft() const { return m_left; }
     double InnerOffset() const { return m_inner; }
     double OuterOffset() const { return m_outer; }
 
 private:
-    GUID m_roadId;
-    GUID m_segmentId;
-    BandKind m_kind;
-    bool m_left;
+    detail::RoadPartOf m_of;
     double m_inner;
     double m_outer;
+    uint8_t m_kind;
+    bool m_left;
 };
 
 /// What both curb kinds share: the band they edge (may be none) and where they lie.
@@ -118,9 +150,12 @@ class CRBCurbObj : public RBDbObject {
 public:
     CRBCurbObj(const GUID& id, const GUID& roadId, const GUID& segmentId, bool left, double innerOffset,
                double outerOffset, const GUID& bandId);
-    GUID RoadId() const { return m_roadId; }
-    GUID SegmentId() const { return m_segmentId; }
-    GUID BandId() const { return m_bandId; }
+    /// A curb of `segment` edging `band` (or none): both must outlive it, as in one pool.
+    CRBCurbObj(const GUID& id, const CRBRoadSegmentObj& segment, bool left, double innerOffset, double outerOffset,
+               const CRBZonalSubassemblyObj* band);
+    GUID RoadId() const { return m_of.Road(); }
+    GUID SegmentId() const { return m_of.Segment(); }
+    GUID BandId() const;
     bool IsLeft() const { return m_left; }
     double InnerOffset() const { return m_inner; }
     double OuterOffset() const { return m_outer; }
@@ -128,12 +163,11 @@ public:
     CRBZonalSubassemblyObj* GetBandObj() const;
 
 private:
-    GUID m_roadId;
-    GUID m_segmentId;
-    bool m_left;
+    detail::RoadPartOf m_of;
+    const CRBZonalSubassemblyObj* m_band = nullptr;  // made with its segment: the band it edges
     double m_inner;
     double m_outer;
-    GUID m_bandId;
+    bool m_left;
 };
 
 /// A raised curb.
@@ -143,6 +177,9 @@ public:
     CRBVerCurbObj(const GUID& id, const GUID& roadId, const GUID& segmentId, bool left, double inner, double outer,
                   const GUID& bandId)
         : CRBCurbObj(id, roadId, segmentId, left, inner, outer, bandId) {}
+    CRBVerCurbObj(const GUID& id, const CRBRoadSegmentObj& segment, bool left, double inner, double outer,
+                  const CRBZonalSubassemblyObj* band)
+        : CRBCurbObj(id, segment, left, inner, outer, band) {}
     QString ClassName() const override { return QString::fromLatin1(staticMetaObject.className()); }
 };
 
@@ -153,6 +190,9 @@ public:
     CRBFlushCurbObj(const GUID& id, const GUID& roadId, const GUID& segmentId, bool left, double inner, double outer,
                     const GUID& bandId)
         : CRBCurbObj(id, roadId, segmentId, left, inner, outer, bandId) {}
+    CRBFlushCurbObj(const GUID& id, const CRBRoadSegmentObj& segment, bool left, double inner, double outer,
+                    const CRBZonalSubassemblyObj* band)
+        : CRBCurbObj(id, segment, left, inner, outer, band) {}
     QString ClassName() const override { return QString::fromLatin1(staticMetaObject.className()); }
 };
 
