@@ -436,7 +436,7 @@ private:
         out.record.bands.reserve(ObjectCount(roadSpec) - 1 - roadSpec.segments.size());
         // Ids the file does not give come from the place alone, whatever it gives around them.
         const GUID roadPlace = RoadGuid(roadSpec.alignment, roadSpec.name);
-        out.pool = std::make_shared<RBObjectPool>(PoolBytes(roadSpec), ObjectCount(roadSpec));
+        out.pool = std::make_shared<RBObjectPool>(PoolBytes(roadSpec), 1 + roadSpec.segments.size());  // bands own nothing
         out.objects.reserve(ObjectCount(roadSpec));
         CRBRoadObj* road = out.pool->Make<CRBRoadObj>(Given(roadSpec.guid, roadPlace), axis->GetGUID(), roadSpec.name);
         std::vector<vorm::OffsetRun> leftEdge, rightEdge;
@@ -494,15 +494,10 @@ private:
         const size_t first = out.objects.size();
         out.objects.resize(first + layout.size());
         auto bandAt = [&](size_t k) { return static_cast<const CRBZonalSubassemblyObj*>(out.objects[first + k].object); };
-        for (const bool curbs : {false, true}) {
-            double inner = 0.0;
+        for (const bool curbs : {false, true})
             for (size_t i = 0; i < layout.size(); ++i) {
-                const BandLayout& b = layout[i];
-                const double outer = inner + b.width;
-                if (IsCurb(b.kind) != curbs) {
-                    inner = outer;
-                    continue;
-                }
+                const BandKind kind = layout[i].kind;
+                if (IsCurb(kind) != curbs) continue;
                 RBDbObject* object = nullptr;
                 if (curbs) {
                     // A curb edges the nearest band inside it, or else the nearest outside it.
@@ -512,17 +507,15 @@ private:
                     if (!band)
                         for (size_t k = i + 1; k < layout.size(); ++k)
                             if (!IsCurb(layout[k].kind)) { band = bandAt(k); break; }
-                    if (b.kind == BandKind::VerCurb)
-                        object = out.pool->Make<CRBVerCurbObj>(ids[i], seg, left, sign * inner, sign * outer, band);
+                    if (kind == BandKind::VerCurb)
+                        object = out.pool->Make<CRBVerCurbObj>(ids[i], seg, left, i, band);
                     else
-                        object = out.pool->Make<CRBFlushCurbObj>(ids[i], seg, left, sign * inner, sign * outer, band);
+                        object = out.pool->Make<CRBFlushCurbObj>(ids[i], seg, left, i, band);
                 } else {
-                    object = out.pool->Make<CRBZonalSubassemblyObj>(ids[i], seg, b.kind, left, sign * inner, sign * outer);
+                    object = out.pool->Make<CRBZonalSubassemblyObj>(ids[i], seg, left, i);
                 }
                 out.objects[first + i] = {object, segIndex, static_cast<int>(i), left};
-                inner = outer;
             }
-        }
         double inner = 0.0;
         for (size_t i = 0; i < layout.size(); ++i) {
             const BandLayout& b = layout[i];

@@ -52,52 +52,55 @@ double CRBRoadSegmentObj::SideWidth(bool left) const {
 
 namespace detail {
 
-RoadPartOf::RoadPartOf(const CRBRoadSegmentObj& segment) : m_bits(reinterpret_cast<uintptr_t>(&segment)) {}
+BandPlace::BandPlace(const CRBRoadSegmentObj& segment, bool left, size_t index)
+    : m_bits(reinterpret_cast<uintptr_t>(&segment)), m_index(static_cast<uint32_t>(index)),
+      m_kind(static_cast<uint8_t>(segment.Side(left).at(index).kind)), m_left(left) {}
 
-RoadPartOf::RoadPartOf(const GUID& road, const GUID& segment, const GUID& band)
-    : m_bits(reinterpret_cast<uintptr_t>(new Ids{road, segment, band}) | 1u) {}
+BandPlace::BandPlace(const GUID& road, const GUID& segment, const GUID& band, BandKind kind, bool left, double inner,
+                     double outer)
+    : m_bits(reinterpret_cast<uintptr_t>(new Given{road, segment, band, inner, outer}) | 1u),
+      m_kind(static_cast<uint8_t>(kind)), m_left(left) {}
 
-RoadPartOf::~RoadPartOf() {
-    if (m_bits & 1u) delete reinterpret_cast<const Ids*>(m_bits & ~uintptr_t(1));
+BandPlace::~BandPlace() {
+    if (!WithSegment()) delete &Copy();
 }
 
-GUID RoadPartOf::Road() const {
-    if (m_bits & 1u) return reinterpret_cast<const Ids*>(m_bits & ~uintptr_t(1))->road;
-    return reinterpret_cast<const CRBRoadSegmentObj*>(m_bits)->RoadId();
-}
+GUID BandPlace::Road() const { return WithSegment() ? SegmentRecord().RoadId() : Copy().road; }
 
-GUID RoadPartOf::Segment() const {
-    if (m_bits & 1u) return reinterpret_cast<const Ids*>(m_bits & ~uintptr_t(1))->segment;
-    return reinterpret_cast<const CRBRoadSegmentObj*>(m_bits)->GetGUID();
-}
+GUID BandPlace::Segment() const { return WithSegment() ? SegmentRecord().GetGUID() : Copy().segment; }
 
-GUID RoadPartOf::Band() const {
-    return m_bits & 1u ? reinterpret_cast<const Ids*>(m_bits & ~uintptr_t(1))->band : vorm::GuidUtils::Null();
+GUID BandPlace::Band() const { return WithSegment() ? vorm::GuidUtils::Null() : Copy().band; }
+
+double BandPlace::Offset(bool outer) const {
+    if (!WithSegment()) return outer ? Copy().outer : Copy().inner;
+    // Summed from the centre outward as the loader sums them, so these are the offsets it drew.
+    const std::vector<BandLayout>& layout = SegmentRecord().Side(m_left);
+    double offset = 0.0;
+    for (uint32_t i = 0; i < m_index + (outer ? 1 : 0); ++i) offset = offset + layout[i].width;
+    return m_left ? -offset : offset;
 }
 
 }  // namespace detail
 
 CRBZonalSubassemblyObj::CRBZonalSubassemblyObj(const GUID& id, const GUID& roadId, const GUID& segmentId,
                                                BandKind kind, bool left, double innerOffset, double outerOffset)
-    : RBDbObject(id), m_of(roadId, segmentId, vorm::GuidUtils::Null()), m_inner(innerOffset), m_outer(outerOffset),
-      m_kind(static_cast<uint8_t>(kind)), m_left(left) {}
+    : RBDbObject(id), m_place(roadId, segmentId, vorm::GuidUtils::Null(), kind, left, innerOffset, outerOffset) {}
 
-CRBZonalSubassemblyObj::CRBZonalSubassemblyObj(const GUID& id, const CRBRoadSegmentObj& segment, BandKind kind,
-                                               bool left, double innerOffset, double outerOffset)
-    : RBDbObject(id), m_of(segment), m_inner(innerOffset), m_outer(outerOffset), m_kind(static_cast<uint8_t>(kind)),
-      m_left(left) {}
+CRBZonalSubassemblyObj::CRBZonalSubassemblyObj(const GUID& id, const CRBRoadSegmentObj& segment, bool left,
+                                               size_t index)
+    : RBDbObject(id), m_place(segment, left, index) {}
 
 RBDbObject* CRBZonalSubassemblyObj::GetRoadObj() const { return Lookup<CRBRoadObj>(RoadId()); }
 
 CRBCurbObj::CRBCurbObj(const GUID& id, const GUID& roadId, const GUID& segmentId, bool left, double innerOffset,
                        double outerOffset, const GUID& bandId)
-    : RBDbObject(id), m_of(roadId, segmentId, bandId), m_inner(innerOffset), m_outer(outerOffset), m_left(left) {}
+    : RBDbObject(id), m_place(roadId, segmentId, bandId, BandKind::VerCurb, left, innerOffset, outerOffset) {}
 
-CRBCurbObj::CRBCurbObj(const GUID& id, const CRBRoadSegmentObj& segment, bool left, double innerOffset,
-                       double outerOffset, const CRBZonalSubassemblyObj* band)
-    : RBDbObject(id), m_of(segment), m_band(band), m_inner(innerOffset), m_outer(outerOffset), m_left(left) {}
+CRBCurbObj::CRBCurbObj(const GUID& id, const CRBRoadSegmentObj& segment, bool left, size_t index,
+                       const CRBZonalSubassemblyObj* band)
+    : RBDbObject(id), m_place(segment, left, index), m_band(band) {}
 
-GUID CRBCurbObj::BandId() const { return m_band ? m_band->GetGUID() : m_of.Band(); }
+GUID CRBCurbObj::BandId() const { return m_band ? m_band->GetGUID() : m_place.Band(); }
 
 CRBZonalSubassemblyObj* CRBCurbObj::GetBandObj() const { return Lookup<CRBZonalSubassemblyObj>(BandId()); }
 

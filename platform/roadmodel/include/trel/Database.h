@@ -32,11 +32,19 @@ private:
     GUID m_id;
 };
 
+namespace detail {
+template <class T, class = void>
+struct MayOwnNothing : std::false_type {};
+template <class T>
+struct MayOwnNothing<T, std::void_t<decltype(std::declval<const T&>().OwnsNothing())>> : std::true_type {};
+}  // namespace detail
+
 /// Database objects made together and freed together (the records of one road): they lie in a
 /// few blocks instead of one allocation each, and stay where they were made until the pool goes.
 class RBObjectPool {
 public:
-    /// `bytes` and `objects`: room for the objects it is about to make, so that they share one block.
+    /// `bytes` and `objects`: room for the objects it is about to make, so that they share one block
+    /// (`objects` counts only those it will destroy, see Make).
     explicit RBObjectPool(size_t bytes = 0, size_t objects = 0);
     RBObjectPool(const RBObjectPool&) = delete;
     RBObjectPool& operator=(const RBObjectPool&) = delete;
@@ -47,10 +55,16 @@ public:
         static_assert(std::is_base_of_v<RBDbObject, T>, "a pool holds database objects");
         void* at = Allocate(sizeof(T), alignof(T));
         T* object = new (at) T(std::forward<Args>(args)...);
+        ++m_made;
+        // One that says it owns nothing (`bool OwnsNothing() const`) is not destroyed, only freed
+        // with its block: the pool keeps no list entry for the many small records of a model.
+        if constexpr (detail::MayOwnNothing<T>::value)
+            if (object->OwnsNothing()) return object;
         m_objects.push_back(object);
         return object;
     }
-    size_t Count() const { return m_objects.size(); }
+    /// The objects it made.
+    size_t Count() const { return m_made; }
 
 private:
     void* Allocate(size_t size, size_t align);
@@ -58,7 +72,8 @@ private:
     std::vector<std::unique_ptr<char[]>> m_blocks;
     size_t m_used = 0;  // in the last block
     size_t m_capacity = 0;
-    std::vector<RBDbObject*> m_objects;  // destroyed last first
+    std::vector<RBDbObject*> m_objects;  // those to destroy, last first
+    size_t m_made = 0;
 };
 
 /// The database: objects by GUID, and the objects of each class in insertion order.

@@ -90,28 +90,40 @@ private:
 
 namespace detail {
 
-/// Whose part a band or curb is: the segment record it was made with (a road's loader makes both
-/// in one pool, so the segment lives as long as the part), or, for one made alone, the GUIDs it
-/// was given, which it owns.
-class RoadPartOf {
+/// Where a band or curb lies. One a road's loader makes points at its segment record (one pool
+/// holds both, so the segment lives as long as the band) and reads its GUIDs, kind and offsets
+/// from there; one made alone owns a copy of what it was given.
+class BandPlace {
 public:
-    explicit RoadPartOf(const CRBRoadSegmentObj& segment);
-    RoadPartOf(const GUID& road, const GUID& segment, const GUID& band);
-    ~RoadPartOf();
-    RoadPartOf(const RoadPartOf&) = delete;
-    RoadPartOf& operator=(const RoadPartOf&) = delete;
+    BandPlace(const CRBRoadSegmentObj& segment, bool left, size_t index);
+    BandPlace(const GUID& road, const GUID& segment, const GUID& band, BandKind kind, bool left, double inner,
+              double outer);
+    ~BandPlace();
+    BandPlace(const BandPlace&) = delete;
+    BandPlace& operator=(const BandPlace&) = delete;
 
     GUID Road() const;
     GUID Segment() const;
     /// The band GUID given to one made alone; null for one made with its segment.
     GUID Band() const;
+    BandKind Kind() const { return static_cast<BandKind>(m_kind); }
+    bool IsLeft() const { return m_left; }
+    double Offset(bool outer) const;
+    /// Whether it points at its segment and so holds nothing to free.
+    bool WithSegment() const { return (m_bits & 1u) == 0; }
 
 private:
-    struct Ids {
+    struct Given {
         GUID road, segment, band;
+        double inner, outer;
     };
-    // The segment, or the owned GUIDs with the lowest bit set: both are aligned to 8 bytes.
-    uintptr_t m_bits;
+    const CRBRoadSegmentObj& SegmentRecord() const { return *reinterpret_cast<const CRBRoadSegmentObj*>(m_bits); }
+    const Given& Copy() const { return *reinterpret_cast<const Given*>(m_bits & ~uintptr_t(1)); }
+
+    uintptr_t m_bits;      // the segment, or the owned copy with the lowest bit set (both aligned to 8)
+    uint32_t m_index = 0;  // from the centre outward, with the segment
+    uint8_t m_kind;
+    bool m_left;
 };
 
 }  // namespace detail
@@ -122,27 +134,25 @@ class CRBZonalSubassemblyObj : public RBDbObject {
 public:
     CRBZonalSubassemblyObj(const GUID& id, const GUID& roadId, const GUID& segmentId, BandKind kind, bool left,
                            double innerOffset, double outerOffset);
-    /// A band of `segment`, which must outlive it (one pool holds both): it takes the road and
-    /// segment GUIDs from there instead of keeping copies.
-    CRBZonalSubassemblyObj(const GUID& id, const CRBRoadSegmentObj& segment, BandKind kind, bool left,
-                           double innerOffset, double outerOffset);
+    /// Band `index` from the centre outward of one side of `segment`, which must outlive it (one
+    /// pool holds both): its GUIDs, kind and offsets are read from the segment, which keeps its
+    /// layout from then on.
+    CRBZonalSubassemblyObj(const GUID& id, const CRBRoadSegmentObj& segment, bool left, size_t index);
     QString ClassName() const override { return QString::fromLatin1(staticMetaObject.className()); }
 
-    GUID RoadId() const { return m_of.Road(); }
-    GUID SegmentId() const { return m_of.Segment(); }
+    GUID RoadId() const { return m_place.Road(); }
+    GUID SegmentId() const { return m_place.Segment(); }
     /// The road this band belongs to, looked up in the database; null when it is gone.
     RBDbObject* GetRoadObj() const;
-    BandKind Kind() const { return static_cast<BandKind>(m_kind); }
-    bool IsLeft() const { return m_left; }
-    double InnerOffset() const { return m_inner; }
-    double OuterOffset() const { return m_outer; }
+    BandKind Kind() const { return m_place.Kind(); }
+    bool IsLeft() const { return m_place.IsLeft(); }
+    double InnerOffset() const { return m_place.Offset(false); }
+    double OuterOffset() const { return m_place.Offset(true); }
+    /// Whether it holds nothing to free (made with its segment), so a pool need not destroy it.
+    bool OwnsNothing() const { return m_place.WithSegment(); }
 
 private:
-    detail::RoadPartOf m_of;
-    double m_inner;
-    double m_outer;
-    uint8_t m_kind;
-    bool m_left;
+    detail::BandPlace m_place;
 };
 
 /// What both curb kinds share: the band they edge (may be none) and where they lie.
@@ -150,24 +160,24 @@ class CRBCurbObj : public RBDbObject {
 public:
     CRBCurbObj(const GUID& id, const GUID& roadId, const GUID& segmentId, bool left, double innerOffset,
                double outerOffset, const GUID& bandId);
-    /// A curb of `segment` edging `band` (or none): both must outlive it, as in one pool.
-    CRBCurbObj(const GUID& id, const CRBRoadSegmentObj& segment, bool left, double innerOffset, double outerOffset,
+    /// Curb `index` of one side of `segment`, edging `band` (or none): both must outlive it, as in
+    /// one pool, and the segment keeps its layout.
+    CRBCurbObj(const GUID& id, const CRBRoadSegmentObj& segment, bool left, size_t index,
                const CRBZonalSubassemblyObj* band);
-    GUID RoadId() const { return m_of.Road(); }
-    GUID SegmentId() const { return m_of.Segment(); }
+    GUID RoadId() const { return m_place.Road(); }
+    GUID SegmentId() const { return m_place.Segment(); }
     GUID BandId() const;
-    bool IsLeft() const { return m_left; }
-    double InnerOffset() const { return m_inner; }
-    double OuterOffset() const { return m_outer; }
+    bool IsLeft() const { return m_place.IsLeft(); }
+    double InnerOffset() const { return m_place.Offset(false); }
+    double OuterOffset() const { return m_place.Offset(true); }
     /// The band the curb edges, looked up in the database; null when it has none.
     CRBZonalSubassemblyObj* GetBandObj() const;
+    /// Whether it holds nothing to free (made with its segment), so a pool need not destroy it.
+    bool OwnsNothing() const { return m_place.WithSegment(); }
 
 private:
-    detail::RoadPartOf m_of;
+    detail::BandPlace m_place;
     const CRBZonalSubassemblyObj* m_band = nullptr;  // made with its segment: the band it edges
-    double m_inner;
-    double m_outer;
-    bool m_left;
 };
 
 /// A raised curb.
@@ -177,9 +187,9 @@ public:
     CRBVerCurbObj(const GUID& id, const GUID& roadId, const GUID& segmentId, bool left, double inner, double outer,
                   const GUID& bandId)
         : CRBCurbObj(id, roadId, segmentId, left, inner, outer, bandId) {}
-    CRBVerCurbObj(const GUID& id, const CRBRoadSegmentObj& segment, bool left, double inner, double outer,
+    CRBVerCurbObj(const GUID& id, const CRBRoadSegmentObj& segment, bool left, size_t index,
                   const CRBZonalSubassemblyObj* band)
-        : CRBCurbObj(id, segment, left, inner, outer, band) {}
+        : CRBCurbObj(id, segment, left, index, band) {}
     QString ClassName() const override { return QString::fromLatin1(staticMetaObject.className()); }
 };
 
@@ -190,9 +200,9 @@ public:
     CRBFlushCurbObj(const GUID& id, const GUID& roadId, const GUID& segmentId, bool left, double inner, double outer,
                     const GUID& bandId)
         : CRBCurbObj(id, roadId, segmentId, left, inner, outer, bandId) {}
-    CRBFlushCurbObj(const GUID& id, const CRBRoadSegmentObj& segment, bool left, double inner, double outer,
+    CRBFlushCurbObj(const GUID& id, const CRBRoadSegmentObj& segment, bool left, size_t index,
                     const CRBZonalSubassemblyObj* band)
-        : CRBCurbObj(id, segment, left, inner, outer, band) {}
+        : CRBCurbObj(id, segment, left, index, band) {}
     QString ClassName() const override { return QString::fromLatin1(staticMetaObject.className()); }
 };
 
