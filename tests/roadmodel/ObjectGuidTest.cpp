@@ -125,6 +125,7 @@ TEST_F(ObjectGuidTest, AGuidGivenTwiceOrTakenIsRefusedNamingThePlaces) {
     ASSERT_TRUE(Load(RoadModelFile::DefaultSamplePath(), error)) << error.toStdString();
     const auto before = Snapshot();
     const GUID mainAxis = AxisAdapterManager::GetInstance()->Item(0)->GetAxisGUID();
+    const GUID secondAxis = AxisAdapterManager::GetInstance()->Item(1)->GetAxisGUID();
 
     // The GUID the load makes for a road "B" on the ring road, to give "A" before B comes.
     ASSERT_TRUE(Load(Write("b.road.json", QByteArray(kHead) + R"({"name": "B", "alignment": "Ring Road", "segments": [{"from": 1000, "to": 1100, "left": [{"kind": "fast", "width": 3}]}]}]})"), error))
@@ -167,6 +168,13 @@ TEST_F(ObjectGuidTest, AGuidGivenTwiceOrTakenIsRefusedNamingThePlaces) {
              "\", \"from\": 1000, \"to\": 1100, \"left\": [{\"kind\": \"fast\", \"width\": 3}]}, "
              "{\"from\": 1100, \"to\": 999999, \"left\": [{\"kind\": \"fast\", \"width\": 3}]}]}]}",
          QStringLiteral(": roads[0].segments[0].guid: the GUID %1 is another object's").arg(Text(mainAxis))},
+        // The load makes a side's bands before the curbs that edge them; the first taken in the
+        // file's order is the one named.
+        {"an axis's GUID on a curb before a band with another's",
+         "{\"name\": \"A\", \"alignment\": \"Ring Road\", \"segments\": [{\"from\": 1000, \"to\": 1100, \"left\": ["
+         "{\"kind\": \"verCurb\", \"width\": 0.2, \"guid\": \"" + Text(mainAxis).toLatin1() + "\"}, "
+         "{\"kind\": \"fast\", \"width\": 3, \"guid\": \"" + Text(secondAxis).toLatin1() + "\"}]}]}]}",
+         QStringLiteral(": roads[0].segments[0].left[0].guid: the GUID %1 is another object's").arg(Text(mainAxis))},
         {"not a GUID", "{\"name\": \"A\", \"alignment\": \"Ring Road\", \"guid\": \"road-1\", " + seg + "}]}",
          QStringLiteral(": roads[0].guid: \"road-1\" is no GUID (expected one like {0F8FAD5B-D9CB-469F-A165-70867728950E})")},
         {"the null GUID",
