@@ -281,6 +281,45 @@ TEST_F(ModelDatabaseTest, ABandsGettersOutliveTheRemovalOfWhatItPointsAt) {
     }
 }
 
+// A band made with its segment gives the same wherever it lies and however far out it is: next
+// to the segment in a pool, far from it, or past the places a band can say it is in.
+TEST(DatabaseTest, BandsMadeWithTheirSegmentReadItWhereverTheyLie) {
+    const GUID road = vorm::GuidUtils::Create();
+    auto pool = std::make_shared<RBObjectPool>();
+    auto* seg = pool->Make<CRBRoadSegmentObj>(vorm::GuidUtils::Create(), road, 0.0, 10.0);
+    std::vector<BandLayout> layout(70000, BandLayout{BandKind::FastLane, 0.25});
+    layout[2] = {BandKind::SideWalk, 1.75};
+    layout.back() = {BandKind::GreenBand, 2.5};
+    seg->SetSide(true, layout);
+    const double last = -0.25 * 69998 - 1.75;  // the summed widths before the last band
+    CRBRoadSegmentObj farSegment(vorm::GuidUtils::Create(), road, 0.0, 10.0);  // on the stack, the band on the heap
+    farSegment.SetSide(false, layout);
+    struct Case {
+        const char* name;
+        const CRBZonalSubassemblyObj* band;
+        const CRBRoadSegmentObj* segment;
+        BandKind kind;
+        double inner, outer;
+    };
+    const auto far = std::make_shared<CRBZonalSubassemblyObj>(vorm::GuidUtils::Create(), farSegment, false, 2);
+    const Case cases[] = {
+        {"beside it in the pool", pool->Make<CRBZonalSubassemblyObj>(vorm::GuidUtils::Create(), *seg, true, 2), seg,
+         BandKind::SideWalk, -0.5, -2.25},
+        {"far out", pool->Make<CRBZonalSubassemblyObj>(vorm::GuidUtils::Create(), *seg, true, 69999), seg,
+         BandKind::GreenBand, last, last - 2.5},
+        {"far from it", far.get(), &farSegment, BandKind::SideWalk, 0.5, 2.25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.band->RoadId(), road);
+        EXPECT_EQ(c.band->SegmentId(), c.segment->GetGUID());
+        EXPECT_EQ(c.band->Kind(), c.kind);
+        EXPECT_EQ(c.band->IsLeft(), c.segment == seg);
+        EXPECT_DOUBLE_EQ(c.band->InnerOffset(), c.inner);
+        EXPECT_DOUBLE_EQ(c.band->OuterOffset(), c.outer);
+    }
+}
+
 // Bands and curbs made alone, in a pool or not, keep what they were given (and free it).
 TEST(DatabaseTest, BandsAndCurbsMadeAloneKeepWhatTheyWereGiven) {
     const GUID road = vorm::GuidUtils::Create(), segment = vorm::GuidUtils::Create(), band = vorm::GuidUtils::Create();

@@ -52,17 +52,37 @@ double CRBRoadSegmentObj::SideWidth(bool left) const {
 
 namespace detail {
 
-BandPlace::BandPlace(const CRBRoadSegmentObj& segment, bool left, size_t index)
-    : m_bits(reinterpret_cast<uintptr_t>(&segment)), m_index(static_cast<uint32_t>(index)),
-      m_kind(static_cast<uint8_t>(segment.Side(left).at(index).kind)), m_left(left) {}
+uint64_t BandPlace::Copied(const GUID& road, const GUID& segment, const GUID& band, BandKind kind, bool left,
+                           double inner, double outer) {
+    return reinterpret_cast<uintptr_t>(new Given{road, segment, band, inner, outer, kind, left}) | 1u;
+}
+
+BandPlace::BandPlace(const CRBRoadSegmentObj& segment, bool left, size_t index) {
+    const BandLayout& band = segment.Side(left).at(index);
+    const int64_t back = static_cast<int64_t>(reinterpret_cast<uintptr_t>(this) - reinterpret_cast<uintptr_t>(&segment));
+    if (back != static_cast<int32_t>(back) || index > 0xffffu) {
+        double inner = 0.0;
+        for (size_t i = 0; i < index; ++i) inner = inner + segment.Side(left)[i].width;
+        const double sign = left ? -1.0 : 1.0;
+        m_bits = Copied(segment.RoadId(), segment.GetGUID(), vorm::GuidUtils::Null(), band.kind, left, sign * inner,
+                        sign * (inner + band.width));
+        return;
+    }
+    m_bits = static_cast<uint64_t>(static_cast<uint32_t>(static_cast<int32_t>(back))) << 32 | uint64_t(index) << 16 |
+             uint64_t(static_cast<uint8_t>(band.kind)) << 8 | (left ? 2u : 0u);
+}
 
 BandPlace::BandPlace(const GUID& road, const GUID& segment, const GUID& band, BandKind kind, bool left, double inner,
                      double outer)
-    : m_bits(reinterpret_cast<uintptr_t>(new Given{road, segment, band, inner, outer}) | 1u),
-      m_kind(static_cast<uint8_t>(kind)), m_left(left) {}
+    : m_bits(Copied(road, segment, band, kind, left, inner, outer)) {}
 
 BandPlace::~BandPlace() {
     if (!WithSegment()) delete &Copy();
+}
+
+const CRBRoadSegmentObj& BandPlace::SegmentRecord() const {
+    const int64_t back = static_cast<int32_t>(static_cast<uint32_t>(m_bits >> 32));
+    return *reinterpret_cast<const CRBRoadSegmentObj*>(reinterpret_cast<uintptr_t>(this) - static_cast<uintptr_t>(back));
 }
 
 GUID BandPlace::Road() const { return WithSegment() ? SegmentRecord().RoadId() : Copy().road; }
@@ -71,13 +91,18 @@ GUID BandPlace::Segment() const { return WithSegment() ? SegmentRecord().GetGUID
 
 GUID BandPlace::Band() const { return WithSegment() ? vorm::GuidUtils::Null() : Copy().band; }
 
+BandKind BandPlace::Kind() const { return WithSegment() ? static_cast<BandKind>((m_bits >> 8) & 0xffu) : Copy().kind; }
+
+bool BandPlace::IsLeft() const { return WithSegment() ? (m_bits & 2u) != 0 : Copy().left; }
+
 double BandPlace::Offset(bool outer) const {
     if (!WithSegment()) return outer ? Copy().outer : Copy().inner;
     // Summed from the centre outward as the loader sums them, so these are the offsets it drew.
-    const std::vector<BandLayout>& layout = SegmentRecord().Side(m_left);
+    const bool left = IsLeft();
+    const std::vector<BandLayout>& layout = SegmentRecord().Side(left);
     double offset = 0.0;
-    for (uint32_t i = 0; i < m_index + (outer ? 1 : 0); ++i) offset = offset + layout[i].width;
-    return m_left ? -offset : offset;
+    for (size_t i = 0, n = Index() + (outer ? 1 : 0); i < n; ++i) offset = offset + layout[i].width;
+    return left ? -offset : offset;
 }
 
 }  // namespace detail

@@ -99,15 +99,15 @@ public:
     BandPlace(const GUID& road, const GUID& segment, const GUID& band, BandKind kind, bool left, double inner,
               double outer);
     ~BandPlace();
-    BandPlace(const BandPlace&) = delete;
+    BandPlace(const BandPlace&) = delete;  // where it lies is part of what it holds
     BandPlace& operator=(const BandPlace&) = delete;
 
     GUID Road() const;
     GUID Segment() const;
     /// The band GUID given to one made alone; null for one made with its segment.
     GUID Band() const;
-    BandKind Kind() const { return static_cast<BandKind>(m_kind); }
-    bool IsLeft() const { return m_left; }
+    BandKind Kind() const;
+    bool IsLeft() const;
     double Offset(bool outer) const;
     /// Whether it points at its segment and so holds nothing to free.
     bool WithSegment() const { return (m_bits & 1u) == 0; }
@@ -116,14 +116,20 @@ private:
     struct Given {
         GUID road, segment, band;
         double inner, outer;
+        BandKind kind;
+        bool left;
     };
-    const CRBRoadSegmentObj& SegmentRecord() const { return *reinterpret_cast<const CRBRoadSegmentObj*>(m_bits); }
-    const Given& Copy() const { return *reinterpret_cast<const Given*>(m_bits & ~uintptr_t(1)); }
+    static uint64_t Copied(const GUID& road, const GUID& segment, const GUID& band, BandKind kind, bool left,
+                           double inner, double outer);
+    const CRBRoadSegmentObj& SegmentRecord() const;
+    const Given& Copy() const { return *reinterpret_cast<const Given*>(m_bits & ~uint64_t(1)); }
+    size_t Index() const { return (m_bits >> 16) & 0xffffu; }
 
-    uintptr_t m_bits;      // the segment, or the owned copy with the lowest bit set (both aligned to 8)
-    uint32_t m_index = 0;  // from the centre outward, with the segment
-    uint8_t m_kind;
-    bool m_left;
+    // With its segment: from the top, how far the segment lies before this (32 bits, signed),
+    // the band's place from the centre outward (16), its kind (8) and side (bit 1); the lowest
+    // bit clear. Alone, or too far from its segment to say so: the owned copy (aligned to 8) with
+    // the lowest bit set.
+    uint64_t m_bits;
 };
 
 }  // namespace detail
