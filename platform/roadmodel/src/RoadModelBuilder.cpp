@@ -469,6 +469,7 @@ private:
             out.record.segments.push_back(seg);
         }
         out.objects.push_back({road});
+        std::vector<GUID>().swap(out.bandIds);
         std::vector<vorm::OffsetLine> edges(2);
         edges[0] = {std::move(leftEdge), false};
         edges[1] = {std::move(rightEdge), false};
@@ -489,7 +490,8 @@ private:
         const std::vector<GUID>& given = left ? segmentFromFile.leftGuids : segmentFromFile.rightGuids;
         const auto& layout = seg.Side(left);
         const double sign = left ? -1.0 : 1.0;
-        std::vector<GUID> ids(layout.size());
+        std::vector<GUID>& ids = out.bandIds;
+        ids.resize(layout.size());
         for (size_t i = 0; i < ids.size(); ++i)
             ids[i] = Given(i < given.size() ? given[i] : GUID{}, BandGuid(segPlace, left, i));
         const size_t first = out.objects.size();

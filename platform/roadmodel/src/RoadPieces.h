@@ -41,6 +41,7 @@ struct RoadPiece {
     std::shared_ptr<RBObjectPool> pool;  // the road's database objects, made together
     std::vector<PlacedObject> objects;  // in the order the database takes them
     std::vector<vorm::OwnerPtr<vorm::IElement>> elements;
+    std::vector<GUID> bandIds;  // one side's band GUIDs while the road is made, one buffer for all sides
 };
 
 // How far a file's stake may lie off its axis's ends and still be taken as the end.
