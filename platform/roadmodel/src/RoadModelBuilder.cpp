@@ -494,8 +494,9 @@ private:
         ids.resize(layout.size());
         for (size_t i = 0; i < ids.size(); ++i)
             ids[i] = Given(i < given.size() ? given[i] : GUID{}, BandGuid(segPlace, left, i));
-        const size_t first = out.objects.size();
+        const size_t first = out.objects.size(), firstBand = out.record.bands.size();
         out.objects.resize(first + layout.size());
+        out.record.bands.resize(firstBand + layout.size());
         auto bandAt = [&](size_t k) { return static_cast<const CRBZonalSubassemblyObj*>(out.objects[first + k].object); };
         for (const bool curbs : {false, true})
             for (size_t i = 0; i < layout.size(); ++i) {
@@ -518,12 +519,12 @@ private:
                     object = out.pool->Make<CRBZonalSubassemblyObj>(ids[i], seg, left, i);
                 }
                 out.objects[first + i] = {object, segIndex, static_cast<int>(i), left};
+                out.record.bands[firstBand + i] = object;
             }
         double inner = 0.0;
         for (size_t i = 0; i < layout.size(); ++i) {
             const BandLayout& b = layout[i];
             const double outer = inner + b.width;
-            out.record.bands.push_back(out.objects[first + i].object);
             const BandKindInfo info = InfoOf(b.kind);
             // A band's ring: its inner line forward, its outer line back.
             out.points += 2 * samples->Size();
