@@ -9,6 +9,8 @@
 
 #include "RoadFixture.h"
 #include "trel/AxisAdapter.h"
+#include "trel/Categories.h"
+#include "trel/Entities.h"
 #include "trel/RoadModelFile.h"
 #include "trel/RoadObjects.h"
 
@@ -190,4 +192,56 @@ TEST_F(ObjectGuidTest, AGuidGivenTwiceOrTakenIsRefusedNamingThePlaces) {
         EXPECT_EQ(error.toStdString(), (path + c.expected).toStdString());
         EXPECT_EQ(Snapshot(), before);
     }
+}
+
+// A grip names the band it sits on: the band of its side and place in the segment at its stake,
+// whichever segment of the road that is.
+TEST_F(ObjectGuidTest, AGripNamesTheBandAtItsSideAndPlaceInItsSegment) {
+    QString error;
+    const QByteArray roads =
+        R"({"name": "A", "alignment": "Ring Road", "segments": [)"
+        R"({"from": 1000, "to": 1100, "left": [{"kind": "fast", "width": 3}], "right": [{"kind": "fast", "width": 3.5}, {"kind": "verCurb", "width": 0.2}]},)"
+        R"({"from": 1100, "to": 1200, "left": [{"kind": "fast", "width": 3}, {"kind": "green", "width": 2}, {"kind": "sidewalk", "width": 1.5}], "right": [{"kind": "slow", "width": 3}]},)"
+        R"({"from": 1200, "to": 1300, "left": [{"kind": "fast", "width": 3.25}], "right": [{"kind": "fast", "width": 3}, {"kind": "flushCurb", "width": 0.25}, {"kind": "sidewalk", "width": 2}]}]}],)"
+        R"( "bandGrips": [{"road": "A", "stake": 1250, "side": "right", "band": 2}, {"road": "A", "stake": 1150, "side": "left", "band": 1},)"
+        R"( {"road": "A", "stake": 1050, "side": "right", "band": 1}]})";
+    ASSERT_TRUE(Load(Write("grips.road.json", kHead + roads), error)) << error.toStdString();
+    const CRBRoadObj* road = RoadNamed(QStringLiteral("A"));
+    ASSERT_NE(road, nullptr);
+    ASSERT_EQ(road->SegmentIds().size(), 3u);
+    struct Expected {
+        size_t segment;
+        bool left;
+        double outer;
+        bool curb;
+    };
+    const Expected expected[] = {{2, false, 5.25, false}, {1, true, -5.0, false}, {0, false, 3.7, true}};  // in file order
+    size_t grip = 0;
+    const vorm::IDocument* doc = m_docs.back().get();
+    for (const vorm::ElementId& id : doc->GetElementIds()) {
+        const vorm::IElement* e = doc->GetElement(id);
+        if (e->GetBasicInformation()->GetCategoryUid() != BANDGRIPPT_CATEGORY) continue;
+        ASSERT_LT(grip, std::size(expected));
+        SCOPED_TRACE(grip);
+        const Expected& x = expected[grip++];
+        const auto* generic = dynamic_cast<const vorm::IGenericElement*>(e);
+        ASSERT_NE(generic, nullptr);
+        const auto* entity = dynamic_cast<const TrelFeatureEntity*>(generic->GetExternalObject());
+        ASSERT_NE(entity, nullptr);
+        RBDbObject* object = Db()->FindObject(entity->DbObjectGUID());
+        if (x.curb) {
+            const auto* curb = dynamic_cast<const CRBCurbObj*>(object);
+            ASSERT_NE(curb, nullptr);
+            EXPECT_EQ(curb->SegmentId(), road->SegmentIds()[x.segment]);
+            EXPECT_EQ(curb->IsLeft(), x.left);
+            EXPECT_DOUBLE_EQ(curb->OuterOffset(), x.outer);
+        } else {
+            const auto* band = dynamic_cast<const CRBZonalSubassemblyObj*>(object);
+            ASSERT_NE(band, nullptr);
+            EXPECT_EQ(band->SegmentId(), road->SegmentIds()[x.segment]);
+            EXPECT_EQ(band->IsLeft(), x.left);
+            EXPECT_DOUBLE_EQ(band->OuterOffset(), x.outer);
+        }
+    }
+    EXPECT_EQ(grip, std::size(expected));
 }
