@@ -1,6 +1,13 @@
-// An axis's shape: its line and thousands of stake ticks and labels, kept in a few blocks instead
-// of one or two allocations a tick.
+// An axis's shape: its line and thousands of stake ticks and labels. The ticks and labels sit in
+// one block of equal slots with no heap parts of their own, the labels' texts pooled: an axis of
+// a large model costs a few dozen bytes a tick.
+#include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <mutex>
+#include <new>
+#include <optional>
+#include <unordered_set>
 #include <vector>
 
 #include "GraphicsSupport.h"
@@ -8,82 +15,190 @@
 namespace vorm {
 namespace {
 
+using detail::CurveImpl;
 using detail::GraphicsCurve3d;
-using detail::GraphicsText;
-using detail::InlineGraphicsCurve3d;
-using detail::Line3d;
+using detail::SegmentDistance;
 using detail::ShapeFlags;
 
-using TickNode = InlineGraphicsCurve3d<Line3d>;
+// Stake texts repeat from axis to axis ("0+100" on every one of them): each is kept once, for the
+// life of the process, and never changed, so any thread may read it.
+const std::wstring* PooledText(std::wstring text) {
+    static std::mutex mutex;
+    static std::unordered_set<std::wstring> pool;  // nodes stay put as the set grows
+    std::lock_guard<std::mutex> lock(mutex);
+    return &*pool.insert(std::move(text)).first;
+}
+
+// A tick is a curve node and its line at once. The two interfaces answer for themselves through
+// their own parts; the rest, alike for both, the tick answers once.
+class TickNodePart : public IGraphicsCurve3d {
+public:
+    const char* ObjectKind() const override { return ClassType(); }
+    void* QueryObject(const char* kind) const override { return QueryKinds<IGraphicsCurve3d>(this, kind); }
+};
+
+class TickNode final : public TickNodePart, public CurveImpl<ILine3d> {
+public:
+    // Plan points only: a tick with height is a node of the common kind.
+    TickNode(const Vector3d& a, const Vector3d& b) : m_ax(a.X()), m_ay(a.Y()), m_bx(b.X()), m_by(b.Y()) {}
+    const ICurve3d* GetGeometry() const override { return static_cast<const ILine3d*>(this); }
+    Vector3d GetStartPoint() const override { return Vector3d(m_ax, m_ay, 0.0); }
+    Vector3d GetEndPoint() const override { return Vector3d(m_bx, m_by, 0.0); }
+    std::vector<Vector3d> Tessellate(double) const override { return {GetStartPoint(), GetEndPoint()}; }
+    double DistanceInPlan(const Vector3d& p, Vector3d* nearest) const override {
+        return SegmentDistance(p, GetStartPoint(), GetEndPoint(), nearest);
+    }
+    double DistanceInPlan(const Vector3d& p) const override { return DistanceInPlan(p, nullptr); }
+    Box2d GetBounds() const override {
+        Box2d b;
+        b.Add(m_ax, m_ay);
+        b.Add(m_bx, m_by);
+        return b;
+    }
+    // The node and its line are one: moving either moves both. Heights are not kept.
+    void Translate(const Vector3d& v) override {
+        m_ax += v.X();
+        m_ay += v.Y();
+        m_bx += v.X();
+        m_by += v.Y();
+    }
+    OwnerPtr<ICurve3d> Clone() const override { return ILine3d::Create(GetStartPoint(), GetEndPoint()); }
+    OwnerPtr<IGraphicsNode> CloneNode() const override { return IGraphicsCurve3d::CreateLine(GetStartPoint(), GetEndPoint()); }
+
+private:
+    double m_ax, m_ay, m_bx, m_by;
+};
+
+class LabelNode final : public IGraphicsText {
+public:
+    LabelNode(const Vector3d& at, const std::wstring* text, double angle) : m_at(at), m_text(text), m_angle(angle) {}
+    const char* ObjectKind() const override { return ClassType(); }
+    void* QueryObject(const char* kind) const override { return QueryKinds<IGraphicsText>(this, kind); }
+    const Vector3d& GetPosition() const override { return m_at; }
+    const std::wstring& GetText() const override { return *m_text; }
+    double GetAngle() const override { return m_angle; }
+    Box2d GetBounds() const override { Box2d b; b.Add(m_at); return b; }
+    // Labels are never pick targets.
+    double DistanceInPlan(const Vector3d&) const override { return 1e300; }
+    void Translate(const Vector3d& v) override { m_at += v; }
+    OwnerPtr<IGraphicsNode> CloneNode() const override { return IGraphicsText::Create(m_at, *m_text, m_angle); }
+
+private:
+    Vector3d m_at;
+    const std::wstring* m_text;
+    double m_angle;
+};
+
+// One child after the line: a tick or a label, in place.
+union Slot {
+    TickNode tick;
+    LabelNode label;
+    Slot() {}
+    ~Slot() {}
+};
 
 class AxisShape final : public ShapeFlags {
 public:
-    AxisShape(OwnerPtr<ICurve3d> line, std::vector<AxisTick> ticks) {
-        size_t labels = 0;
-        for (const AxisTick& t : ticks) labels += t.labelled ? 1 : 0;
-        // Reserved up front: the order below points into these blocks.
-        m_ticks.reserve(ticks.size());
-        m_labels.reserve(labels);
-        m_order.reserve((line ? 1 : 0) + ticks.size() + labels);
-        if (line) {
-            m_line = std::make_unique<GraphicsCurve3d>(std::move(line));
-            m_order.push_back(m_line.get());
-        }
+    AxisShape(OwnerPtr<ICurve3d> line, std::vector<AxisTick>& ticks) {
+        if (line) m_line.emplace(std::move(line));
+        size_t count = 0;
+        for (const AxisTick& t : ticks) count += t.labelled ? 2 : 1;
+        m_slots.reset(new Slot[count]);
+        m_labelled.reset(new uint64_t[(count + 63) / 64]());
         for (AxisTick& t : ticks) {
-            m_ticks.emplace_back(Line3d(t.start, t.end));
-            m_order.push_back(&m_ticks.back());
+            new (&m_slots[m_count].tick) TickNode(t.start, t.end);
+            ++m_count;
             if (!t.labelled) continue;
-            m_labels.emplace_back(t.labelAt, std::move(t.label), t.labelAngle);
-            m_order.push_back(&m_labels.back());
+            m_labelled[m_count / 64] |= uint64_t{1} << (m_count % 64);
+            new (&m_slots[m_count].label) LabelNode(t.labelAt, PooledText(std::move(t.label)), t.labelAngle);
+            ++m_count;
         }
     }
+    ~AxisShape() override {
+        for (size_t i = 0; i < m_count; ++i) Slotted(i)->~IGraphicsNode();
+    }
+    AxisShape(const AxisShape&) = delete;
+    AxisShape& operator=(const AxisShape&) = delete;
+
     const char* ObjectKind() const override { return ClassType(); }
     void* QueryObject(const char* kind) const override { return QueryKinds<IGraphicsElementShape>(this, kind); }
     int GetRenderLayer() const override { return 0; }
     void AddChild(OwnerPtr<IGraphicsNode> child) override {
-        if (!child) return;
-        m_order.push_back(child.get());
-        m_more.push_back(std::move(child));
+        if (child) m_more.push_back(std::move(child));
     }
-    int GetChildCount() const override { return static_cast<int>(m_order.size()); }
-    const IGraphicsNode* GetChild(int i) const override { return i >= 0 && i < GetChildCount() ? m_order[static_cast<size_t>(i)] : nullptr; }
+    int GetChildCount() const override { return static_cast<int>(Fixed() + m_more.size()); }
+    // Child order: the line, then the ticks, each followed by its label.
+    const IGraphicsNode* GetChild(int i) const override {
+        if (i < 0) return nullptr;
+        size_t k = static_cast<size_t>(i);
+        if (m_line) {
+            if (k == 0) return &*m_line;
+            --k;
+        }
+        if (k < m_count) return Slotted(k);
+        k -= m_count;
+        return k < m_more.size() ? m_more[k].get() : nullptr;
+    }
     Box2d GetBounds() const override {
         Box2d b;
-        for (const IGraphicsNode* c : m_order) b.Add(c->GetBounds());
+        ForEachChild([&](const IGraphicsNode& c) { b.Add(c.GetBounds()); });
         return b;
     }
     double DistanceInPlan(const Vector3d& p) const override {
         double best = 1e300;
-        for (const IGraphicsNode* c : m_order) best = std::min(best, c->DistanceInPlan(p));
+        ForEachChild([&](const IGraphicsNode& c) { best = std::min(best, c.DistanceInPlan(p)); });
         return best;
     }
     void Translate(const Vector3d& v) override {
         if (m_line) m_line->Translate(v);
-        for (TickNode& t : m_ticks) t.Translate(v);
-        for (GraphicsText& t : m_labels) t.Translate(v);
+        for (size_t i = 0; i < m_count; ++i) Slotted(i)->Translate(v);
         for (auto& c : m_more) c->Translate(v);
     }
     // A copy is a shape of the common kind.
     OwnerPtr<IGraphicsElementShape> Clone() const override {
         auto s = IGraphicsElementShape::Create(0);
         CopyFlagsTo(*s);
-        for (const IGraphicsNode* c : m_order) s->AddChild(c->CloneNode());
+        ForEachChild([&](const IGraphicsNode& c) { s->AddChild(c.CloneNode()); });
         return s;
     }
     OwnerPtr<IGraphicsNode> CloneNode() const override { return OwnerPtr<IGraphicsNode>(Clone().release()); }
 
 private:
-    std::unique_ptr<GraphicsCurve3d> m_line;
-    std::vector<TickNode> m_ticks;
-    std::vector<GraphicsText> m_labels;
+    size_t Fixed() const { return (m_line ? 1 : 0) + m_count; }
+    bool IsLabel(size_t i) const { return (m_labelled[i / 64] >> (i % 64)) & 1; }
+    IGraphicsNode* Slotted(size_t i) const {
+        Slot& s = m_slots[i];
+        return IsLabel(i) ? static_cast<IGraphicsNode*>(&s.label) : static_cast<IGraphicsNode*>(&s.tick);
+    }
+    template <class F>
+    void ForEachChild(F f) const {
+        if (m_line) f(*m_line);
+        for (size_t i = 0; i < m_count; ++i) f(*Slotted(i));
+        for (const auto& c : m_more) f(*c);
+    }
+
+    std::optional<GraphicsCurve3d> m_line;
+    std::unique_ptr<Slot[]> m_slots;        // ticks and labels in child order
+    std::unique_ptr<uint64_t[]> m_labelled;  // a bit a slot: set for a label
+    size_t m_count = 0;
     std::vector<OwnerPtr<IGraphicsNode>> m_more;  // children added later
-    std::vector<const IGraphicsNode*> m_order;    // every child, in child order
 };
+
+bool InPlan(const AxisTick& t) { return t.start.Z() == 0.0 && t.end.Z() == 0.0; }
 
 }  // namespace
 
 OwnerPtr<IGraphicsElementShape> IGraphicsElementShape::CreateAxis(OwnerPtr<ICurve3d> line, std::vector<AxisTick> ticks) {
-    return OwnerPtr<IGraphicsElementShape>(new AxisShape(std::move(line), std::move(ticks)));
+    if (std::all_of(ticks.begin(), ticks.end(), InPlan))
+        return OwnerPtr<IGraphicsElementShape>(new AxisShape(std::move(line), ticks));
+    // Ticks with heights: the nodes one by one.
+    auto shape = IGraphicsElementShape::Create(0);
+    if (line) shape->AddChild(IGraphicsCurve3d::Create(std::move(line)));
+    for (AxisTick& t : ticks) {
+        shape->AddChild(IGraphicsCurve3d::CreateLine(t.start, t.end));
+        if (t.labelled) shape->AddChild(IGraphicsText::Create(t.labelAt, std::move(t.label), t.labelAngle));
+    }
+    return shape;
 }
 
 }  // namespace vorm
