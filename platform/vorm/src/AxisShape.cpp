@@ -1,6 +1,6 @@
-// An axis's shape: its line and thousands of stake ticks and labels. The ticks and labels sit in
-// one block of equal slots with no heap parts of their own, the labels' texts pooled: an axis of
-// a large model costs a few dozen bytes a tick.
+// An axis's shape: its line and thousands of stake ticks and labels. The ticks and labels are kept
+// as float records, the labels' texts pooled; their nodes are made in one block of equal slots
+// the first time one is asked for, with no heap parts of their own.
 #include <algorithm>
 #include <cstdint>
 #include <memory>
@@ -97,25 +97,51 @@ union Slot {
     ~Slot() {}
 };
 
+// What a tick and a label are until their nodes are asked for: plan points as floats about the
+// shape's origin.
+struct TickRecord {
+    float ax, ay, bx, by;
+};
+struct LabelRecord {
+    float x, y;
+    const std::wstring* text;
+    double angle;
+};
+
 class AxisShape final : public ShapeFlags {
 public:
     AxisShape(OwnerPtr<ICurve3d> line, std::vector<AxisTick>& ticks) {
         if (line) m_line.emplace(std::move(line));
-        size_t count = 0;
-        for (const AxisTick& t : ticks) count += t.labelled ? 2 : 1;
-        m_slots.reset(new Slot[count]);
-        m_labelled.reset(new uint64_t[(count + 63) / 64]());
+        Box2d b;
+        size_t labels = 0;
+        for (const AxisTick& t : ticks) {
+            b.Add(t.start);
+            b.Add(t.end);
+            if (t.labelled) b.Add(t.labelAt);
+            labels += t.labelled ? 1 : 0;
+        }
+        if (!b.IsEmpty()) {
+            m_ox = 0.5 * (b.minX + b.maxX);
+            m_oy = 0.5 * (b.minY + b.maxY);
+        }
+        m_count = ticks.size() + labels;
+        m_labelCount = labels;
+        m_ticks.reset(new TickRecord[ticks.size()]);
+        m_labels.reset(new LabelRecord[labels]);
+        m_labelled.reset(new uint64_t[(m_count + 63) / 64]());
+        size_t slot = 0, tick = 0, label = 0;
         for (AxisTick& t : ticks) {
-            new (&m_slots[m_count].tick) TickNode(t.start, t.end);
-            ++m_count;
+            m_ticks[tick++] = {X(t.start), Y(t.start), X(t.end), Y(t.end)};
+            ++slot;
             if (!t.labelled) continue;
-            m_labelled[m_count / 64] |= uint64_t{1} << (m_count % 64);
-            new (&m_slots[m_count].label) LabelNode(t.labelAt, PooledText(std::move(t.label)), t.labelAngle);
-            ++m_count;
+            m_labelled[slot / 64] |= uint64_t{1} << (slot % 64);
+            m_labels[label++] = {X(t.labelAt), Y(t.labelAt), PooledText(std::move(t.label)), t.labelAngle};
+            ++slot;
         }
     }
     ~AxisShape() override {
-        for (size_t i = 0; i < m_count; ++i) Slotted(i)->~IGraphicsNode();
+        if (m_slots)
+            for (size_t i = 0; i < m_count; ++i) Slotted(i)->~IGraphicsNode();
     }
     AxisShape(const AxisShape&) = delete;
     AxisShape& operator=(const AxisShape&) = delete;
@@ -126,7 +152,7 @@ public:
     void AddChild(OwnerPtr<IGraphicsNode> child) override {
         if (child) m_more.push_back(std::move(child));
     }
-    int GetChildCount() const override { return static_cast<int>(Fixed() + m_more.size()); }
+    int GetChildCount() const override { return static_cast<int>((m_line ? 1 : 0) + m_count + m_more.size()); }
     // Child order: the line, then the ticks, each followed by its label.
     const IGraphicsNode* GetChild(int i) const override {
         if (i < 0) return nullptr;
@@ -135,63 +161,112 @@ public:
             if (k == 0) return &*m_line;
             --k;
         }
-        if (k < m_count) return Slotted(k);
+        if (k < m_count) {
+            MakeNodes();
+            return Slotted(k);
+        }
         k -= m_count;
         return k < m_more.size() ? m_more[k].get() : nullptr;
     }
+    // Bounds and distances come from the records while no node is made: the document's index
+    // and the coarse picture ask them of every axis.
     Box2d GetBounds() const override {
         Box2d b;
-        ForEachChild([&](const IGraphicsNode& c) { b.Add(c.GetBounds()); });
+        if (m_line) b.Add(m_line->GetBounds());
+        if (m_slots) {
+            for (size_t i = 0; i < m_count; ++i) b.Add(Slotted(i)->GetBounds());
+        } else {
+            for (size_t i = 0; i < TickCount(); ++i) {
+                b.Add(TickStart(i));
+                b.Add(TickEnd(i));
+            }
+            for (size_t i = 0; i < LabelCount(); ++i) b.Add(LabelAt(i));
+        }
+        for (const auto& c : m_more) b.Add(c->GetBounds());
         return b;
     }
     double DistanceInPlan(const Vector3d& p) const override {
-        double best = 1e300;
-        ForEachChild([&](const IGraphicsNode& c) { best = std::min(best, c.DistanceInPlan(p)); });
+        double best = m_line ? m_line->DistanceInPlan(p) : 1e300;
+        if (m_slots) {
+            for (size_t i = 0; i < m_count; ++i) best = std::min(best, Slotted(i)->DistanceInPlan(p));
+        } else {
+            // Labels are never pick targets.
+            for (size_t i = 0; i < TickCount(); ++i) best = std::min(best, SegmentDistance(p, TickStart(i), TickEnd(i), nullptr));
+        }
+        for (const auto& c : m_more) best = std::min(best, c->DistanceInPlan(p));
         return best;
     }
+    // Not while another thread reads the shape, as for every shape.
     void Translate(const Vector3d& v) override {
         if (m_line) m_line->Translate(v);
-        for (size_t i = 0; i < m_count; ++i) Slotted(i)->Translate(v);
+        m_ox += v.X();
+        m_oy += v.Y();
+        if (m_slots)
+            for (size_t i = 0; i < m_count; ++i) Slotted(i)->Translate(v);
         for (auto& c : m_more) c->Translate(v);
     }
     // A copy is a shape of the common kind.
     OwnerPtr<IGraphicsElementShape> Clone() const override {
         auto s = IGraphicsElementShape::Create(0);
         CopyFlagsTo(*s);
-        ForEachChild([&](const IGraphicsNode& c) { s->AddChild(c.CloneNode()); });
+        for (int i = 0; i < GetChildCount(); ++i) s->AddChild(GetChild(i)->CloneNode());
         return s;
     }
     OwnerPtr<IGraphicsNode> CloneNode() const override { return OwnerPtr<IGraphicsNode>(Clone().release()); }
 
 private:
-    size_t Fixed() const { return (m_line ? 1 : 0) + m_count; }
+    float X(const Vector3d& p) const { return static_cast<float>(p.X() - m_ox); }
+    float Y(const Vector3d& p) const { return static_cast<float>(p.Y() - m_oy); }
+    size_t TickCount() const { return m_count - LabelCount(); }
+    size_t LabelCount() const { return m_labelCount; }
+    Vector3d TickStart(size_t i) const { return Vector3d(m_ox + m_ticks[i].ax, m_oy + m_ticks[i].ay, 0.0); }
+    Vector3d TickEnd(size_t i) const { return Vector3d(m_ox + m_ticks[i].bx, m_oy + m_ticks[i].by, 0.0); }
+    Vector3d LabelAt(size_t i) const { return Vector3d(m_ox + m_labels[i].x, m_oy + m_labels[i].y, 0.0); }
     bool IsLabel(size_t i) const { return (m_labelled[i / 64] >> (i % 64)) & 1; }
     IGraphicsNode* Slotted(size_t i) const {
         Slot& s = m_slots[i];
         return IsLabel(i) ? static_cast<IGraphicsNode*>(&s.label) : static_cast<IGraphicsNode*>(&s.tick);
     }
-    template <class F>
-    void ForEachChild(F f) const {
-        if (m_line) f(*m_line);
-        for (size_t i = 0; i < m_count; ++i) f(*Slotted(i));
-        for (const auto& c : m_more) f(*c);
+    // The nodes of an axis are made the first time any of them is asked for (most axes of a
+    // large model are never seen close enough), once, whichever thread asks first.
+    void MakeNodes() const {
+        std::call_once(m_made, [this] {
+            std::unique_ptr<Slot[]> slots(new Slot[m_count]);
+            size_t tick = 0, label = 0;
+            for (size_t i = 0; i < m_count; ++i) {
+                if (IsLabel(i)) {
+                    const LabelRecord& l = m_labels[label];
+                    new (&slots[i].label) LabelNode(LabelAt(label), l.text, l.angle);
+                    ++label;
+                } else {
+                    new (&slots[i].tick) TickNode(TickStart(tick), TickEnd(tick));
+                    ++tick;
+                }
+            }
+            m_slots = std::move(slots);
+        });
     }
 
     std::optional<GraphicsCurve3d> m_line;
-    std::unique_ptr<Slot[]> m_slots;        // ticks and labels in child order
-    std::unique_ptr<uint64_t[]> m_labelled;  // a bit a slot: set for a label
-    size_t m_count = 0;
+    double m_ox = 0, m_oy = 0;  // of the records
+    std::unique_ptr<TickRecord[]> m_ticks;
+    std::unique_ptr<LabelRecord[]> m_labels;
+    std::unique_ptr<uint64_t[]> m_labelled;  // a bit a child after the line: set for a label
+    size_t m_count = 0;                      // ticks and labels
+    size_t m_labelCount = 0;
+    mutable std::once_flag m_made;
+    mutable std::unique_ptr<Slot[]> m_slots;  // their nodes, in child order, once made
     std::vector<OwnerPtr<IGraphicsNode>> m_more;  // children added later
 };
 
-bool InPlan(const AxisTick& t) { return t.start.Z() == 0.0 && t.end.Z() == 0.0; }
+bool InPlan(const AxisTick& t) { return t.start.Z() == 0.0 && t.end.Z() == 0.0 && (!t.labelled || t.labelAt.Z() == 0.0); }
 
 }  // namespace
 
 OwnerPtr<IGraphicsElementShape> IGraphicsElementShape::CreateAxis(OwnerPtr<ICurve3d> line, std::vector<AxisTick> ticks) {
     if (std::all_of(ticks.begin(), ticks.end(), InPlan))
         return OwnerPtr<IGraphicsElementShape>(new AxisShape(std::move(line), ticks));
-    // Ticks with heights: the nodes one by one.
+    // Ticks or labels with heights: the nodes one by one.
     auto shape = IGraphicsElementShape::Create(0);
     if (line) shape->AddChild(IGraphicsCurve3d::Create(std::move(line)));
     for (AxisTick& t : ticks) {
