@@ -261,12 +261,23 @@ private:
 
 bool InPlan(const AxisTick& t) { return t.start.Z() == 0.0 && t.end.Z() == 0.0 && (!t.labelled || t.labelAt.Z() == 0.0); }
 
+// Ticks and labels that floats keep to the millimetre.
+bool Compact(const std::vector<AxisTick>& ticks) {
+    if (!std::all_of(ticks.begin(), ticks.end(), InPlan)) return false;
+    Box2d b;
+    for (const AxisTick& t : ticks) {
+        b.Add(t.start);
+        b.Add(t.end);
+        if (t.labelled) b.Add(t.labelAt);
+    }
+    return detail::FloatsKeepMillimetres(b);
+}
+
 }  // namespace
 
 OwnerPtr<IGraphicsElementShape> IGraphicsElementShape::CreateAxis(OwnerPtr<ICurve3d> line, std::vector<AxisTick> ticks) {
-    if (std::all_of(ticks.begin(), ticks.end(), InPlan))
-        return OwnerPtr<IGraphicsElementShape>(new AxisShape(std::move(line), ticks));
-    // Ticks or labels with heights: the nodes one by one.
+    if (Compact(ticks)) return OwnerPtr<IGraphicsElementShape>(new AxisShape(std::move(line), ticks));
+    // Ticks or labels with heights, or spread too far for floats: the nodes one by one.
     auto shape = IGraphicsElementShape::Create(0);
     if (line) shape->AddChild(IGraphicsCurve3d::Create(std::move(line)));
     for (AxisTick& t : ticks) {

@@ -87,7 +87,9 @@ private:
 
 OwnerPtr<IPolyline3d> IPolyline3d::CreatePlan(std::vector<Vector3d> points) {
     const bool level = std::all_of(points.begin(), points.end(), [&](const Vector3d& p) { return p.Z() == points.front().Z(); });
-    if (!level) return Create(std::move(points));
+    Box2d b;
+    for (const Vector3d& p : points) b.Add(p);
+    if (!level || !detail::FloatsKeepMillimetres(b)) return Create(std::move(points));
     return OwnerPtr<IPolyline3d>(new PlanPolyline3d(points));
 }
 
