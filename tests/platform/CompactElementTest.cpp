@@ -392,7 +392,7 @@ void ExpectNear(const Vector3d& a, const Vector3d& b, double tol, const std::str
 }
 
 // Far from the origin the ticks and labels are kept to the millimetre, in child order, texts and
-// angles exact; the shape answers alike before its nodes are made and after, and as they do.
+// angles exact; the shape answers, moves and copies alike before its nodes are made and after.
 TEST(AxisShape, FarFromTheOriginKeepsTicksAndLabelsToTheMillimetreInChildOrder) {
     const std::vector<vorm::AxisTick> ticks = FarTicks(512345.678, 4301234.567, 60);
     auto axis = vorm::IGraphicsElementShape::CreateAxis(nullptr, ticks);
@@ -429,6 +429,7 @@ TEST(AxisShape, FarFromTheOriginKeepsTicksAndLabelsToTheMillimetreInChildOrder) 
     auto early = vorm::IGraphicsElementShape::CreateAxis(nullptr, ticks);
     early->Translate({-12.5, 7.25, 0});
     axis->Translate({-12.5, 7.25, 0});
+    EXPECT_EQ(DescribeShape(early->Clone().get()), DescribeShape(axis->Clone().get()));
     for (int i = 0; i < axis->GetChildCount(); ++i) EXPECT_EQ(DescribeNode(*early->GetChild(i)), DescribeNode(*axis->GetChild(i))) << i;
     EXPECT_EQ(BoxText(early->GetBounds()), BoxText(axis->GetBounds()));
 }

@@ -205,11 +205,24 @@ public:
             for (size_t i = 0; i < m_count; ++i) Slotted(i)->Translate(v);
         for (auto& c : m_more) c->Translate(v);
     }
-    // A copy is a shape of the common kind.
+    // A copy is a shape of the common kind; the nodes of this one are not made for it.
     OwnerPtr<IGraphicsElementShape> Clone() const override {
         auto s = IGraphicsElementShape::Create(0);
         CopyFlagsTo(*s);
-        for (int i = 0; i < GetChildCount(); ++i) s->AddChild(GetChild(i)->CloneNode());
+        if (m_line) s->AddChild(m_line->CloneNode());
+        size_t tick = 0, label = 0;
+        for (size_t i = 0; i < m_count; ++i) {
+            if (m_slots) {
+                s->AddChild(Slotted(i)->CloneNode());
+            } else if (IsLabel(i)) {
+                s->AddChild(IGraphicsText::Create(LabelAt(label), *m_labels[label].text, m_labels[label].angle));
+                ++label;
+            } else {
+                s->AddChild(IGraphicsCurve3d::CreateLine(TickStart(tick), TickEnd(tick)));
+                ++tick;
+            }
+        }
+        for (const auto& c : m_more) s->AddChild(c->CloneNode());
         return s;
     }
     OwnerPtr<IGraphicsNode> CloneNode() const override { return OwnerPtr<IGraphicsNode>(Clone().release()); }
