@@ -9,7 +9,7 @@
 
 namespace vorm::detail {
 
-class BandRingFace : public IGraphicsPolygon {
+class PartRingFace : public IGraphicsPolygon {
 public:
     const char* ObjectKind() const final { return IGraphicsPolygon::ClassType(); }
     void* QueryObject(const char* kind) const final {
@@ -31,7 +31,7 @@ protected:
 /// ForEach(f, d), and their count), in one block with its external object. Copies of the ring
 /// are polygons of the common kind.
 template <class Ring>
-class CompactRing final : public CompactPart, public BandRingFace {
+class CompactRing final : public CompactPart, public PartRingFace {
 public:
     template <class... A>
     explicit CompactRing(const UniIdentity& category, A&&... ring) : CompactPart(category), m_ring(std::forward<A>(ring)...) {
@@ -67,7 +67,7 @@ protected:
         r.dy += v.Y();
         TakeBounds();
     }
-    const IGraphicsNode* Node() const override { return static_cast<const BandRingFace*>(this); }
+    const IGraphicsNode* Node() const override { return static_cast<const PartRingFace*>(this); }
     Box2d NodeBounds() const override { return RingBounds(); }
     double NodeDistance(const Vector3d& p) const override { return RingDistance(p); }
     void NodeTranslate(const Vector3d& v) override { RingTranslate(v); }

@@ -9,18 +9,18 @@ namespace vorm::detail {
 
 namespace {
 
-// The bands that have rare parts (a name asked for, a shape set, children added), by address:
+// The elements that have rare parts (a name asked for, a shape set, children added), by address:
 // a few among a million, so a pointer in each would cost more than a table of them.
 struct RareTable {
     std::shared_mutex mutex;
     std::unordered_map<const void*, std::unique_ptr<RareParts>> parts;
 };
 RareTable& Rares() {
-    static RareTable* table = new RareTable;  // bands may outlive the statics
+    static RareTable* table = new RareTable;  // parts may outlive the statics
     return *table;
 }
 
-// The documents bands are in, by a place two bytes name; a document keeps its place for the
+// The documents the parts are in, by a place two bytes name; a document keeps its place for the
 // process (a few, or a few thousand in tests). Place 0 is none.
 constexpr size_t kDocPlaces = size_t(1) << 16;
 std::atomic<IDocument*> g_documents[kDocPlaces];

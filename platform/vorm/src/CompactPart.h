@@ -21,15 +21,15 @@ struct RareParts {
     OwnerPtr<IGraphicsElementShape> replacement;
     std::vector<OwnerPtr<IGraphicsNode>> more;  // children added later
     double lineWidth = 0.0;
-    double dx = 0.0, dy = 0.0;  // what Translate moved the ring
-    ElementId id;               // an id or a document a band has no room for
+    double dx = 0.0, dy = 0.0;  // what Translate moved a ring
+    ElementId id;               // an id or a document a part has no room for
     IDocument* doc = nullptr;
     std::atomic<const std::wstring*> joined{nullptr};  // the name, once asked for
 };
 
-// Each face answers for its own interface; the node calls of the shape and of the ring go by
+// Each face answers for its own interface; the node calls of the shape and of its node go by
 // other names, so that one class can be both.
-class BandElementFace : public IGenericElement {
+class PartElementFace : public IGenericElement {
 public:
     const char* ObjectKind() const final { return IGenericElement::ClassType(); }
     void* QueryObject(const char* kind) const final {
@@ -37,7 +37,7 @@ public:
     }
 };
 
-class BandShapeFace : public IGraphicsElementShape {
+class PartShapeFace : public IGraphicsElementShape {
 public:
     const char* ObjectKind() const final { return IGraphicsElementShape::ClassType(); }
     void* QueryObject(const char* kind) const final {
@@ -56,7 +56,7 @@ protected:
 
 /// An element whose shape is one node on render layer 0, made by NewElement: all but the node,
 /// which each kind adds as a further base.
-class CompactPart : public BandElementFace, public IElementBasicInformation, public BandShapeFace {
+class CompactPart : public PartElementFace, public IElementBasicInformation, public PartShapeFace {
 public:
     explicit CompactPart(const UniIdentity& category) : m_label(InternLabel(InternCategory(category), nullptr)) {}
     ~CompactPart() override;
@@ -70,7 +70,7 @@ public:
     }
     const IGraphicsElementShape* GetElementShape() const override {
         const RareParts* r = Rare();
-        return r && r->replaced ? r->replacement.get() : static_cast<const BandShapeFace*>(this);
+        return r && r->replaced ? r->replacement.get() : static_cast<const PartShapeFace*>(this);
     }
     void SetElementShape(OwnerPtr<IGraphicsElementShape> shape) override {
         RareParts& r = MakeRare();
