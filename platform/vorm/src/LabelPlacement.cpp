@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
@@ -64,7 +65,9 @@ void LabelPlacement::Place(const IDocument& doc, const StyleTable& styles, const
     }
     // The drawing order: by category order, then as the query gave them (by id), then by child.
     std::stable_sort(labels.begin(), labels.end(), [](const Label& a, const Label& b) { return a.order < b.order; });
-    const QFontMetricsF metrics{QFont()};
+    // Measured as the tiles draw it: the default font on an image, not on the screen.
+    static const QImage device(1, 1, QImage::Format_ARGB32_Premultiplied);
+    const QFontMetricsF metrics(QFont(), &device);
     for (const Label& l : labels) {
         // The text as the view draws it: two pixels right of and above its anchor, turned with it.
         const QRectF local = metrics.boundingRect(QString::fromStdWString(l.text->GetText())).translated(2, -2);
@@ -74,7 +77,7 @@ void LabelPlacement::Place(const IDocument& doc, const StyleTable& styles, const
         const QRectF onScreen = turn.mapRect(local);
         const bool shown = !Overlaps(onScreen);
         if (shown) Keep(onScreen);
-        m_shown.emplace(Key(l.id, l.child), shown);
+        m_shown.emplace(Key(l.id, l.child), Decision{shown, onScreen});
     }
 }
 

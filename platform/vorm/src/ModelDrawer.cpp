@@ -9,6 +9,7 @@
 namespace vorm {
 namespace {
 constexpr double kPenReachPixels = 8.0;
+constexpr double kTextBleedPixels = 2.0;  // smoothing beyond a text's measured box
 
 // The elements that can touch the area: its world box, widened by more than any pen or label
 // (a label's bounds are its anchor; its text runs on beside it).
@@ -41,19 +42,20 @@ const QColor& ModelDrawer::Background() {
     return color;
 }
 
-void ModelDrawer::Draw(QPainter& painter, const DrawParams& params, const QRect& area) {
+void ModelDrawer::Draw(QPainter& painter, const DrawParams& params, const QRect& area, const QRect& part) {
     painter.fillRect(QRect(QPoint(0, 0), area.size()), Background());
     if (!params.doc || !params.styles) return;
     if (!params.overview) {
-        DrawDetail(painter, params, area, false);
+        DrawDetail(painter, params, area, part, false);
         return;
     }
-    CoarsePicture::Draw(painter, params, area);
+    CoarsePicture::Draw(painter, params, area, part);
     // What was added after the coarse picture was made is not in it: drawn over it in detail.
-    DrawDetail(painter, params, area, true);
+    DrawDetail(painter, params, area, part, true);
 }
 
-void ModelDrawer::DrawDetail(QPainter& painter, const DrawParams& params, const QRect& area, bool laterOnly) {
+void ModelDrawer::DrawDetail(QPainter& painter, const DrawParams& params, const QRect& area, const QRect& part,
+                             bool laterOnly) {
     std::vector<ElementId> ids;
     if (laterOnly) {
         params.doc->GetElementIdsAfter(params.overview->GetLastBoundId(), ids);
@@ -61,7 +63,7 @@ void ModelDrawer::DrawDetail(QPainter& painter, const DrawParams& params, const 
     }
     painter.setRenderHint(QPainter::Antialiasing);
     ViewPainter vp(painter, params.center, params.scale, params.width, params.height);
-    vp.SetArea(area);
+    vp.SetArea(area, part);
     const bool labels = vp.DrawsLabels() && params.labels;
     const Box2d box = ReachBox(vp, params);
     if (laterOnly) {
@@ -106,6 +108,7 @@ void ModelDrawer::DrawDetail(QPainter& painter, const DrawParams& params, const 
     std::stable_sort(order.begin(), order.end(), [](const Entry& x, const Entry& y) { return x.order < y.order; });
     // Beyond the cull box an element can only reach in by a label's text.
     const Box2d& cull = vp.Clip();
+    const QRectF drawn(part.isEmpty() ? area : part);
     for (const Entry& entry : order) {
         // Parts under a pixel of a shape that is not (the ticks along an axis seen from afar) add
         // nothing legible and are left out; a shape under a pixel is one dot. Labels show where placed.
@@ -115,8 +118,14 @@ void ModelDrawer::DrawDetail(QPainter& painter, const DrawParams& params, const 
         const bool tiny = children > 1 && vp.SubPixel(bounds);
         for (int i = 0; i < children; ++i) {
             const IGraphicsNode* child = entry.shape->GetChild(i);
+            // A long axis has hundreds of ticks and labels: those that cannot reach the area
+            // (no text runs farther than the query's reach) are passed over first.
+            if (children > 1 && !child->GetBounds().Meets(box)) continue;
             if (child->QueryObject(IGraphicsText::ClassType())) {
-                if (labels && params.labels->Shows(entry.id, i)) vp.PaintNode(child, entry.look->pen, entry.look->brush);
+                // Only where its text reaches what is drawn.
+                const QRectF* at = labels ? params.labels->ShownAt(entry.id, i) : nullptr;
+                if (at && at->adjusted(-kTextBleedPixels, -kTextBleedPixels, kTextBleedPixels, kTextBleedPixels).intersects(drawn))
+                    vp.PaintNode(child, entry.look->pen, entry.look->brush);
                 continue;
             }
             if (!near || (children > 1 && !tiny && vp.SubPixel(child->GetBounds()))) continue;
