@@ -331,10 +331,15 @@ void ModelViewWidget::paintEvent(QPaintEvent*) {
             }
         }
         if (sceneDirty) {
-            m_sceneImage = m_modelImage.copy();
-            m_sceneImage.setDevicePixelRatio(view.dpr);
-            QPainter scene(&m_sceneImage);
-            DrawHighlights(scene);
+            // Without highlights the scene is the model picture itself: no copy of it per frame.
+            if (IHighlights::Get()->GetGraphicsNodeReferences().empty()) {
+                m_sceneImage = m_modelImage;
+            } else {
+                m_sceneImage = m_modelImage.copy();
+                m_sceneImage.setDevicePixelRatio(view.dpr);
+                QPainter scene(&m_sceneImage);
+                DrawHighlights(scene);
+            }
         }
         painter.drawImage(QPointF(0, 0), m_sceneImage);
     } else {
