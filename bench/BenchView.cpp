@@ -132,7 +132,8 @@ void BM_ZoomExtents(benchmark::State& state) {
 }
 
 // Three pixels at a time across the city at 2 px per unit, always the same way: most steps find
-// their tiles drawn, one in about 21 draws the column of cells it uncovers.
+// their tiles drawn; the others draw a few cells past the edge they move towards, so the column
+// of cells a step uncovers is mostly drawn before.
 void BM_PanClose(benchmark::State& state) {
     City* city = CityOf(state.range(0));
     if (!city) { state.SkipWithError("cannot make the network"); return; }

@@ -98,12 +98,14 @@ TEST_F(ViewTilesTest, APanDrawsOnlyWhatItUncoversAndAZoomShowsTheLastPictureScal
     // The strip left of the old column: a part of each of its three tiles, no tile drawn whole.
     EXPECT_EQ(View()->GetTilesRendered(), 6);
     EXPECT_EQ(View()->GetTilePartsRendered(), 6 + 3);
+    // Back where it was drawn: nothing in view to draw, but the two cells past the edge it moves
+    // towards, both of one tile of the last column.
     View()->Pan(-10, 0);
     ViewPicture();
-    EXPECT_EQ(View()->GetTilePartsRendered(), 6 + 3);  // back where it was drawn: nothing to draw
+    EXPECT_EQ(View()->GetTilePartsRendered(), 6 + 3 + 1);
     View()->Pan(0, 5);
     ViewPicture();
-    EXPECT_EQ(View()->GetTilePartsRendered(), 6 + 3 + 4);  // the strip above the old row
+    EXPECT_EQ(View()->GetTilePartsRendered(), 6 + 3 + 1 + 4);  // the strip above the old row
     EXPECT_EQ(View()->GetTilesRendered(), 6);
     // A wheel step paints the last picture scaled at once, the sharp one from the event loop.
     const int drawn = View()->GetTilesRendered(), parts = View()->GetTilePartsRendered();

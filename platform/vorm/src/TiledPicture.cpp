@@ -15,6 +15,7 @@ constexpr size_t kCachedTiles = 192;  // 48 MB of 256-pixel tiles
 constexpr size_t kPartials = 32;      // more than the tiles along the edges of any view
 constexpr int kT = TileRenderer::kTileSize;
 constexpr int kCell = kT / 4;  // what a pan draws of a tile at a time
+constexpr int kAheadCells = 2;  // drawn past the edge a pan moves towards, each step
 
 int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
@@ -138,11 +139,6 @@ bool TiledPicture::Paint(const View& view, bool preview, QImage& out, int& rende
     const int c0 = FloorDiv(ox, kT), c1 = FloorDiv(ox + view.width - 1, kT);
     const int r0 = FloorDiv(oy, kT), r1 = FloorDiv(oy + view.height - 1, kT);
     std::vector<TileKey> shown;
-    struct Work {
-        TileKey key;
-        QRect tile;
-        QRegion part;  // empty: the whole tile
-    };
     std::vector<Work> work;
     QRect fresh;  // tiles of which nothing is drawn yet: their labels are still to decide
     for (int r = r0; r <= r1; ++r)
@@ -175,6 +171,7 @@ bool TiledPicture::Paint(const View& view, bool preview, QImage& out, int& rende
     out = QImage(QSize(view.width, view.height) * view.dpr, QImage::Format_ARGB32_Premultiplied);
     out.setDevicePixelRatio(view.dpr);
     const bool sharp = work.empty() || !preview;
+    if (sharp) AddAhead(grid, inView, work, fresh);
     if (!sharp) {
         DrawPreview(view, out);
     } else if (!work.empty()) {
@@ -239,8 +236,46 @@ bool TiledPicture::Paint(const View& view, bool preview, QImage& out, int& rende
     if (sharp) {
         m_last = out;
         m_lastView = view;
+        m_paintedGrid = grid.id;
+        m_paintedAt = inView.topLeft();
     }
     return sharp;
+}
+
+void TiledPicture::AddAhead(const Grid& grid, const QRect& inView, std::vector<Work>& work, QRect& fresh) {
+    if (grid.id != m_paintedGrid) return;
+    const QPoint moved = inView.topLeft() - m_paintedAt;
+    // Steps of a pan; a jump is no pan.
+    if (moved.isNull() || std::abs(moved.x()) > kCell || std::abs(moved.y()) > kCell) return;
+    // The band of cells just past each edge the view moves towards.
+    std::vector<QRect> bands;
+    if (moved.x() > 0) bands.emplace_back(inView.right() + 1, inView.top(), kCell, inView.height());
+    if (moved.x() < 0) bands.emplace_back(inView.left() - kCell, inView.top(), kCell, inView.height());
+    if (moved.y() > 0) bands.emplace_back(inView.left(), inView.bottom() + 1, inView.width(), kCell);
+    if (moved.y() < 0) bands.emplace_back(inView.left(), inView.top() - kCell, inView.width(), kCell);
+    int budget = kAheadCells;
+    for (const QRect& band : bands) {
+        const int x0 = FloorDiv(band.left(), kCell), x1 = FloorDiv(band.right(), kCell);
+        const int y0 = FloorDiv(band.top(), kCell), y1 = FloorDiv(band.bottom(), kCell);
+        for (int cy = y0; cy <= y1 && budget > 0; ++cy)
+            for (int cx = x0; cx <= x1 && budget > 0; ++cx) {
+                const QRect cell(cx * kCell, cy * kCell, kCell, kCell);
+                const TileKey key{grid.id, FloorDiv(cell.x(), kT), FloorDiv(cell.y(), kT)};
+                if (m_cache.Find(key)) continue;
+                const QRect tile(key.col * kT, key.row * kT, kT, kT);
+                auto same = std::find_if(work.begin(), work.end(), [&](const Work& w) { return w.key == key; });
+                if (same != work.end() && (same->part.isEmpty() || same->part.contains(cell))) continue;
+                const Partial* partial = FindPartial(key);
+                if (partial && partial->drawn.contains(cell)) continue;
+                --budget;
+                if (same != work.end()) {
+                    same->part |= cell;
+                    continue;
+                }
+                if (!partial) fresh |= tile;
+                work.push_back({key, tile, QRegion(cell)});
+            }
+    }
 }
 
 void TiledPicture::DrawDirect(QPainter& painter, const View& view) {

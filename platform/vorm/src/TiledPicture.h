@@ -58,11 +58,22 @@ private:
         QRegion drawn;  // view pixels of the tile's grid
         uint64_t used;
     };
+    // What a frame draws of one tile.
+    struct Work {
+        TileKey key;
+        QRect tile;
+        QRegion part;  // empty: the whole tile
+    };
+    /// A pan draws a few cells past the edge it moves towards, so the next column or row of
+    /// cells is drawn before it shows, a little each step, instead of at once when it does.
+    void AddAhead(const Grid& grid, const QRect& inView, std::vector<Work>& work, QRect& fresh);
     Partial* FindPartial(const TileKey& key);
     void DropOldPartials();
     std::vector<std::unique_ptr<Grid>> m_grids;  // most recent first
     std::unordered_map<TileKey, Partial, TileKey::Hash> m_partials;
     uint64_t m_partialClock = 0;
+    uint64_t m_paintedGrid = 0;  // the grid and place of the last sharp frame
+    QPoint m_paintedAt;
     uint64_t m_nextGrid = 1;
     TileCache m_cache;
     QImage m_last;  // the last sharp picture, and the view it shows
