@@ -98,8 +98,8 @@ TEST_F(ViewTilesTest, APanDrawsOnlyWhatItUncoversAndAZoomShowsTheLastPictureScal
     // The strip left of the old column: a part of each of its three tiles, no tile drawn whole.
     EXPECT_EQ(View()->GetTilesRendered(), 6);
     EXPECT_EQ(View()->GetTilePartsRendered(), 6 + 3);
-    // Back where it was drawn: nothing in view to draw, but the two cells past the edge it moves
-    // towards, both of one tile of the last column.
+    // Back where it was drawn: nothing in view to draw, but the cells past the edge it moves
+    // towards, all of one tile of the last column.
     View()->Pan(-10, 0);
     ViewPicture();
     EXPECT_EQ(View()->GetTilePartsRendered(), 6 + 3 + 1);

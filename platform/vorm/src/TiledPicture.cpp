@@ -15,7 +15,7 @@ constexpr size_t kCachedTiles = 192;  // 48 MB of 256-pixel tiles
 constexpr size_t kPartials = 32;      // more than the tiles along the edges of any view
 constexpr int kT = TileRenderer::kTileSize;
 constexpr int kCell = kT / 4;  // what a pan draws of a tile at a time
-constexpr int kAheadCells = 2;  // drawn past the edge a pan moves towards, each step
+constexpr int kAheadCells = 4;  // drawn past the edge a pan moves towards, each step
 
 int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
