@@ -11,12 +11,11 @@ namespace {
 constexpr double kPenReachPixels = 8.0;
 constexpr double kTextBleedPixels = 2.0;  // smoothing beyond a text's measured box
 
-// The elements that can touch the area: its world box, widened by more than any pen or label
-// (a label's bounds are its anchor; its text runs on beside it).
-Box2d ReachBox(const ViewPainter& vp, const DrawParams& params) {
-    const bool labels = vp.DrawsLabels() && params.labels;
-    return vp.Clip().Inflated((labels ? LabelPlacement::kReachPixels : kPenReachPixels) / params.scale);
-}
+// The elements whose geometry can touch the area: its world box, widened by more than any pen.
+// Those whose labels reach in from farther are found from where the labels were placed.
+Box2d ReachBox(const ViewPainter& vp, const DrawParams& params) { return vp.Clip().Inflated(kPenReachPixels / params.scale); }
+
+bool ById(const ElementId& a, const ElementId& b) { return a.AsInt64() < b.AsInt64(); }
 
 }  // namespace
 
@@ -82,6 +81,19 @@ void ModelDrawer::DrawDetail(QPainter& painter, const DrawParams& params, const 
     } else {
         params.doc->QueryElements(box, ids);
     }
+    const QRectF drawn(part.isEmpty() ? area : part);
+    std::vector<ElementId> labelled;  // elements with a label whose text reaches what is drawn
+    if (labels) {
+        params.labels->ShownIn(drawn.adjusted(-kTextBleedPixels, -kTextBleedPixels, kTextBleedPixels, kTextBleedPixels), labelled);
+        std::sort(labelled.begin(), labelled.end(), ById);
+        labelled.erase(std::unique(labelled.begin(), labelled.end()), labelled.end());
+        if (!labelled.empty()) {
+            std::vector<ElementId> both;
+            both.reserve(ids.size() + labelled.size());
+            std::set_union(ids.begin(), ids.end(), labelled.begin(), labelled.end(), std::back_inserter(both), ById);
+            ids.swap(both);
+        }
+    }
     // Draw by category order, then by id, so fills sit under lines.
     struct Entry {
         int order;
@@ -108,7 +120,6 @@ void ModelDrawer::DrawDetail(QPainter& painter, const DrawParams& params, const 
     std::stable_sort(order.begin(), order.end(), [](const Entry& x, const Entry& y) { return x.order < y.order; });
     // Beyond the cull box an element can only reach in by a label's text.
     const Box2d& cull = vp.Clip();
-    const QRectF drawn(part.isEmpty() ? area : part);
     for (const Entry& entry : order) {
         // Parts under a pixel of a shape that is not (the ticks along an axis seen from afar) add
         // nothing legible and are left out; a shape under a pixel is one dot. Labels show where placed.
@@ -116,11 +127,12 @@ void ModelDrawer::DrawDetail(QPainter& painter, const DrawParams& params, const 
         const Box2d bounds = entry.shape->GetBounds();
         const bool near = bounds.Meets(cull);
         const bool tiny = children > 1 && vp.SubPixel(bounds);
+        const bool texts = std::binary_search(labelled.begin(), labelled.end(), entry.id, ById);
         for (int i = 0; i < children; ++i) {
             const IGraphicsNode* child = entry.shape->GetChild(i);
-            // A long axis has hundreds of ticks and labels: those that cannot reach the area
-            // (no text runs farther than the query's reach) are passed over first.
-            if (children > 1 && !child->GetBounds().Meets(box)) continue;
+            // A long axis has hundreds of ticks and labels: those that cannot reach the area are
+            // passed over first (a text only reaches in when its element was found by its labels).
+            if (children > 1 && !texts && !child->GetBounds().Meets(box)) continue;
             if (child->QueryObject(IGraphicsText::ClassType())) {
                 // Only where its text reaches what is drawn.
                 const QRectF* at = labels ? params.labels->ShownAt(entry.id, i) : nullptr;
