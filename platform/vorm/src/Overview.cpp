@@ -41,16 +41,26 @@ void Overview::Add(size_t elementIndex, const UniIdentity& category, const UniId
 }
 
 void Overview::Bind(const std::vector<ElementId>& ids) {
-    for (const ElementId& id : ids)
-        if (m_lastBound < id) m_lastBound = id;
+    BindBy(ids.size(), [&ids](size_t i) { return ids[i]; });
+}
+
+void Overview::BindInOrder(const ElementId& first, size_t count) {
+    BindBy(count, [&first](size_t i) { return ElementId(first.AsInt64() + static_cast<int64_t>(i)); });
+}
+
+template <class IdOf>
+void Overview::BindBy(size_t count, IdOf&& idOf) {
+    for (size_t i = 0; i < count; ++i)
+        if (m_lastBound < idOf(i)) m_lastBound = idOf(i);
     size_t kept = 0;
     for (size_t i = 0; i < m_items.size(); ++i) {
-        if (m_index[i] >= ids.size() || !ids[m_index[i]].IsValid()) continue;
-        m_items[i].element = ids[m_index[i]];
+        if (m_index[i] >= count || !idOf(m_index[i]).IsValid()) continue;
+        m_items[i].element = idOf(m_index[i]);
         if (kept != i) m_items[kept] = std::move(m_items[i]);
         ++kept;
     }
     m_items.resize(kept);
+    m_items.shrink_to_fit();
     std::vector<size_t>().swap(m_index);
 }
 

@@ -35,6 +35,8 @@ public:
                     const std::vector<Vector3d>& ring);
     /// Element ids in the order of the indices given above; items whose index has none are dropped.
     void Bind(const std::vector<ElementId>& ids);
+    /// The same for elements that took ids `first`, `first` + 1, ... in index order, `count` of them.
+    void BindInOrder(const ElementId& first, size_t count);
     /// The highest id `Bind` was given: elements above it came after the picture was made, and
     /// the view draws them in detail over it.
     const ElementId& GetLastBoundId() const { return m_lastBound; }
@@ -50,6 +52,8 @@ public:
     const Level& LevelFor(double pixelsPerUnit) const;
 
 private:
+    template <class IdOf>
+    void BindBy(size_t count, IdOf&& idOf);
     void Add(size_t elementIndex, const UniIdentity& category, const UniIdentity& fillCategory, bool closed,
              const std::vector<Vector3d>& points);
     std::vector<Item> m_items;
