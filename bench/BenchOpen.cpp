@@ -12,6 +12,7 @@
 #include "trel/RoadModelFile.h"
 #include "trel/StakeInput.h"
 #include "vorm/ActionManager.h"
+#include "vorm/BulkStorage.h"
 #include "vorm/Document.h"
 #include "vorm/Highlights.h"
 #include "vorm/ModelViewWidget.h"
@@ -39,10 +40,11 @@ size_t DrawnPoints(const vorm::IDocument& doc) {
 }
 
 // The heap in use: what a model keeps once it is open, apart from what its opening left to the
-// allocator (the peak).
+// allocator (the peak). The blocks of bulk storage count whole.
 double HeapInUseMb() {
     const struct mallinfo2 info = mallinfo2();
-    return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+    const size_t blocks = vorm::bulk::BlocksInUse() * vorm::bulk::kBlockBytes;
+    return static_cast<double>(info.uordblks + info.hblkhd + blocks) / (1024.0 * 1024.0);
 }
 
 void BM_OpenModel(benchmark::State& state) {

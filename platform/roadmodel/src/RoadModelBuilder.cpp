@@ -343,6 +343,7 @@ private:
             return true;
         };
         ParallelFor(order.Size(), [&](size_t i) {
+            vorm::BulkScope bulk;  // a model's parts side by side, to be freed together
             const bool axis = i < axes;
             if (Cancelled() || stop.load(std::memory_order_relaxed) ||
                 (!axis && points.load(std::memory_order_relaxed) > m_options.maxPoints)) {

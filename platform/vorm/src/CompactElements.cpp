@@ -6,6 +6,7 @@
 
 #include "ElementParts.h"
 #include "OffsetGeometry.h"
+#include "vorm/BulkStorage.h"
 
 namespace vorm {
 namespace {
@@ -110,7 +111,7 @@ private:
 /// A generic element and its shape in one block. A shape set later lives apart and the one in
 /// place is no longer shown.
 template <class Shape>
-class CompactGenericElement final : public ElementBase<IGenericElement> {
+class CompactGenericElement final : public ElementBase<IGenericElement>, public BulkAllocated {
 public:
     template <class... Nodes>
     CompactGenericElement(const UniIdentity& c, OwnerPtr<IExternalObject> ext, Nodes&&... nodes)

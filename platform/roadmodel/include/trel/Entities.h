@@ -4,12 +4,13 @@
 #include <QString>
 
 #include "trel/Database.h"
+#include "vorm/BulkStorage.h"
 #include "vorm/Document.h"
 
 namespace trel {
 
 /// What every entity shares: its owner element and the GUID of the database object it shows.
-class TrelEntityBase : public vorm::IExternalObject {
+class TrelEntityBase : public vorm::IExternalObject, public vorm::BulkAllocated {
 public:
     explicit TrelEntityBase(const GUID& dbObjectId) : m_dbId(dbObjectId) {}
     vorm::IElement* GetOwnerElement() const override { return m_owner; }
