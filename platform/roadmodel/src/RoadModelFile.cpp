@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+
 #include "ModelFiles.h"
 #include "RoadModelBuilder.h"
 #include "trel/RoadModel.h"

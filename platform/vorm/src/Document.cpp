@@ -202,7 +202,7 @@ public:
     void Reserve(size_t elements) override {
         m_owned.reserve(m_owned.size() + elements);
         std::lock_guard<std::mutex> lock(m_flushMutex);
-        m_index.ReserveIds(0, elements);
+        m_index.ReserveIds(m_owned.capacity(), elements);
     }
 
     void QueryElements(const Box2d& box, std::vector<ElementId>& out) const override {
