@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <memory>
 
-
 #include "ModelFiles.h"
 #include "RoadModelBuilder.h"
 #include "trel/RoadModel.h"
