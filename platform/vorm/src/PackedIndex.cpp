@@ -21,7 +21,7 @@ float Up(double v) {
 constexpr float kGone = std::numeric_limits<float>::quiet_NaN();
 
 // The distance along the Hilbert curve of a cell of a 65536 x 65536 grid: near cells get near
-// keys, so runs of sixteen entries make small boxes.
+// keys, so runs of a node's entries make small boxes.
 uint32_t Hilbert(uint32_t x, uint32_t y) {
     constexpr uint32_t n = 1u << 16;
     uint32_t d = 0;

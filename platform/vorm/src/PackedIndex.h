@@ -1,7 +1,7 @@
 #pragma once
 // The document's spatial index: element bounds as floats rounded outward, packed in Hilbert order
-// into one flat array with a tree of 16-wide node boxes over it, and a short list for what came
-// after the packing. 20 bytes an element and a twentieth of that for the nodes; the bounds live
+// into one flat array with a tree of 8-wide node boxes over it, and a short list for what came
+// after the packing. 20 bytes an element and a seventh of that for the nodes; the bounds live
 // here only, taken from the shapes when the index is next flushed.
 #include <algorithm>
 #include <cmath>
@@ -51,7 +51,7 @@ public:
 
 private:
     static constexpr uint32_t kNone = 0xFFFFFFFFu, kPending = 0xFFFFFFFEu, kTaking = 0xFFFFFFFDu, kListed = 0x80000000u;
-    static constexpr size_t kNode = 16;
+    static constexpr size_t kNode = 8;
     // Past this many the list is packed in with the rest: a query reads the whole list.
     static constexpr size_t kListMax = 512;
     void Pack(std::vector<Entry> fresh);
@@ -75,7 +75,7 @@ bool PackedIndex::Query(const Entry& q, Visit&& visit) const {
     struct Node {
         uint32_t level, index;
     };
-    Node stack[kNode * 32];
+    Node stack[kNode * 64];
     size_t top = 0;
     const uint32_t last = static_cast<uint32_t>(m_levels.size() - 1);
     for (uint32_t i = 0; i < m_levels[last].size(); ++i)
