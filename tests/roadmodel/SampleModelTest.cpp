@@ -512,3 +512,54 @@ TEST_F(SampleModelTest, BandRingsMadeFromSharedSamplesRunAtTheirOffsets) {
     }
     EXPECT_GT(bands, 20);
 }
+
+// An axis draws its line through the axis, then a tick across it at every whole 20 m station, each
+// 100 m one longer and followed by its label: the station as the axis writes it, beside the tick.
+TEST_F(SampleModelTest, AxisTicksSitOnTheAxisAtWholeStationsAndLabelsFollowTheirs) {
+    int axes = 0, labels = 0;
+    for (const auto& id : Doc()->GetElementIds()) {
+        const vorm::IExternalObject* ext = External(Doc(), id);
+        const auto* entity = ext ? static_cast<const AxisEntity*>(ext->QueryObject(AxisEntity::ClassType())) : nullptr;
+        if (!entity) continue;
+        const AxisAdapter* axis = AxisAdapterManager::GetInstance()->Item(entity->DbObjectGUID());
+        ASSERT_NE(axis, nullptr);
+        const vorm::IGraphicsElementShape* shape = Doc()->GetElement(id)->GetElementShape();
+        auto* line = static_cast<const vorm::IGraphicsCurve3d*>(shape->GetChild(0)->QueryObject(vorm::IGraphicsCurve3d::ClassType()));
+        ASSERT_TRUE(line && line->GetGeometry()->QueryObject(vorm::IPolyline3d::ClassType()));
+        for (const vorm::Vector3d& p : static_cast<const vorm::IPolyline3d*>(line->GetGeometry())->GetPoints()) {
+            double stake = 0;
+            vorm::Vector3d foot;
+            ASSERT_TRUE(axis->GetStakeAtPoint(p, stake, foot, nullptr, nullptr, nullptr, false));
+            EXPECT_LT(p.Distance(foot), 1e-3);
+        }
+        double lastStation = -1e300;
+        for (int i = 1; i < shape->GetChildCount(); ++i) {
+            auto* tick = static_cast<const vorm::IGraphicsCurve3d*>(shape->GetChild(i)->QueryObject(vorm::IGraphicsCurve3d::ClassType()));
+            ASSERT_NE(tick, nullptr) << i;
+            const vorm::Vector3d a = tick->GetGeometry()->GetStartPoint(), b = tick->GetGeometry()->GetEndPoint();
+            double stake = 0;
+            vorm::Vector3d foot;
+            ASSERT_TRUE(axis->GetStakeAtPoint((a + b) * 0.5, stake, foot, nullptr, nullptr, nullptr, false));
+            EXPECT_LT(foot.Distance((a + b) * 0.5), 1e-3) << i;
+            // Where a station equation jumps, one point shows two stations: the next one is meant.
+            std::wstring unused;
+            double station = axis->AdjustStake(stake, unused);
+            if (station < lastStation + 1.0) station = axis->AdjustStake(stake + 1e-6, unused);
+            EXPECT_NEAR(std::remainder(station, 20.0), 0.0, 1e-3) << i;
+            EXPECT_GT(station, lastStation + 1.0) << i;
+            lastStation = station;
+            const bool longer = a.Distance(b) > 4.5;
+            EXPECT_EQ(longer, std::fabs(std::remainder(station, 100.0)) < 1e-3) << i;
+            const bool labelled = i + 1 < shape->GetChildCount() && shape->GetChild(i + 1)->QueryObject(vorm::IGraphicsText::ClassType());
+            EXPECT_EQ(labelled, longer) << i;
+            if (!labelled) continue;
+            auto* text = static_cast<const vorm::IGraphicsText*>(shape->GetChild(++i)->QueryObject(vorm::IGraphicsText::ClassType()));
+            EXPECT_EQ(text->GetText(), axis->GetStakeDimStr(std::round(station), L"", nullptr, false));
+            EXPECT_NEAR(text->GetPosition().Distance(foot), 5.0, 1e-3);
+            ++labels;
+        }
+        ++axes;
+    }
+    EXPECT_EQ(axes, 3);
+    EXPECT_GT(labels, 10);
+}

@@ -2,14 +2,16 @@
 
 namespace trel::geo {
 
-void ElementIndex::build(const std::vector<Box>& boxes)
+void ElementIndex::build(std::vector<Box> boxes)
 {
-    m_boxes = boxes;
+    m_boxes = std::move(boxes);
+    m_boxes.shrink_to_fit();
     m_nodes.clear();
-    if (boxes.empty())
+    if (m_boxes.empty())
         return;
-    m_nodes.reserve(2 * (boxes.size() / kLeafSize + 1));
-    buildRange(0, static_cast<int>(boxes.size()));
+    m_nodes.reserve(2 * (m_boxes.size() / kLeafSize + 1));
+    buildRange(0, static_cast<int>(m_boxes.size()));
+    m_nodes.shrink_to_fit();
 }
 
 int ElementIndex::buildRange(int lo, int hi)

@@ -13,7 +13,7 @@ namespace trel::geo {
 class ElementIndex
 {
 public:
-    void build(const std::vector<Box>& boxes);
+    void build(std::vector<Box> boxes);
     bool isEmpty() const { return m_nodes.empty(); }
 
     /// Calls distance(i) for every element that may lie within the smallest

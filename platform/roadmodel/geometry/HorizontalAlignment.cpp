@@ -115,7 +115,10 @@ HorizontalAlignment::HorizontalAlignment(double startStake, std::vector<Horizont
         along += e.length();
     }
     m_stakes.push_back(along);
-    m_index.build(boxes);
+    // A few elements are scanned faster than a tree is walked, and a city has thousands of
+    // such axes: the tree is only for longer ones.
+    if (static_cast<int>(boxes.size()) > kScannedElements)
+        m_index.build(std::move(boxes));
 }
 
 int HorizontalAlignment::elementAtStake(double stake) const
@@ -146,6 +149,8 @@ Projection HorizontalAlignment::project(Vec2 p) const
 {
     if (m_elements.empty() || !inModelRange(p)) // NaN fails too
         return {};
+    if (m_index.isEmpty())
+        return projectLinear(p);
     Candidates candidates;
     m_index.nearest(p, kTieTolerance, [&](int i) { return candidates.consider(*this, p, i); });
     return choose(*this, p, candidates);

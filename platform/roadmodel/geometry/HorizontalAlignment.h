@@ -19,6 +19,8 @@ public:
     static constexpr double kTieTolerance = 1e-9;
     /// Points farther from the origin than this (in x or y) are outside any model.
     static constexpr double kMaxCoordinate = 1e12;
+    /// Alignments of no more elements are projected by a scan, with no element index.
+    static constexpr int kScannedElements = 16;
 
     /// The foot of a point on the axis, with its stake and signed offset.
     struct Projection

@@ -77,14 +77,14 @@ OwnerPtr<vorm::IGraphicsElementShape> AxisShape(const AxisDbObject& axis, size_t
     const double start = axis.StartStake(), end = axis.StartStake() + axis.AxisLength();
     const std::vector<double> stakes = axis.SampleStakesForDrawing(start, end, 0.0, kChordError);
     std::vector<Vector3d> line;
-    line.reserve(stakes.size());  // the polyline keeps the vector as it is, room and all
+    line.reserve(stakes.size());
     for (double s : stakes) {
         Vector3d p, d;
         if (axis.GetPointAtStake(s, p, d, false)) line.push_back(p);
     }
     points += line.size();
     OwnerPtr<vorm::ICurve3d> axisLine;
-    if (line.size() >= 2) axisLine = vorm::IPolyline3d::Create(std::move(line));
+    if (line.size() >= 2) axisLine = vorm::IPolyline3d::CreatePlan(std::move(line));
     std::vector<vorm::AxisTick> ticks;
     // Ticks at whole stations as the designer reads them (after station equations), longer and
     // labelled every label spacing; stations a forward jump skips have no tick.

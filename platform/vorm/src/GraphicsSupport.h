@@ -47,6 +47,12 @@ double RingDistance(const Vector3d& p, const Vector3d& last, ForEach forEach) {
     return inside ? 0.0 : best;
 }
 
+/// Whether points within `b`, kept as floats about its middle, stay within a millimetre of
+/// where they were (for lines up to 32 km across).
+inline bool FloatsKeepMillimetres(const Box2d& b) {
+    return b.IsEmpty() || (b.maxX - b.minX <= 32768.0 && b.maxY - b.minY <= 32768.0);
+}
+
 template <class Iface>
 class CurveImpl : public Iface {
 public:

@@ -101,6 +101,10 @@ class IPolyline3d : public ICurve3d {
 public:
     VORM_DECLARE_CLASS_TYPE("vorm::IPolyline3d")
     static OwnerPtr<IPolyline3d> Create(std::vector<Vector3d> points);
+    /// The same line kept in a third of the room, for long drawn lines: points that share one
+    /// height and span at most 32 km are held as floats about the middle of their bounds (within
+    /// a millimetre of what was given); others as `Create` does.
+    static OwnerPtr<IPolyline3d> CreatePlan(std::vector<Vector3d> points);
     /// A polyline through the runs one after the other, back to its first point when `closed`;
     /// it holds the shared samples, and its points are made when asked for.
     static OwnerPtr<IPolyline3d> CreateOffset(std::vector<OffsetRun> runs, bool closed);
@@ -175,7 +179,10 @@ public:
     static OwnerPtr<IGraphicsElementShape> Create(int renderLayer);
     /// An axis's shape on layer 0: the line (when not null), then each tick as a line node
     /// (`IGraphicsCurve3d::CreateLine`) followed by its label as a text node, the ticks and the
-    /// labels each held in one block. It answers and grows as a created shape given those nodes.
+    /// labels kept as float records (within a millimetre; those with heights or spread over more
+    /// than 32 km as given) whose nodes are made in one block the first time one is asked for, the
+    /// labels' texts pooled for the life of the process. It answers and grows as a created shape
+    /// given those nodes; plan ticks stay plan lines when moved.
     static OwnerPtr<IGraphicsElementShape> CreateAxis(OwnerPtr<ICurve3d> line, std::vector<AxisTick> ticks);
     virtual int GetRenderLayer() const = 0;
     virtual void AddChild(OwnerPtr<IGraphicsNode> child) = 0;
