@@ -2,13 +2,16 @@
 // objects was added and removed, and how long the objects it hands out live.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <random>
+#include <tuple>
 #include <vector>
 
 #include "RoadFixture.h"
 #include "trel/Database.h"
+#include "trel/RoadModel.h"
 #include "trel/RoadModelFile.h"
 #include "trel/RoadObjects.h"
 #include "vorm/Overview.h"
@@ -161,7 +164,181 @@ TEST(DatabaseTest, APoolGoesWholeWhenTheDatabaseAndTheLastHolderLetGo) {
     }
 }
 
+// Pools' objects come in runs between other owners' objects: what the database hands out, by
+// GUID or by class, keeps the pool of that object alive and no other.
+TEST(DatabaseTest, HandedOutObjectsHoldTheirOwnPoolWhenPoolsInterleave) {
+    int goneA = 0, goneB = 0, goneSingle = 0;
+    IqDatabase db;
+    auto a = std::make_shared<RBObjectPool>(), b = std::make_shared<RBObjectPool>();
+    std::vector<GUID> ofA;
+    auto add = [&](const std::shared_ptr<RBObjectPool>& pool, int* gone, int n, std::vector<GUID>* ids) {
+        for (int i = 0; i < n; ++i) {
+            const GUID id = vorm::GuidUtils::Create();
+            ASSERT_TRUE(db.AddObject(pool, pool->Make<Probe>(id, gone)));
+            if (ids) ids->push_back(id);
+        }
+    };
+    add(a, &goneA, 3, &ofA);
+    ASSERT_TRUE(db.AddObject(std::make_shared<Probe>(vorm::GuidUtils::Create(), &goneSingle)));
+    add(b, &goneB, 2, nullptr);
+    add(a, &goneA, 2, &ofA);
+    add(b, &goneB, 1, nullptr);
+    a.reset();
+    b.reset();
+    std::shared_ptr<RBDbObject> lastOfA = db.GetObject(ofA.back());
+    std::vector<std::shared_ptr<RBDbObject>> all = db.GetObjects(QStringLiteral("Probe"));
+    ASSERT_EQ(all.size(), 9u);
+    db.Clear();
+    EXPECT_EQ(goneA + goneB + goneSingle, 0);
+    all.erase(std::remove_if(all.begin(), all.end(),
+                             [&](const auto& o) { return std::find(ofA.begin(), ofA.end(), o->GetGUID()) != ofA.end(); }),
+              all.end());
+    EXPECT_EQ(goneA, 0);  // lastOfA holds it
+    lastOfA.reset();
+    EXPECT_EQ(goneA, 5);
+    EXPECT_EQ(goneB + goneSingle, 0);
+    all.clear();
+    EXPECT_EQ(goneB, 3);
+    EXPECT_EQ(goneSingle, 1);
+}
+
 class ModelDatabaseTest : public RoadFixture {};
+
+// A loaded band or curb reads its kind and offsets from its segment's layout: each is one band
+// of one side of its segment, with the offsets summed from the centre outward exactly.
+TEST_F(ModelDatabaseTest, EachBandAndCurbIsOneBandOfItsSegmentsLayout) {
+    QString error;
+    auto doc = vorm::IDocument::Create(L"doc");
+    ASSERT_TRUE(RoadModelFile::Load(RoadModelFile::DefaultSamplePath(), doc.get(), &error)) << error.toStdString();
+    IqDatabase* db = IqSys::GetDatabase();
+    std::map<std::tuple<GUID, bool, size_t>, int> found;  // segment, side, band: how often
+    size_t layoutBands = 0;
+    for (const auto& o : db->GetObjects(QStringLiteral("trel::CRBRoadSegmentObj"))) {
+        auto* seg = static_cast<const CRBRoadSegmentObj*>(o.get());
+        layoutBands += seg->Side(true).size() + seg->Side(false).size();
+    }
+    for (const char* cls : {"trel::CRBZonalSubassemblyObj", "trel::CRBVerCurbObj", "trel::CRBFlushCurbObj"})
+        for (const auto& o : db->GetObjects(QString::fromLatin1(cls))) {
+            SCOPED_TRACE(cls);
+            GUID road, segment;
+            BandKind kind = BandKind::VerCurb;
+            bool left = false;
+            double inner = 0, outer = 0;
+            if (auto* band = dynamic_cast<const CRBZonalSubassemblyObj*>(o.get())) {
+                road = band->RoadId(), segment = band->SegmentId(), kind = band->Kind(), left = band->IsLeft();
+                inner = band->InnerOffset(), outer = band->OuterOffset();
+            } else {
+                auto* curb = dynamic_cast<const CRBCurbObj*>(o.get());
+                ASSERT_NE(curb, nullptr);
+                road = curb->RoadId(), segment = curb->SegmentId(), left = curb->IsLeft();
+                inner = curb->InnerOffset(), outer = curb->OuterOffset();
+                kind = dynamic_cast<const CRBFlushCurbObj*>(curb) ? BandKind::FlushCurb : BandKind::VerCurb;
+            }
+            auto* seg = dynamic_cast<const CRBRoadSegmentObj*>(db->FindObject(segment));
+            ASSERT_NE(seg, nullptr);
+            EXPECT_EQ(seg->RoadId(), road);
+            const auto& layout = seg->Side(left);
+            double at = 0;
+            size_t i = 0;
+            while (i < layout.size() && (left ? -at : at) != inner) at += layout[i++].width;
+            ASSERT_LT(i, layout.size()) << "no band of the side starts at " << inner;
+            EXPECT_EQ(layout[i].kind, kind);
+            EXPECT_EQ(left ? -(at + layout[i].width) : at + layout[i].width, outer);
+            ++found[{segment, left, i}];
+        }
+    EXPECT_EQ(found.size(), layoutBands);
+    for (const auto& [place, n] : found) EXPECT_EQ(n, 1);
+}
+
+// A band or curb held after its segment, band and road left the database, and after the
+// database was cleared, still gives what it gave: the records it reads stay with its pool.
+TEST_F(ModelDatabaseTest, ABandsGettersOutliveTheRemovalOfWhatItPointsAt) {
+    QString error;
+    auto doc = vorm::IDocument::Create(L"doc");
+    ASSERT_TRUE(RoadModelFile::Load(RoadModelFile::DefaultSamplePath(), doc.get(), &error)) << error.toStdString();
+    IqDatabase* db = IqSys::GetDatabase();
+    const auto curbs = db->GetObjects(QStringLiteral("trel::CRBVerCurbObj"));
+    ASSERT_FALSE(curbs.empty());
+    std::shared_ptr<RBDbObject> held = curbs.front();
+    auto* curb = static_cast<const CRBCurbObj*>(held.get());
+    CRBZonalSubassemblyObj* band = curb->GetBandObj();
+    ASSERT_NE(band, nullptr);
+    std::shared_ptr<RBDbObject> heldBand = db->GetObject(band->GetGUID());
+    ASSERT_EQ(band->GetRoadObj(), db->FindObject(curb->RoadId()));
+    const GUID road = curb->RoadId(), segment = curb->SegmentId(), bandId = curb->BandId();
+    const double inner = curb->InnerOffset(), outer = curb->OuterOffset();
+    for (const GUID& id : {segment, bandId, road}) ASSERT_TRUE(db->RemoveObject(id));
+    for (int step = 0; step < 2; ++step) {
+        SCOPED_TRACE(step == 0 ? "removed" : "cleared");
+        EXPECT_EQ(curb->RoadId(), road);
+        EXPECT_EQ(curb->SegmentId(), segment);
+        EXPECT_EQ(curb->BandId(), bandId);
+        EXPECT_EQ(curb->InnerOffset(), inner);
+        EXPECT_EQ(curb->OuterOffset(), outer);
+        EXPECT_EQ(curb->GetBandObj(), nullptr);
+        EXPECT_EQ(band->RoadId(), road);
+        EXPECT_EQ(band->GetRoadObj(), nullptr);
+        RoadModel::Reset();
+    }
+}
+
+// A band made with its segment gives the same wherever it lies and however far out it is: next
+// to the segment in a pool, far from it, or past the places a band can say it is in.
+TEST(DatabaseTest, BandsMadeWithTheirSegmentReadItWhereverTheyLie) {
+    const GUID road = vorm::GuidUtils::Create();
+    auto pool = std::make_shared<RBObjectPool>();
+    auto* seg = pool->Make<CRBRoadSegmentObj>(vorm::GuidUtils::Create(), road, 0.0, 10.0);
+    std::vector<BandLayout> layout(70000, BandLayout{BandKind::FastLane, 0.25});
+    layout[2] = {BandKind::SideWalk, 1.75};
+    layout.back() = {BandKind::GreenBand, 2.5};
+    seg->SetSide(true, layout);
+    const double last = -0.25 * 69998 - 1.75;  // the summed widths before the last band
+    CRBRoadSegmentObj farSegment(vorm::GuidUtils::Create(), road, 0.0, 10.0);  // on the stack, the band on the heap
+    farSegment.SetSide(false, layout);
+    struct Case {
+        const char* name;
+        const CRBZonalSubassemblyObj* band;
+        const CRBRoadSegmentObj* segment;
+        BandKind kind;
+        double inner, outer;
+    };
+    const auto far = std::make_shared<CRBZonalSubassemblyObj>(vorm::GuidUtils::Create(), farSegment, false, 2);
+    const Case cases[] = {
+        {"beside it in the pool", pool->Make<CRBZonalSubassemblyObj>(vorm::GuidUtils::Create(), *seg, true, 2), seg,
+         BandKind::SideWalk, -0.5, -2.25},
+        {"far out", pool->Make<CRBZonalSubassemblyObj>(vorm::GuidUtils::Create(), *seg, true, 69999), seg,
+         BandKind::GreenBand, last, last - 2.5},
+        {"far from it", far.get(), &farSegment, BandKind::SideWalk, 0.5, 2.25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.band->RoadId(), road);
+        EXPECT_EQ(c.band->SegmentId(), c.segment->GetGUID());
+        EXPECT_EQ(c.band->Kind(), c.kind);
+        EXPECT_EQ(c.band->IsLeft(), c.segment == seg);
+        EXPECT_DOUBLE_EQ(c.band->InnerOffset(), c.inner);
+        EXPECT_DOUBLE_EQ(c.band->OuterOffset(), c.outer);
+    }
+}
+
+// Bands and curbs made alone, in a pool or not, keep what they were given (and free it).
+TEST(DatabaseTest, BandsAndCurbsMadeAloneKeepWhatTheyWereGiven) {
+    const GUID road = vorm::GuidUtils::Create(), segment = vorm::GuidUtils::Create(), band = vorm::GuidUtils::Create();
+    auto pool = std::make_shared<RBObjectPool>();
+    const auto* pooled = pool->Make<CRBZonalSubassemblyObj>(vorm::GuidUtils::Create(), road, segment, BandKind::SideWalk,
+                                                            true, -3.5, -5.0);
+    const auto alone = std::make_shared<CRBFlushCurbObj>(vorm::GuidUtils::Create(), road, segment, false, 3.0, 3.25, band);
+    for (const auto* b : {static_cast<const RBDbObject*>(pooled), static_cast<const RBDbObject*>(alone.get())}) {
+        if (auto* z = dynamic_cast<const CRBZonalSubassemblyObj*>(b)) {
+            EXPECT_EQ(std::make_tuple(z->RoadId(), z->SegmentId(), z->Kind(), z->IsLeft(), z->InnerOffset(), z->OuterOffset()),
+                      std::make_tuple(road, segment, BandKind::SideWalk, true, -3.5, -5.0));
+        } else {
+            auto* c = static_cast<const CRBCurbObj*>(b);
+            EXPECT_EQ(std::make_tuple(c->RoadId(), c->SegmentId(), c->BandId(), c->IsLeft(), c->InnerOffset(), c->OuterOffset()),
+                      std::make_tuple(road, segment, band, false, 3.0, 3.25));
+        }
+    }
+}
 
 // The model a reload replaces keeps its database until it goes, then frees it whole; the new
 // one's objects are found by the same GUIDs and classes.

@@ -9,6 +9,8 @@
 
 #include "RoadFixture.h"
 #include "trel/AxisAdapter.h"
+#include "trel/Categories.h"
+#include "trel/Entities.h"
 #include "trel/RoadModelFile.h"
 #include "trel/RoadObjects.h"
 
@@ -125,6 +127,7 @@ TEST_F(ObjectGuidTest, AGuidGivenTwiceOrTakenIsRefusedNamingThePlaces) {
     ASSERT_TRUE(Load(RoadModelFile::DefaultSamplePath(), error)) << error.toStdString();
     const auto before = Snapshot();
     const GUID mainAxis = AxisAdapterManager::GetInstance()->Item(0)->GetAxisGUID();
+    const GUID secondAxis = AxisAdapterManager::GetInstance()->Item(1)->GetAxisGUID();
 
     // The GUID the load makes for a road "B" on the ring road, to give "A" before B comes.
     ASSERT_TRUE(Load(Write("b.road.json", QByteArray(kHead) + R"({"name": "B", "alignment": "Ring Road", "segments": [{"from": 1000, "to": 1100, "left": [{"kind": "fast", "width": 3}]}]}]})"), error))
@@ -167,6 +170,13 @@ TEST_F(ObjectGuidTest, AGuidGivenTwiceOrTakenIsRefusedNamingThePlaces) {
              "\", \"from\": 1000, \"to\": 1100, \"left\": [{\"kind\": \"fast\", \"width\": 3}]}, "
              "{\"from\": 1100, \"to\": 999999, \"left\": [{\"kind\": \"fast\", \"width\": 3}]}]}]}",
          QStringLiteral(": roads[0].segments[0].guid: the GUID %1 is another object's").arg(Text(mainAxis))},
+        // The load makes a side's bands before the curbs that edge them; the first taken in the
+        // file's order is the one named.
+        {"an axis's GUID on a curb before a band with another's",
+         "{\"name\": \"A\", \"alignment\": \"Ring Road\", \"segments\": [{\"from\": 1000, \"to\": 1100, \"left\": ["
+         "{\"kind\": \"verCurb\", \"width\": 0.2, \"guid\": \"" + Text(mainAxis).toLatin1() + "\"}, "
+         "{\"kind\": \"fast\", \"width\": 3, \"guid\": \"" + Text(secondAxis).toLatin1() + "\"}]}]}]}",
+         QStringLiteral(": roads[0].segments[0].left[0].guid: the GUID %1 is another object's").arg(Text(mainAxis))},
         {"not a GUID", "{\"name\": \"A\", \"alignment\": \"Ring Road\", \"guid\": \"road-1\", " + seg + "}]}",
          QStringLiteral(": roads[0].guid: \"road-1\" is no GUID (expected one like {0F8FAD5B-D9CB-469F-A165-70867728950E})")},
         {"the null GUID",
@@ -182,4 +192,56 @@ TEST_F(ObjectGuidTest, AGuidGivenTwiceOrTakenIsRefusedNamingThePlaces) {
         EXPECT_EQ(error.toStdString(), (path + c.expected).toStdString());
         EXPECT_EQ(Snapshot(), before);
     }
+}
+
+// A grip names the band it sits on: the band of its side and place in the segment at its stake,
+// whichever segment of the road that is.
+TEST_F(ObjectGuidTest, AGripNamesTheBandAtItsSideAndPlaceInItsSegment) {
+    QString error;
+    const QByteArray roads =
+        R"({"name": "A", "alignment": "Ring Road", "segments": [)"
+        R"({"from": 1000, "to": 1100, "left": [{"kind": "fast", "width": 3}], "right": [{"kind": "fast", "width": 3.5}, {"kind": "verCurb", "width": 0.2}]},)"
+        R"({"from": 1100, "to": 1200, "left": [{"kind": "fast", "width": 3}, {"kind": "green", "width": 2}, {"kind": "sidewalk", "width": 1.5}], "right": [{"kind": "slow", "width": 3}]},)"
+        R"({"from": 1200, "to": 1300, "left": [{"kind": "fast", "width": 3.25}], "right": [{"kind": "fast", "width": 3}, {"kind": "flushCurb", "width": 0.25}, {"kind": "sidewalk", "width": 2}]}]}],)"
+        R"( "bandGrips": [{"road": "A", "stake": 1250, "side": "right", "band": 2}, {"road": "A", "stake": 1150, "side": "left", "band": 1},)"
+        R"( {"road": "A", "stake": 1050, "side": "right", "band": 1}]})";
+    ASSERT_TRUE(Load(Write("grips.road.json", kHead + roads), error)) << error.toStdString();
+    const CRBRoadObj* road = RoadNamed(QStringLiteral("A"));
+    ASSERT_NE(road, nullptr);
+    ASSERT_EQ(road->SegmentIds().size(), 3u);
+    struct Expected {
+        size_t segment;
+        bool left;
+        double outer;
+        bool curb;
+    };
+    const Expected expected[] = {{2, false, 5.25, false}, {1, true, -5.0, false}, {0, false, 3.7, true}};  // in file order
+    size_t grip = 0;
+    const vorm::IDocument* doc = m_docs.back().get();
+    for (const vorm::ElementId& id : doc->GetElementIds()) {
+        const vorm::IElement* e = doc->GetElement(id);
+        if (e->GetBasicInformation()->GetCategoryUid() != BANDGRIPPT_CATEGORY) continue;
+        ASSERT_LT(grip, std::size(expected));
+        SCOPED_TRACE(grip);
+        const Expected& x = expected[grip++];
+        const auto* generic = dynamic_cast<const vorm::IGenericElement*>(e);
+        ASSERT_NE(generic, nullptr);
+        const auto* entity = dynamic_cast<const TrelFeatureEntity*>(generic->GetExternalObject());
+        ASSERT_NE(entity, nullptr);
+        RBDbObject* object = Db()->FindObject(entity->DbObjectGUID());
+        if (x.curb) {
+            const auto* curb = dynamic_cast<const CRBCurbObj*>(object);
+            ASSERT_NE(curb, nullptr);
+            EXPECT_EQ(curb->SegmentId(), road->SegmentIds()[x.segment]);
+            EXPECT_EQ(curb->IsLeft(), x.left);
+            EXPECT_DOUBLE_EQ(curb->OuterOffset(), x.outer);
+        } else {
+            const auto* band = dynamic_cast<const CRBZonalSubassemblyObj*>(object);
+            ASSERT_NE(band, nullptr);
+            EXPECT_EQ(band->SegmentId(), road->SegmentIds()[x.segment]);
+            EXPECT_EQ(band->IsLeft(), x.left);
+            EXPECT_DOUBLE_EQ(band->OuterOffset(), x.outer);
+        }
+    }
+    EXPECT_EQ(grip, std::size(expected));
 }

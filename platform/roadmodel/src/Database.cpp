@@ -22,7 +22,17 @@ uint64_t HashOf(const GUID& id) {
     return h ^ (h >> 32);
 }
 
-uint32_t TagOf(uint64_t hash) { return static_cast<uint32_t>(hash >> 32); }
+constexpr int kSlotBits = 27;
+constexpr uint32_t kSlotMask = (1u << kSlotBits) - 1;
+
+// The high bits of the hash pick the place (see Home); the low ones are the entry's tag.
+uint32_t TagOf(uint64_t hash) { return static_cast<uint32_t>(hash) << kSlotBits; }
+
+// The place of a hash in a table of any size, not only a power of two, so that a table sized
+// for a model's objects is half full and no emptier.
+size_t Home(uint64_t hash, size_t size) {
+    return static_cast<size_t>((static_cast<unsigned __int128>(hash) * size) >> 64);
+}
 
 }  // namespace
 
@@ -51,30 +61,34 @@ void* RBObjectPool::Allocate(size_t size, size_t align) {
     return m_blocks.back().get() + at;
 }
 
-std::shared_ptr<RBDbObject> IqDatabase::Shared(const Slot& slot) const {
-    return std::shared_ptr<RBDbObject>(m_owners[slot.owner], slot.object);  // shares the object's pool
+uint32_t IqDatabase::OwnerOf(uint32_t slot) const {
+    const auto after = std::upper_bound(m_ownerStart.begin(), m_ownerStart.end(), slot);
+    return static_cast<uint32_t>(after - m_ownerStart.begin() - 1);
 }
 
-size_t IqDatabase::FindEntry(const GUID& id, uint32_t tag, size_t hash) const {
+std::shared_ptr<RBDbObject> IqDatabase::Shared(uint32_t slot) const {
+    return std::shared_ptr<RBDbObject>(m_owners[OwnerOf(slot)], m_slots[slot]);  // shares the object's pool
+}
+
+size_t IqDatabase::FindEntry(const GUID& id, uint64_t hash) const {
     if (m_table.empty()) return kNone;
-    const size_t mask = m_table.size() - 1;
-    for (size_t i = hash & mask;; i = (i + 1) & mask) {
-        const Entry& e = m_table[i];
-        if (e.slot == 0) return kNone;
-        if (e.tag == tag && m_slots[e.slot - 1].object->GetGUID() == id) return i;
+    const size_t size = m_table.size();
+    const uint32_t tag = TagOf(hash);
+    for (size_t i = Home(hash, size);; i = i + 1 == size ? 0 : i + 1) {
+        const uint32_t e = m_table[i];
+        if (e == 0) return kNone;
+        if ((e & ~kSlotMask) == tag && m_slots[(e & kSlotMask) - 1]->GetGUID() == id) return i;
     }
 }
 
 RBDbObject* IqDatabase::FindObject(const GUID& id) const {
-    const uint64_t h = HashOf(id);
-    const size_t at = FindEntry(id, TagOf(h), static_cast<size_t>(h));
-    return at == kNone ? nullptr : m_slots[m_table[at].slot - 1].object;
+    const size_t at = FindEntry(id, HashOf(id));
+    return at == kNone ? nullptr : m_slots[(m_table[at] & kSlotMask) - 1];
 }
 
 std::shared_ptr<RBDbObject> IqDatabase::GetObject(const GUID& id, int) const {
-    const uint64_t h = HashOf(id);
-    const size_t at = FindEntry(id, TagOf(h), static_cast<size_t>(h));
-    return at == kNone ? nullptr : Shared(m_slots[m_table[at].slot - 1]);
+    const size_t at = FindEntry(id, HashOf(id));
+    return at == kNone ? nullptr : Shared((m_table[at] & kSlotMask) - 1);
 }
 
 std::vector<std::shared_ptr<RBDbObject>> IqDatabase::GetObjects(const QString& className) const {
@@ -82,22 +96,25 @@ std::vector<std::shared_ptr<RBDbObject>> IqDatabase::GetObjects(const QString& c
     for (const ClassList& list : m_classes)
         if (list.name == className) {
             out.reserve(list.members.size());
-            for (uint32_t s : list.members) out.push_back(Shared(m_slots[s]));
+            // The members come in slot order, and so do the owners: one search for the first.
+            uint32_t owner = list.members.empty() ? 0 : OwnerOf(list.members.front());
+            for (uint32_t s : list.members) {
+                while (owner + 1 < m_ownerStart.size() && m_ownerStart[owner + 1] <= s) ++owner;
+                out.push_back(std::shared_ptr<RBDbObject>(m_owners[owner], m_slots[s]));
+            }
             break;
         }
     return out;
 }
 
 void IqDatabase::Grow(size_t objects) {
-    size_t size = 16;
-    while (size < 2 * objects) size *= 2;
+    const size_t size = std::max<size_t>(16, 2 * objects);
     if (size <= m_table.size()) return;
-    std::vector<Entry> table(size);
-    const size_t mask = size - 1;
-    for (const Entry& e : m_table) {
-        if (e.slot == 0) continue;
-        size_t i = static_cast<size_t>(HashOf(m_slots[e.slot - 1].object->GetGUID())) & mask;
-        while (table[i].slot != 0) i = (i + 1) & mask;
+    std::vector<uint32_t> table(size);
+    for (const uint32_t e : m_table) {
+        if (e == 0) continue;
+        size_t i = Home(HashOf(m_slots[(e & kSlotMask) - 1]->GetGUID()), size);
+        while (table[i] != 0) i = i + 1 == size ? 0 : i + 1;
         table[i] = e;
     }
     m_table.swap(table);
@@ -118,19 +135,21 @@ uint32_t IqDatabase::ClassListOf(const RBDbObject& object) {
 }
 
 bool IqDatabase::Add(RBDbObject* object, uint32_t owner) {
-    if (!object || vorm::GuidUtils::IsNull(object->GetGUID())) return false;
+    if (!object || vorm::GuidUtils::IsNull(object->GetGUID()) || m_slots.size() >= kSlotMask) return false;
     if (2 * (m_count + 1) > m_table.size()) Grow(std::max<size_t>(m_count + 1, 2 * m_count));
     const GUID id = object->GetGUID();
     const uint64_t h = HashOf(id);
     const uint32_t tag = TagOf(h);
-    const size_t mask = m_table.size() - 1;
-    size_t i = static_cast<size_t>(h) & mask;
-    for (; m_table[i].slot != 0; i = (i + 1) & mask)
-        if (m_table[i].tag == tag && m_slots[m_table[i].slot - 1].object->GetGUID() == id) return false;
+    const size_t size = m_table.size();
+    size_t i = Home(h, size);
+    for (; m_table[i] != 0; i = i + 1 == size ? 0 : i + 1)
+        if ((m_table[i] & ~kSlotMask) == tag && m_slots[(m_table[i] & kSlotMask) - 1]->GetGUID() == id) return false;
     const uint32_t classList = ClassListOf(*object);
-    m_slots.push_back({object, owner, classList});
-    m_table[i] = {static_cast<uint32_t>(m_slots.size()), tag};
-    m_classes[classList].members.push_back(static_cast<uint32_t>(m_slots.size() - 1));
+    const uint32_t slot = static_cast<uint32_t>(m_slots.size());
+    m_slots.push_back(object);
+    if (owner == m_owners.size()) m_ownerStart.push_back(slot);  // a new owner's first object
+    m_table[i] = tag | (slot + 1);
+    m_classes[classList].members.push_back(slot);
     ++m_count;
     return true;
 }
@@ -152,30 +171,30 @@ bool IqDatabase::AddObject(const std::shared_ptr<RBObjectPool>& pool, RBDbObject
 }
 
 bool IqDatabase::RemoveObject(const GUID& id) {
-    const uint64_t h = HashOf(id);
-    size_t i = FindEntry(id, TagOf(h), static_cast<size_t>(h));
+    size_t i = FindEntry(id, HashOf(id));
     if (i == kNone) return false;
-    const uint32_t s = m_table[i].slot - 1;
-    Slot& slot = m_slots[s];
-    auto& list = m_classes[slot.classList].members;
+    const uint32_t s = (m_table[i] & kSlotMask) - 1;
+    RBDbObject* object = m_slots[s];
+    auto& list = m_classes[ClassListOf(*object)].members;
     list.erase(std::find(list.begin(), list.end(), s));
-    // An object added alone goes now; one of a pool goes with its pool.
-    std::shared_ptr<void>& owner = m_owners[slot.owner];
-    if (owner.get() == static_cast<void*>(slot.object)) owner.reset();
-    slot.object = nullptr;
+    // An object added alone goes now (after the table no longer needs its GUID); one of a pool
+    // goes with its pool.
+    std::shared_ptr<void>& owner = m_owners[OwnerOf(s)];
+    m_slots[s] = nullptr;
     --m_count;
     // Backward-shift deletion: the entries after it that probed past it move up, so no lookup
     // ever stops early at the hole.
-    const size_t mask = m_table.size() - 1;
-    for (size_t j = (i + 1) & mask; m_table[j].slot != 0; j = (j + 1) & mask) {
-        const size_t home = static_cast<size_t>(HashOf(m_slots[m_table[j].slot - 1].object->GetGUID())) & mask;
+    const size_t size = m_table.size();
+    for (size_t j = i + 1 == size ? 0 : i + 1; m_table[j] != 0; j = j + 1 == size ? 0 : j + 1) {
+        const size_t home = Home(HashOf(m_slots[(m_table[j] & kSlotMask) - 1]->GetGUID()), size);
         // Whether `home` lies cyclically in (i, j]: then the entry stays where it is.
         const bool stays = i <= j ? (i < home && home <= j) : (i < home || home <= j);
         if (stays) continue;
         m_table[i] = m_table[j];
         i = j;
     }
-    m_table[i] = Entry();
+    m_table[i] = 0;
+    if (owner.get() == static_cast<void*>(object)) owner.reset();
     return true;
 }
 
@@ -186,16 +205,18 @@ void IqDatabase::Reserve(size_t objects) {
 
 void IqDatabase::Clear() {
     // The tables first: nothing can find an object while its pool is being freed.
-    std::vector<Entry>().swap(m_table);
-    std::vector<Slot>().swap(m_slots);
+    std::vector<uint32_t>().swap(m_table);
+    std::vector<RBDbObject*>().swap(m_slots);
     std::vector<ClassList>().swap(m_classes);
     m_listOfType.clear();
     m_count = 0;
+    std::vector<uint32_t>().swap(m_ownerStart);
     std::vector<std::shared_ptr<void>>().swap(m_owners);
 }
 
 void IqDatabase::Swap(IqDatabase& other) {
     m_owners.swap(other.m_owners);
+    m_ownerStart.swap(other.m_ownerStart);
     m_slots.swap(other.m_slots);
     m_table.swap(other.m_table);
     m_classes.swap(other.m_classes);

@@ -432,10 +432,12 @@ private:
             what = QStringLiteral("no alignment \"%1\" in %2").arg(roadSpec.alignment, m_landxml);
             return false;
         }
-        out.record = RoadRecord{roadSpec.name, axis, {}, {}, {}};
+        out.record = RoadRecord{roadSpec.name, axis, {}, {}};
+        out.record.segments.reserve(roadSpec.segments.size());
+        out.record.bands.reserve(ObjectCount(roadSpec) - 1 - roadSpec.segments.size());
         // Ids the file does not give come from the place alone, whatever it gives around them.
         const GUID roadPlace = RoadGuid(roadSpec.alignment, roadSpec.name);
-        out.pool = std::make_shared<RBObjectPool>(PoolBytes(roadSpec), ObjectCount(roadSpec));
+        out.pool = std::make_shared<RBObjectPool>(PoolBytes(roadSpec), 1 + roadSpec.segments.size());  // bands own nothing
         out.objects.reserve(ObjectCount(roadSpec));
         CRBRoadObj* road = out.pool->Make<CRBRoadObj>(Given(roadSpec.guid, roadPlace), axis->GetGUID(), roadSpec.name);
         std::vector<vorm::OffsetRun> leftEdge, rightEdge;
@@ -454,8 +456,8 @@ private:
             const auto segName = std::make_shared<const std::wstring>(QStringLiteral("%1 segment %2").arg(roadSpec.name).arg(i + 1).toStdWString());
             const double leftWidth = seg->SideWidth(true), rightWidth = seg->SideWidth(false);
             const auto samples = SampleAxis(*axis, from, to, std::max(leftWidth, rightWidth));
-            out.record.leftBands.push_back(AddBands(samples, *road, *seg, true, s, static_cast<int>(i), segPlace, segName, out, parts));
-            out.record.rightBands.push_back(AddBands(samples, *road, *seg, false, s, static_cast<int>(i), segPlace, segName, out, parts));
+            AddBands(samples, *seg, true, s, static_cast<int>(i), segPlace, segName, out, parts);
+            AddBands(samples, *seg, false, s, static_cast<int>(i), segPlace, segName, out, parts);
             // The outline and the edges are the side lines of the same samples.
             out.points += 2 * samples->Size();
             leftEdge.push_back({samples, -leftWidth, false});
@@ -467,6 +469,7 @@ private:
             out.record.segments.push_back(seg);
         }
         out.objects.push_back({road});
+        std::vector<GUID>().swap(out.bandIds);
         std::vector<vorm::OffsetLine> edges(2);
         edges[0] = {std::move(leftEdge), false};
         edges[1] = {std::move(rightEdge), false};
@@ -478,38 +481,50 @@ private:
         return true;
     }
 
-    static std::vector<GUID> AddBands(const std::shared_ptr<const vorm::OffsetSamples>& samples, const CRBRoadObj& road,
-                                      const CRBRoadSegmentObj& seg, bool left, const SegmentSpec& segmentFromFile, int segIndex, const GUID& segPlace,
-                                      const std::shared_ptr<const std::wstring>& segName, RoadPiece& out,
-                                      std::vector<OwnerPtr<vorm::IElement>>& parts) {
+    // The bands are made before the curbs, which point at the bands they edge; the database
+    // takes them all in the file's order.
+    static void AddBands(const std::shared_ptr<const vorm::OffsetSamples>& samples, const CRBRoadSegmentObj& seg, bool left,
+                         const SegmentSpec& segmentFromFile, int segIndex, const GUID& segPlace,
+                         const std::shared_ptr<const std::wstring>& segName, RoadPiece& out,
+                         std::vector<OwnerPtr<vorm::IElement>>& parts) {
         const std::vector<GUID>& given = left ? segmentFromFile.leftGuids : segmentFromFile.rightGuids;
         const auto& layout = seg.Side(left);
         const double sign = left ? -1.0 : 1.0;
-        std::vector<GUID> ids(layout.size());
+        std::vector<GUID>& ids = out.bandIds;
+        ids.resize(layout.size());
         for (size_t i = 0; i < ids.size(); ++i)
             ids[i] = Given(i < given.size() ? given[i] : GUID{}, BandGuid(segPlace, left, i));
+        const size_t first = out.objects.size(), firstBand = out.record.bands.size();
+        out.objects.resize(first + layout.size());
+        out.record.bands.resize(firstBand + layout.size());
+        auto bandAt = [&](size_t k) { return static_cast<const CRBZonalSubassemblyObj*>(out.objects[first + k].object); };
+        for (const bool curbs : {false, true})
+            for (size_t i = 0; i < layout.size(); ++i) {
+                const BandKind kind = layout[i].kind;
+                if (IsCurb(kind) != curbs) continue;
+                RBDbObject* object = nullptr;
+                if (curbs) {
+                    // A curb edges the nearest band inside it, or else the nearest outside it.
+                    const CRBZonalSubassemblyObj* band = nullptr;
+                    for (size_t k = i; k-- > 0;)
+                        if (!IsCurb(layout[k].kind)) { band = bandAt(k); break; }
+                    if (!band)
+                        for (size_t k = i + 1; k < layout.size(); ++k)
+                            if (!IsCurb(layout[k].kind)) { band = bandAt(k); break; }
+                    if (kind == BandKind::VerCurb)
+                        object = out.pool->Make<CRBVerCurbObj>(ids[i], seg, left, i, band);
+                    else
+                        object = out.pool->Make<CRBFlushCurbObj>(ids[i], seg, left, i, band);
+                } else {
+                    object = out.pool->Make<CRBZonalSubassemblyObj>(ids[i], seg, left, i);
+                }
+                out.objects[first + i] = {object, segIndex, static_cast<int>(i), left};
+                out.record.bands[firstBand + i] = object;
+            }
         double inner = 0.0;
         for (size_t i = 0; i < layout.size(); ++i) {
             const BandLayout& b = layout[i];
             const double outer = inner + b.width;
-            RBDbObject* object = nullptr;
-            if (IsCurb(b.kind)) {
-                // A curb edges the nearest band inside it, or else the nearest outside it.
-                GUID band = vorm::GuidUtils::Null();
-                for (size_t k = i; k-- > 0;)
-                    if (!IsCurb(layout[k].kind)) { band = ids[k]; break; }
-                if (vorm::GuidUtils::IsNull(band))
-                    for (size_t k = i + 1; k < layout.size(); ++k)
-                        if (!IsCurb(layout[k].kind)) { band = ids[k]; break; }
-                if (b.kind == BandKind::VerCurb)
-                    object = out.pool->Make<CRBVerCurbObj>(ids[i], road.GetGUID(), seg.GetGUID(), left, sign * inner, sign * outer, band);
-                else
-                    object = out.pool->Make<CRBFlushCurbObj>(ids[i], road.GetGUID(), seg.GetGUID(), left, sign * inner, sign * outer, band);
-            } else {
-                object = out.pool->Make<CRBZonalSubassemblyObj>(ids[i], road.GetGUID(), seg.GetGUID(), b.kind, left,
-                                                                  sign * inner, sign * outer);
-            }
-            out.objects.push_back({object, segIndex, static_cast<int>(i), left});
             const BandKindInfo info = InfoOf(b.kind);
             // A band's ring: its inner line forward, its outer line back.
             out.points += 2 * samples->Size();
@@ -518,7 +533,6 @@ private:
                                   segName, BandSuffix(b.kind, left)));
             inner = outer;
         }
-        return ids;
     }
 
     bool AddGrip(const GripSpec& g) {
@@ -537,7 +551,9 @@ private:
                 return Fail(g.path + ".band", QStringLiteral("the %1 side has %2 bands there").arg(g.left ? "left" : "right").arg(layout.size()));
             double offset = 0;
             for (int k = 0; k <= g.band; ++k) offset += layout[k].width;
-            const GUID band = (g.left ? road->leftBands : road->rightBands)[i][g.band];
+            size_t at = g.left ? 0 : seg.Side(true).size();  // the bands of the segments before, then of this side
+            for (size_t k = 0; k < i; ++k) at += road->segments[k]->Side(true).size() + road->segments[k]->Side(false).size();
+            const GUID band = road->bands[at + static_cast<size_t>(g.band)]->GetGUID();
             const Vector3d p = road->axis->PointAtOffset(stake, g.left ? -offset : offset, false);
             Add(Named(vorm::IGenericElement::CreateWithRing(BANDGRIPPT_CATEGORY, vorm::NewObject<TrelFeatureEntity>(band, QStringLiteral("grip")),
                                                             Octagon(p, 0.5)),

@@ -21,7 +21,7 @@ struct RoadRecord {
     QString name;
     std::shared_ptr<AxisDbObject> axis;
     std::vector<const CRBRoadSegmentObj*> segments;  // in the database's pool of the road
-    std::vector<std::vector<GUID>> leftBands, rightBands;  // per segment, per band
+    std::vector<const RBDbObject*> bands;  // per segment its left bands, then its right ones
 };
 
 /// An object of a road and where the file has it, for naming it when its GUID is another's.
@@ -41,6 +41,7 @@ struct RoadPiece {
     std::shared_ptr<RBObjectPool> pool;  // the road's database objects, made together
     std::vector<PlacedObject> objects;  // in the order the database takes them
     std::vector<vorm::OwnerPtr<vorm::IElement>> elements;
+    std::vector<GUID> bandIds;  // one side's band GUIDs while the road is made, one buffer for all sides
 };
 
 // How far a file's stake may lie off its axis's ends and still be taken as the end.
@@ -69,11 +70,20 @@ inline size_t ObjectCount(const RoadSpec& road) {
     return n;
 }
 
-/// What a road's database objects take, so that its pool is one block.
+/// What a road's database objects take, so that its pool is one block (they are all aligned
+/// like a pointer, each right after the one before).
 inline size_t PoolBytes(const RoadSpec& road) {
-    constexpr size_t band = std::max({sizeof(CRBZonalSubassemblyObj), sizeof(CRBVerCurbObj), sizeof(CRBFlushCurbObj)});
-    size_t bytes = sizeof(CRBRoadObj) + road.segments.size() * sizeof(CRBRoadSegmentObj);
-    for (const SegmentSpec& s : road.segments) bytes += (s.left.size() + s.right.size()) * band;
+    static_assert(alignof(CRBZonalSubassemblyObj) <= alignof(void*) && alignof(CRBVerCurbObj) <= alignof(void*) &&
+                  alignof(CRBFlushCurbObj) <= alignof(void*) && alignof(CRBRoadSegmentObj) <= alignof(void*) &&
+                  alignof(CRBRoadObj) <= alignof(void*));
+    auto aligned = [](size_t size) { return (size + alignof(void*) - 1) / alignof(void*) * alignof(void*); };
+    const size_t curb = aligned(std::max(sizeof(CRBVerCurbObj), sizeof(CRBFlushCurbObj)));
+    const size_t band = aligned(sizeof(CRBZonalSubassemblyObj));
+    size_t bytes = aligned(sizeof(CRBRoadObj)) + road.segments.size() * aligned(sizeof(CRBRoadSegmentObj));
+    for (const SegmentSpec& s : road.segments)
+        for (const auto* side : {&s.left, &s.right})
+            for (const BandLayout& b : *side)
+                bytes += b.kind == BandKind::VerCurb || b.kind == BandKind::FlushCurb ? curb : band;
     return bytes;
 }
 

@@ -32,11 +32,19 @@ private:
     GUID m_id;
 };
 
+namespace detail {
+template <class T, class = void>
+struct MayOwnNothing : std::false_type {};
+template <class T>
+struct MayOwnNothing<T, std::void_t<decltype(std::declval<const T&>().OwnsNothing())>> : std::true_type {};
+}  // namespace detail
+
 /// Database objects made together and freed together (the records of one road): they lie in a
 /// few blocks instead of one allocation each, and stay where they were made until the pool goes.
 class RBObjectPool {
 public:
-    /// `bytes` and `objects`: room for the objects it is about to make, so that they share one block.
+    /// `bytes` and `objects`: room for the objects it is about to make, so that they share one block
+    /// (`objects` counts only those it will destroy, see Make).
     explicit RBObjectPool(size_t bytes = 0, size_t objects = 0);
     RBObjectPool(const RBObjectPool&) = delete;
     RBObjectPool& operator=(const RBObjectPool&) = delete;
@@ -47,10 +55,16 @@ public:
         static_assert(std::is_base_of_v<RBDbObject, T>, "a pool holds database objects");
         void* at = Allocate(sizeof(T), alignof(T));
         T* object = new (at) T(std::forward<Args>(args)...);
+        ++m_made;
+        // One that says it owns nothing (`bool OwnsNothing() const`) is not destroyed, only freed
+        // with its block: the pool keeps no list entry for the many small records of a model.
+        if constexpr (detail::MayOwnNothing<T>::value)
+            if (object->OwnsNothing()) return object;
         m_objects.push_back(object);
         return object;
     }
-    size_t Count() const { return m_objects.size(); }
+    /// The objects it made.
+    size_t Count() const { return m_made; }
 
 private:
     void* Allocate(size_t size, size_t align);
@@ -58,7 +72,8 @@ private:
     std::vector<std::unique_ptr<char[]>> m_blocks;
     size_t m_used = 0;  // in the last block
     size_t m_capacity = 0;
-    std::vector<RBDbObject*> m_objects;  // destroyed last first
+    std::vector<RBDbObject*> m_objects;  // those to destroy, last first
+    size_t m_made = 0;
 };
 
 /// The database: objects by GUID, and the objects of each class in insertion order.
@@ -76,7 +91,8 @@ public:
     RBDbObject* FindObject(const GUID& id) const;
     /// The objects of that class name in the order they were added.
     std::vector<std::shared_ptr<RBDbObject>> GetObjects(const QString& className) const;
-    /// Adds an object; false for a null object, a null GUID or a GUID already present.
+    /// Adds an object; false for a null object, a null GUID or a GUID already present (and past
+    /// 2^27 - 1 objects added in the database's life).
     bool AddObject(std::shared_ptr<RBDbObject> object);
     /// Adds an object made by `pool`, which the database then shares; false as above.
     bool AddObject(const std::shared_ptr<RBObjectPool>& pool, RBDbObject* object);
@@ -89,31 +105,27 @@ public:
     void Swap(IqDatabase& other);
 
 private:
-    struct Slot {
-        RBDbObject* object = nullptr;  // null once removed
-        uint32_t owner = 0;            // index into m_owners
-        uint32_t classList = 0;        // index into m_classes
-    };
     struct ClassList {
         QString name;
         std::vector<uint32_t> members;  // slots, in insertion order
     };
-    // The by-GUID table: open addressing with linear probing, entries with slot + 1 (0: empty)
-    // and a few bits of the GUID's hash, so a probe seldom looks at an object.
-    struct Entry {
-        uint32_t slot = 0;
-        uint32_t tag = 0;
-    };
 
     bool Add(RBDbObject* object, uint32_t owner);
-    size_t FindEntry(const GUID& id, uint32_t tag, size_t hash) const;  // an index into m_table, or npos
+    size_t FindEntry(const GUID& id, uint64_t hash) const;  // an index into m_table, or npos
     void Grow(size_t objects);
     uint32_t ClassListOf(const RBDbObject& object);
-    std::shared_ptr<RBDbObject> Shared(const Slot& slot) const;
+    uint32_t OwnerOf(uint32_t slot) const;
+    std::shared_ptr<RBDbObject> Shared(uint32_t slot) const;
 
+    // Owners in the order their objects came: owner k holds the slots from m_ownerStart[k] to
+    // the next one's start (a pool's objects come in runs, so a pool is held once per run).
     std::vector<std::shared_ptr<void>> m_owners;  // single objects and pools
-    std::vector<Slot> m_slots;
-    std::vector<Entry> m_table;  // size a power of two, at most half full
+    std::vector<uint32_t> m_ownerStart;
+    std::vector<RBDbObject*> m_slots;  // in insertion order; null once removed
+    // The by-GUID table: open addressing with linear probing, at most half full, each entry the
+    // slot + 1 (0: empty) in its low bits and a few bits of the GUID's hash above, so that a
+    // probe seldom looks at an object.
+    std::vector<uint32_t> m_table;
     std::vector<ClassList> m_classes;
     std::vector<std::pair<const std::type_info*, uint32_t>> m_listOfType;  // each class seen: its list
     size_t m_count = 0;

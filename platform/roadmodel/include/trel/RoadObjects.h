@@ -1,6 +1,7 @@
 #pragma once
 /// Road database objects: roads, segments along stake ranges, cross-section bands and curbs.
 #include <QMetaObject>
+#include <cstdint>
 #include <vector>
 
 #include "trel/Database.h"
@@ -87,30 +88,77 @@ private:
     std::vector<BandLayout> m_right;
 };
 
+namespace detail {
+
+/// Where a band or curb lies. One a road's loader makes points at its segment record (one pool
+/// holds both, so the segment lives as long as the band) and reads its GUIDs, kind and offsets
+/// from there; one made alone owns a copy of what it was given.
+class BandPlace {
+public:
+    BandPlace(const CRBRoadSegmentObj& segment, bool left, size_t index);
+    BandPlace(const GUID& road, const GUID& segment, const GUID& band, BandKind kind, bool left, double inner,
+              double outer);
+    ~BandPlace();
+    BandPlace(const BandPlace&) = delete;  // where it lies is part of what it holds
+    BandPlace& operator=(const BandPlace&) = delete;
+
+    GUID Road() const;
+    GUID Segment() const;
+    /// The band GUID given to one made alone; null for one made with its segment.
+    GUID Band() const;
+    BandKind Kind() const;
+    bool IsLeft() const;
+    double Offset(bool outer) const;
+    /// Whether it points at its segment and so holds nothing to free.
+    bool WithSegment() const { return (m_bits & 1u) == 0; }
+
+private:
+    struct Given {
+        GUID road, segment, band;
+        double inner, outer;
+        BandKind kind;
+        bool left;
+    };
+    static uint64_t Copied(const GUID& road, const GUID& segment, const GUID& band, BandKind kind, bool left,
+                           double inner, double outer);
+    const CRBRoadSegmentObj& SegmentRecord() const;
+    const Given& Copy() const { return *reinterpret_cast<const Given*>(m_bits & ~uint64_t(1)); }
+    size_t Index() const { return (m_bits >> 16) & 0xffffu; }
+
+    // With its segment: from the top, how far the segment lies before this (32 bits, signed),
+    // the band's place from the centre outward (16), its kind (8) and side (bit 1); the lowest
+    // bit clear. Alone, or too far from its segment to say so: the owned copy (aligned to 8) with
+    // the lowest bit set.
+    uint64_t m_bits;
+};
+
+}  // namespace detail
+
 /// A cross-section band of a segment, between two offsets (positive to the right of the axis).
 class CRBZonalSubassemblyObj : public RBDbObject {
     Q_GADGET
 public:
     CRBZonalSubassemblyObj(const GUID& id, const GUID& roadId, const GUID& segmentId, BandKind kind, bool left,
                            double innerOffset, double outerOffset);
+    /// Band `index` from the centre outward of one side of `segment`, which must outlive it (one
+    /// pool holds both): its GUIDs, kind and offsets are read from the segment, which keeps its
+    /// layout from then on.
+    CRBZonalSubassemblyObj(const GUID& id, const CRBRoadSegmentObj& segment, bool left, size_t index);
     QString ClassName() const override { return QString::fromLatin1(staticMetaObject.className()); }
 
-    GUID RoadId() const { return m_roadId; }
-    GUID SegmentId() const { return m_segmentId; }
+    GUID RoadId() const { return m_place.Road(); }
+    GUID SegmentId() const { return m_place.Segment(); }
     /// The road this band belongs to, looked up in the database; null when it is gone.
     RBDbObject* GetRoadObj() const;
-    BandKind Kind() const { return m_kind; }
-    bool IsLeft() const { return m_left; }
-    double InnerOffset() const { return m_inner; }
-    double OuterOffset() const { return m_outer; }
+    BandKind Kind() const { return m_place.Kind(); }
+    bool IsLeft() const { return m_place.IsLeft(); }
+    double InnerOffset() const { return m_place.Offset(false); }
+    double OuterOffset() const { return m_place.Offset(true); }
+    /// Whether it holds nothing to free (made with its segment), so a pool need not destroy it.
+    bool OwnsNothing() const { return m_place.WithSegment(); }
 
 private:
-    GUID m_roadId;
-    GUID m_segmentId;
-    BandKind m_kind;
-    bool m_left;
-    double m_inner;
-    double m_outer;
+    detail::BandPlace m_place;
 };
 
 /// What both curb kinds share: the band they edge (may be none) and where they lie.
@@ -118,22 +166,24 @@ class CRBCurbObj : public RBDbObject {
 public:
     CRBCurbObj(const GUID& id, const GUID& roadId, const GUID& segmentId, bool left, double innerOffset,
                double outerOffset, const GUID& bandId);
-    GUID RoadId() const { return m_roadId; }
-    GUID SegmentId() const { return m_segmentId; }
-    GUID BandId() const { return m_bandId; }
-    bool IsLeft() const { return m_left; }
-    double InnerOffset() const { return m_inner; }
-    double OuterOffset() const { return m_outer; }
+    /// Curb `index` of one side of `segment`, edging `band` (or none): both must outlive it, as in
+    /// one pool, and the segment keeps its layout.
+    CRBCurbObj(const GUID& id, const CRBRoadSegmentObj& segment, bool left, size_t index,
+               const CRBZonalSubassemblyObj* band);
+    GUID RoadId() const { return m_place.Road(); }
+    GUID SegmentId() const { return m_place.Segment(); }
+    GUID BandId() const;
+    bool IsLeft() const { return m_place.IsLeft(); }
+    double InnerOffset() const { return m_place.Offset(false); }
+    double OuterOffset() const { return m_place.Offset(true); }
     /// The band the curb edges, looked up in the database; null when it has none.
     CRBZonalSubassemblyObj* GetBandObj() const;
+    /// Whether it holds nothing to free (made with its segment), so a pool need not destroy it.
+    bool OwnsNothing() const { return m_place.WithSegment(); }
 
 private:
-    GUID m_roadId;
-    GUID m_segmentId;
-    bool m_left;
-    double m_inner;
-    double m_outer;
-    GUID m_bandId;
+    detail::BandPlace m_place;
+    const CRBZonalSubassemblyObj* m_band = nullptr;  // made with its segment: the band it edges
 };
 
 /// A raised curb.
@@ -143,6 +193,9 @@ public:
     CRBVerCurbObj(const GUID& id, const GUID& roadId, const GUID& segmentId, bool left, double inner, double outer,
                   const GUID& bandId)
         : CRBCurbObj(id, roadId, segmentId, left, inner, outer, bandId) {}
+    CRBVerCurbObj(const GUID& id, const CRBRoadSegmentObj& segment, bool left, size_t index,
+                  const CRBZonalSubassemblyObj* band)
+        : CRBCurbObj(id, segment, left, index, band) {}
     QString ClassName() const override { return QString::fromLatin1(staticMetaObject.className()); }
 };
 
@@ -153,6 +206,9 @@ public:
     CRBFlushCurbObj(const GUID& id, const GUID& roadId, const GUID& segmentId, bool left, double inner, double outer,
                     const GUID& bandId)
         : CRBCurbObj(id, roadId, segmentId, left, inner, outer, bandId) {}
+    CRBFlushCurbObj(const GUID& id, const CRBRoadSegmentObj& segment, bool left, size_t index,
+                    const CRBZonalSubassemblyObj* band)
+        : CRBCurbObj(id, segment, left, index, band) {}
     QString ClassName() const override { return QString::fromLatin1(staticMetaObject.className()); }
 };
 
