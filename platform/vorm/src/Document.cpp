@@ -207,7 +207,9 @@ public:
 
     void QueryElements(const Box2d& box, std::vector<ElementId>& out) const override {
         Flush();
+        // A pick's box finds a few: room for them made once, not grown three times.
         std::vector<uint32_t> hits;
+        hits.reserve(16);
         m_index.Query(PackedIndex::Outward(box), [&hits](const IndexEntry& e) {
             hits.push_back(e.id);
             return true;
