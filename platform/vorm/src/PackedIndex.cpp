@@ -149,28 +149,33 @@ void PackedIndex::Pack(std::vector<Entry> fresh) {
     std::vector<Entry>().swap(m_list);
     m_levels.clear();
     const size_t n = all.size();
-    // Centres on a grid over the whole, keyed along the Hilbert curve and sorted by key in two
-    // passes of sixteen bits; then the entries are put in that order in place.
+    // Centres on a grid over the whole, keyed along the Hilbert curve and sorted by key, digit by
+    // digit; then the entries are put in that order.
     const Entry box = Union(all.data(), all.data() + n);
     const double w = std::max(static_cast<double>(box.maxX) - box.minX, 1e-30);
     const double h = std::max(static_cast<double>(box.maxY) - box.minY, 1e-30);
     std::vector<uint32_t> keys(n), order(n);
-    for (size_t i = 0; i < n; ++i) {
-        const Entry& e = all[i];
-        const double cx = (0.5 * (static_cast<double>(e.minX) + e.maxX) - box.minX) / w;
-        const double cy = (0.5 * (static_cast<double>(e.minY) + e.maxY) - box.minY) / h;
-        keys[i] = Hilbert(static_cast<uint32_t>(std::clamp(cx, 0.0, 1.0) * 65535.0), static_cast<uint32_t>(std::clamp(cy, 0.0, 1.0) * 65535.0));
-        order[i] = static_cast<uint32_t>(i);
-    }
+    const size_t chunks = ParallelChunks(n);
+    ParallelFor(n, chunks, [&](size_t, size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) {
+            const Entry& e = all[i];
+            const double cx = (0.5 * (static_cast<double>(e.minX) + e.maxX) - box.minX) / w;
+            const double cy = (0.5 * (static_cast<double>(e.minY) + e.maxY) - box.minY) / h;
+            keys[i] = Hilbert(static_cast<uint32_t>(std::clamp(cx, 0.0, 1.0) * 65535.0),
+                              static_cast<uint32_t>(std::clamp(cy, 0.0, 1.0) * 65535.0));
+            order[i] = static_cast<uint32_t>(i);
+        }
+    });
     {
         std::vector<uint32_t> keys2(n), order2(n);
-        std::vector<size_t> start(65537);
-        for (int shift : {0, 16}) {
+        // Digits of eleven bits: their buckets' ends stay in the cache while the keys are spread.
+        std::vector<size_t> start(2049);
+        for (int shift : {0, 11, 22}) {
             std::fill(start.begin(), start.end(), 0);
-            for (size_t i = 0; i < n; ++i) ++start[((keys[i] >> shift) & 0xFFFFu) + 1];
+            for (size_t i = 0; i < n; ++i) ++start[((keys[i] >> shift) & 0x7FFu) + 1];
             for (size_t d = 1; d < start.size(); ++d) start[d] += start[d - 1];
             for (size_t i = 0; i < n; ++i) {
-                const size_t at = start[(keys[i] >> shift) & 0xFFFFu]++;
+                const size_t at = start[(keys[i] >> shift) & 0x7FFu]++;
                 keys2[at] = keys[i];
                 order2[at] = order[i];
             }
@@ -179,28 +184,20 @@ void PackedIndex::Pack(std::vector<Entry> fresh) {
         }
     }
     std::vector<uint32_t>().swap(keys);
-    // all[i] becomes the entry that was at order[i], cycle by cycle.
-    constexpr uint32_t kDone = 0xFFFFFFFFu;
-    for (size_t i = 0; i < n; ++i) {
-        if (order[i] == kDone) continue;
-        const Entry first = all[i];
-        size_t j = i;
-        for (;;) {
-            const size_t k = order[j];
-            order[j] = kDone;
-            if (k == i) {
-                all[j] = first;
-                break;
-            }
-            all[j] = all[k];
-            j = k;
-        }
-    }
+    // Gathered into a new array, on every core: each read stands alone, where following the
+    // permutation's cycles in place would wait for one read after another.
+    std::vector<Entry> sorted(n);
+    ParallelFor(n, chunks, [&](size_t, size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) sorted[i] = all[order[i]];
+    });
     std::vector<uint32_t>().swap(order);
-    m_entries = std::move(all);
+    std::vector<Entry>().swap(all);
+    m_entries = std::move(sorted);
     m_live = n;
     m_removed = 0;
-    for (size_t i = 0; i < n; ++i) m_where[m_entries[i].id] = static_cast<uint32_t>(i);
+    ParallelFor(n, chunks, [&](size_t, size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) m_where[m_entries[i].id] = static_cast<uint32_t>(i);
+    });
     BuildLevels();
 }
 
