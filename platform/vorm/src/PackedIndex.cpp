@@ -184,15 +184,26 @@ void PackedIndex::Pack(std::vector<Entry> fresh) {
         }
     }
     std::vector<uint32_t>().swap(keys);
-    // Gathered into a new array, on every core: each read stands alone, where following the
-    // permutation's cycles in place would wait for one read after another.
-    std::vector<Entry> sorted(n);
-    ParallelFor(n, chunks, [&](size_t, size_t from, size_t to) {
-        for (size_t i = from; i < to; ++i) sorted[i] = all[order[i]];
-    });
+    // all[i] becomes the entry that was at order[i], cycle by cycle, in place: a second array of
+    // entries would be the largest thing an open holds at once.
+    constexpr uint32_t kDone = 0xFFFFFFFFu;
+    for (size_t i = 0; i < n; ++i) {
+        if (order[i] == kDone) continue;
+        const Entry first = all[i];
+        size_t j = i;
+        for (;;) {
+            const size_t k = order[j];
+            order[j] = kDone;
+            if (k == i) {
+                all[j] = first;
+                break;
+            }
+            all[j] = all[k];
+            j = k;
+        }
+    }
     std::vector<uint32_t>().swap(order);
-    std::vector<Entry>().swap(all);
-    m_entries = std::move(sorted);
+    m_entries = std::move(all);
     m_live = n;
     m_removed = 0;
     ParallelFor(n, chunks, [&](size_t, size_t from, size_t to) {
