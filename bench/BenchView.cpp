@@ -59,7 +59,8 @@ Frame AwaitPicture(vorm::ModelViewWidget& view, const QElapsedTimer& since) {
 // What the steps of one benchmark drew: each step's time to the sharp picture, and the counters.
 class Steps {
 public:
-    explicit Steps(vorm::ModelViewWidget& view) : m_view(view), m_tiles(view.GetTilesRendered()) {}
+    explicit Steps(vorm::ModelViewWidget& view)
+        : m_view(view), m_tiles(view.GetTilesRendered()), m_parts(view.GetTilePartsRendered()) {}
     /// Runs the event loop after a change of view started at `since`, and counts the step.
     void Await(benchmark::State& state, const QElapsedTimer& since) {
         const Frame f = AwaitPicture(m_view, since);
@@ -72,13 +73,14 @@ public:
         state.counters["preview_ms"] = m_previewSum / n;
         state.counters["worst_ms"] = m_worst;
         state.counters["tiles"] = (m_view.GetTilesRendered() - m_tiles) / n;
+        state.counters["parts"] = (m_view.GetTilePartsRendered() - m_parts) / n;
         state.counters["px_per_unit"] = m_view.GetScale();
         state.counters["coarse"] = m_view.IsCoarse() ? 1 : 0;
     }
 
 private:
     vorm::ModelViewWidget& m_view;
-    const int m_tiles;
+    const int m_tiles, m_parts;
     double m_previewSum = 0, m_worst = 0;
 };
 
@@ -130,7 +132,8 @@ void BM_ZoomExtents(benchmark::State& state) {
 }
 
 // Three pixels at a time across the city at 2 px per unit, always the same way: most steps find
-// their tiles drawn, one in about 85 draws the column it uncovers.
+// their tiles drawn; the others draw a few cells past the edge they move towards, so the column
+// of cells a step uncovers is mostly drawn before.
 void BM_PanClose(benchmark::State& state) {
     City* city = CityOf(state.range(0));
     if (!city) { state.SkipWithError("cannot make the network"); return; }

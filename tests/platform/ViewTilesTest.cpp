@@ -86,27 +86,38 @@ protected:
     }
 };
 
-TEST_F(ViewTilesTest, APanDrawsOnlyTheTilesItUncoversAndAZoomShowsTheLastPictureScaledFirst) {
+TEST_F(ViewTilesTest, APanDrawsOnlyWhatItUncoversAndAZoomShowsTheLastPictureScaledFirst) {
     AddRect(kBands, -200, -150, 200, 150);
     ViewPicture();
-    // 800 x 600 pixels from a tile corner: four columns of three 256-pixel tiles.
-    const int drawn = View()->GetTilesRendered();
+    // 800 x 600 pixels from a tile corner: four columns of three 256-pixel tiles, of which the
+    // six wholly in view are drawn whole and the last column and row only as far as they show.
+    EXPECT_EQ(View()->GetTilesRendered(), 6);
+    EXPECT_EQ(View()->GetTilePartsRendered(), 6);
     View()->Pan(10, 0);
     ViewPicture();
-    EXPECT_EQ(View()->GetTilesRendered() - drawn, 3);  // the column left of the old one
+    // The strip left of the old column: a part of each of its three tiles, no tile drawn whole.
+    EXPECT_EQ(View()->GetTilesRendered(), 6);
+    EXPECT_EQ(View()->GetTilePartsRendered(), 6 + 3);
+    // Back where it was drawn: nothing in view to draw, but the cells past the edge it moves
+    // towards, all of one tile of the last column.
     View()->Pan(-10, 0);
+    ViewPicture();
+    EXPECT_EQ(View()->GetTilePartsRendered(), 6 + 3 + 1);
     View()->Pan(0, 5);
     ViewPicture();
-    EXPECT_EQ(View()->GetTilesRendered() - drawn, 3 + 4);  // back, then the row above
+    EXPECT_EQ(View()->GetTilePartsRendered(), 6 + 3 + 1 + 4);  // the strip above the old row
+    EXPECT_EQ(View()->GetTilesRendered(), 6);
     // A wheel step paints the last picture scaled at once, the sharp one from the event loop.
+    const int drawn = View()->GetTilesRendered(), parts = View()->GetTilePartsRendered();
     View()->ZoomAt(400, 300, 2.0);
     View()->repaint();
     EXPECT_FALSE(View()->IsPictureComplete());
     const QImage preview = View()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    EXPECT_EQ(View()->GetTilesRendered() - drawn, 7);
+    EXPECT_EQ(View()->GetTilesRendered(), drawn);
+    EXPECT_EQ(View()->GetTilePartsRendered(), parts);
     const QImage sharp = ViewPicture();
     EXPECT_TRUE(View()->IsPictureComplete());
-    EXPECT_GT(View()->GetTilesRendered() - drawn, 7);
+    EXPECT_GT(View()->GetTilesRendered(), drawn);
     // The rectangle grew to 800 x 600 about the cursor in both; the preview is no blank frame.
     for (const Vector3d& p : {Vector3d(0, 0, 0), Vector3d(-150, 100, 0), Vector3d(150, -100, 0)}) {
         EXPECT_EQ(QColor(PixelAt(preview, p)), kBandFill);
@@ -114,22 +125,37 @@ TEST_F(ViewTilesTest, APanDrawsOnlyTheTilesItUncoversAndAZoomShowsTheLastPicture
     }
 }
 
-// The tiles a pan uncovers are drawn together from one query over them: after panning a tile's
-// width four pixels at a time, left and then up, they are the tiles the whole view draws at once
-// in the same place. Against the direct picture, only unsmoothed
-// lines may step a pixel aside where a tile cuts them.
+// A pan draws what it uncovers of a tile, a strip at a time, into the tile it belongs to: after
+// panning a tile's width four pixels at a time, left and then up, over roads and turned labels
+// that cross the strips, the picture is the one whole tiles draw in the same place. Against the
+// direct picture, only unsmoothed lines may step a pixel aside where a tile cuts them.
 TEST_F(ViewTilesTest, ThePannedTilesAreTheTilesDrawnAtOnce) {
     AddRoads(40);
+    std::vector<std::pair<Vector3d, std::wstring>> labels;
+    auto shape = vorm::IGraphicsElementShape::Create(0);
+    for (int i = 0; i < 24; ++i)
+        shape->AddChild(vorm::IGraphicsText::Create(Vector3d(930 + 9.0 * i, 420 + 17.0 * i, 0), L"K1+" + std::to_wstring(100 + i),
+                                                    (i % 5) * 0.4));
+    Doc()->AddElement(vorm::IPlainElement::Create(kAxes, std::move(shape)));
     View()->SetDetailLimit(0);
     View()->SetTransform({700, 600, 0}, 1.5);
     ViewPicture();
-    const int drawn = View()->GetTilesRendered();
+    const int drawn = View()->GetTilesRendered(), parts = View()->GetTilePartsRendered();
     for (int moved = 0; moved < 2 * 256; moved += 4) {
         View()->Pan(moved < 256 ? -4 : 0, moved < 256 ? 0 : 4);
         View()->repaint();
     }
     const QImage panned = ViewPicture();
-    EXPECT_EQ(View()->GetTilesRendered() - drawn, 3 + 4);  // a column, then a row
+    EXPECT_EQ(View()->GetTilesRendered(), drawn);  // no step drew a whole tile
+    EXPECT_GT(View()->GetTilePartsRendered(), parts);
+    // Back to the start: every tile there is drawn, whole or as far as it showed.
+    const int before = View()->GetTilePartsRendered();
+    View()->SetTransform({700, 600, 0}, 1.5);
+    ViewPicture();
+    EXPECT_EQ(View()->GetTilesRendered(), drawn);
+    EXPECT_EQ(View()->GetTilePartsRendered(), before);
+    View()->Pan(-256, 256);
+    ASSERT_EQ(Differing(ViewPicture(), panned, 0), 0);
     View()->ClearTileCache();
     EXPECT_EQ(Differing(ViewPicture(), panned, 0), 0);
     View()->SetCacheEnabled(false);
@@ -169,6 +195,16 @@ TEST_F(ViewTilesTest, ManyElementsInViewDrawTheCoarsePictureWhereTheDetailedOneD
     // Tiled and direct alike, but that unsmoothed lines may step a pixel aside where a tile cuts them.
     EXPECT_LE(Differing(ViewPicture(), coarse, 8), coarse.width() * coarse.height() / 1000);
     View()->SetCacheEnabled(true);
+    // Panned into view a strip at a time, the coarse picture is the one whole tiles draw.
+    for (int step = 0; step < 40; ++step) {
+        View()->Pan(3, -2);
+        View()->repaint();
+    }
+    ASSERT_TRUE(View()->IsCoarse());
+    const QImage panned = ViewPicture();
+    View()->ClearTileCache();
+    EXPECT_EQ(Differing(ViewPicture(), panned, 0), 0);
+    View()->Pan(-120, 80);
     View()->SetDetailLimit(0);
     const QImage detailed = ViewPicture();
     ASSERT_FALSE(View()->IsCoarse());

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "vorm/BulkStorage.h"
+
 namespace trel {
 namespace {
 
@@ -39,10 +41,12 @@ size_t Home(uint64_t hash, size_t size) {
 RBObjectPool::RBObjectPool(size_t bytes, size_t objects) {
     m_objects.reserve(objects);
     if (bytes > 0) {
-        m_blocks.emplace_back(new char[bytes]);
+        m_blocks.emplace_back(static_cast<char*>(vorm::bulk::Allocate(bytes)));
         m_capacity = bytes;
     }
 }
+
+void RBObjectPool::FreeBlock::operator()(char* block) const { vorm::bulk::Free(block); }
 
 RBObjectPool::~RBObjectPool() {
     for (auto it = m_objects.rbegin(); it != m_objects.rend(); ++it) (*it)->~RBDbObject();
@@ -51,9 +55,9 @@ RBObjectPool::~RBObjectPool() {
 void* RBObjectPool::Allocate(size_t size, size_t align) {
     size_t at = (m_used + align - 1) / align * align;
     if (m_blocks.empty() || at + size > m_capacity) {
-        // Blocks from new[] are aligned for any object the database holds.
+        // Blocks are aligned for any object the database holds (Make checks).
         const size_t bytes = std::max({size, kFirstBlock, 2 * m_capacity});
-        m_blocks.emplace_back(new char[bytes]);
+        m_blocks.emplace_back(static_cast<char*>(vorm::bulk::Allocate(bytes)));
         m_capacity = bytes;
         at = 0;
     }

@@ -10,15 +10,16 @@ namespace {
 constexpr double kMarginPixels = 4.0;  // wider than a coarse pen
 }  // namespace
 
-void CoarsePicture::Draw(QPainter& painter, const DrawParams& params, const QRect& area) {
+void CoarsePicture::Draw(QPainter& painter, const DrawParams& params, const QRect& area, const QRect& part) {
     const Overview& overview = *params.overview;
     const double s = params.scale;
     const double halfW = params.width / 2.0, halfH = params.height / 2.0;
+    const QRect& c = part.isEmpty() ? area : part;
     Box2d box;
-    box.Add(params.center.X() + (area.left() - kMarginPixels - halfW) / s,
-            params.center.Y() - (area.top() + area.height() + kMarginPixels - halfH) / s);
-    box.Add(params.center.X() + (area.left() + area.width() + kMarginPixels - halfW) / s,
-            params.center.Y() - (area.top() - kMarginPixels - halfH) / s);
+    box.Add(params.center.X() + (c.left() - kMarginPixels - halfW) / s,
+            params.center.Y() - (c.top() + c.height() + kMarginPixels - halfH) / s);
+    box.Add(params.center.X() + (c.left() + c.width() + kMarginPixels - halfW) / s,
+            params.center.Y() - (c.top() - kMarginPixels - halfH) / s);
     std::vector<size_t> items;
     overview.Query(box, items);
     struct Entry {

@@ -8,7 +8,8 @@ namespace vorm {
 class CoarsePicture {
 public:
     /// Draws `area` (view pixels) from `params.overview`; the device origin is the area's corner.
-    static void Draw(QPainter& painter, const DrawParams& params, const QRect& area);
+    /// With `part`, only the items that reach it (the caller clips to it).
+    static void Draw(QPainter& painter, const DrawParams& params, const QRect& area, const QRect& part = QRect());
 };
 
 }  // namespace vorm

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
@@ -18,16 +19,26 @@ bool LabelPlacement::Overlaps(const QRectF& r) const {
         for (int64_t cx = static_cast<int64_t>(std::floor(r.left() / kCell)); cx <= static_cast<int64_t>(std::floor(r.right() / kCell)); ++cx) {
             auto it = m_cells.find(CellKey(cx, cy));
             if (it == m_cells.end()) continue;
-            for (const QRectF& o : it->second)
-                if (o.intersects(r)) return true;
+            for (const Shown& o : it->second)
+                if (o.rect.intersects(r)) return true;
         }
     return false;
 }
 
-void LabelPlacement::Keep(const QRectF& r) {
+void LabelPlacement::ShownIn(const QRectF& r, std::vector<ElementId>& out) const {
+    for (int64_t cy = static_cast<int64_t>(std::floor(r.top() / kCell)); cy <= static_cast<int64_t>(std::floor(r.bottom() / kCell)); ++cy)
+        for (int64_t cx = static_cast<int64_t>(std::floor(r.left() / kCell)); cx <= static_cast<int64_t>(std::floor(r.right() / kCell)); ++cx) {
+            auto it = m_cells.find(CellKey(cx, cy));
+            if (it == m_cells.end()) continue;
+            for (const Shown& o : it->second)
+                if (o.rect.intersects(r)) out.push_back(o.id);
+        }
+}
+
+void LabelPlacement::Keep(const QRectF& r, const ElementId& id) {
     for (int64_t cy = static_cast<int64_t>(std::floor(r.top() / kCell)); cy <= static_cast<int64_t>(std::floor(r.bottom() / kCell)); ++cy)
         for (int64_t cx = static_cast<int64_t>(std::floor(r.left() / kCell)); cx <= static_cast<int64_t>(std::floor(r.right() / kCell)); ++cx)
-            m_cells[CellKey(cx, cy)].push_back(r);
+            m_cells[CellKey(cx, cy)].push_back({r, id});
 }
 
 void LabelPlacement::Place(const IDocument& doc, const StyleTable& styles, const QRect& area) {
@@ -64,7 +75,9 @@ void LabelPlacement::Place(const IDocument& doc, const StyleTable& styles, const
     }
     // The drawing order: by category order, then as the query gave them (by id), then by child.
     std::stable_sort(labels.begin(), labels.end(), [](const Label& a, const Label& b) { return a.order < b.order; });
-    const QFontMetricsF metrics{QFont()};
+    // Measured as the tiles draw it: the default font on an image, not on the screen.
+    static const QImage device(1, 1, QImage::Format_ARGB32_Premultiplied);
+    const QFontMetricsF metrics(QFont(), &device);
     for (const Label& l : labels) {
         // The text as the view draws it: two pixels right of and above its anchor, turned with it.
         const QRectF local = metrics.boundingRect(QString::fromStdWString(l.text->GetText())).translated(2, -2);
@@ -73,8 +86,8 @@ void LabelPlacement::Place(const IDocument& doc, const StyleTable& styles, const
         turn.rotate(-l.text->GetAngle() * 180.0 / 3.14159265358979323846);
         const QRectF onScreen = turn.mapRect(local);
         const bool shown = !Overlaps(onScreen);
-        if (shown) Keep(onScreen);
-        m_shown.emplace(Key(l.id, l.child), shown);
+        if (shown) Keep(onScreen, l.id);
+        m_shown.emplace(Key(l.id, l.child), Decision{shown, onScreen});
     }
 }
 

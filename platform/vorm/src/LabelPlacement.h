@@ -21,10 +21,16 @@ public:
     /// Decides every label anchored within `area` (view pixels) not decided yet.
     void Place(const IDocument& doc, const StyleTable& styles, const QRect& area);
     /// Whether the text child `child` of element `id` is shown; undecided ones are not.
-    bool Shows(const ElementId& id, int child) const {
+    bool Shows(const ElementId& id, int child) const { return ShownAt(id, child) != nullptr; }
+    /// Where a shown label's text lies in the view (pixels; covers every pixel it draws); null
+    /// for one not shown.
+    const QRectF* ShownAt(const ElementId& id, int child) const {
         auto it = m_shown.find(Key(id, child));
-        return it != m_shown.end() && it->second;
+        return it != m_shown.end() && it->second.shown ? &it->second.rect : nullptr;
     }
+    /// Adds the elements with a shown label whose text meets `area` (view pixels), unsorted and
+    /// perhaps more than once: the drawing finds them here rather than by their anchors.
+    void ShownIn(const QRectF& area, std::vector<ElementId>& out) const;
     /// How far from its anchor a label's text may reach, in pixels.
     static constexpr double kReachPixels = 120.0;
 
@@ -33,13 +39,21 @@ private:
         return (static_cast<uint64_t>(id.AsInt64()) << 16) ^ static_cast<uint64_t>(child);
     }
     bool Overlaps(const QRectF& r) const;
-    void Keep(const QRectF& r);
+    void Keep(const QRectF& r, const ElementId& id);
     Vector3d m_center;
     double m_scale, m_halfW, m_halfH;
-    std::unordered_map<uint64_t, bool> m_shown;
+    struct Decision {
+        bool shown;
+        QRectF rect;
+    };
+    std::unordered_map<uint64_t, Decision> m_shown;
     // Shown labels' boxes by cells of kCell pixels.
     static constexpr double kCell = 64.0;
-    std::unordered_map<uint64_t, std::vector<QRectF>> m_cells;
+    struct Shown {
+        QRectF rect;
+        ElementId id;
+    };
+    std::unordered_map<uint64_t, std::vector<Shown>> m_cells;
 };
 
 }  // namespace vorm

@@ -9,13 +9,13 @@
 namespace vorm {
 namespace {
 constexpr double kPenReachPixels = 8.0;
+constexpr double kTextBleedPixels = 2.0;  // smoothing beyond a text's measured box
 
-// The elements that can touch the area: its world box, widened by more than any pen or label
-// (a label's bounds are its anchor; its text runs on beside it).
-Box2d ReachBox(const ViewPainter& vp, const DrawParams& params) {
-    const bool labels = vp.DrawsLabels() && params.labels;
-    return vp.Clip().Inflated((labels ? LabelPlacement::kReachPixels : kPenReachPixels) / params.scale);
-}
+// The elements whose geometry can touch the area: its world box, widened by more than any pen.
+// Those whose labels reach in from farther are found from where the labels were placed.
+Box2d ReachBox(const ViewPainter& vp, const DrawParams& params) { return vp.Clip().Inflated(kPenReachPixels / params.scale); }
+
+bool ById(const ElementId& a, const ElementId& b) { return a.AsInt64() < b.AsInt64(); }
 
 }  // namespace
 
@@ -41,19 +41,20 @@ const QColor& ModelDrawer::Background() {
     return color;
 }
 
-void ModelDrawer::Draw(QPainter& painter, const DrawParams& params, const QRect& area) {
+void ModelDrawer::Draw(QPainter& painter, const DrawParams& params, const QRect& area, const QRect& part) {
     painter.fillRect(QRect(QPoint(0, 0), area.size()), Background());
     if (!params.doc || !params.styles) return;
     if (!params.overview) {
-        DrawDetail(painter, params, area, false);
+        DrawDetail(painter, params, area, part, false);
         return;
     }
-    CoarsePicture::Draw(painter, params, area);
+    CoarsePicture::Draw(painter, params, area, part);
     // What was added after the coarse picture was made is not in it: drawn over it in detail.
-    DrawDetail(painter, params, area, true);
+    DrawDetail(painter, params, area, part, true);
 }
 
-void ModelDrawer::DrawDetail(QPainter& painter, const DrawParams& params, const QRect& area, bool laterOnly) {
+void ModelDrawer::DrawDetail(QPainter& painter, const DrawParams& params, const QRect& area, const QRect& part,
+                             bool laterOnly) {
     std::vector<ElementId> ids;
     if (laterOnly) {
         params.doc->GetElementIdsAfter(params.overview->GetLastBoundId(), ids);
@@ -61,7 +62,7 @@ void ModelDrawer::DrawDetail(QPainter& painter, const DrawParams& params, const 
     }
     painter.setRenderHint(QPainter::Antialiasing);
     ViewPainter vp(painter, params.center, params.scale, params.width, params.height);
-    vp.SetArea(area);
+    vp.SetArea(area, part);
     const bool labels = vp.DrawsLabels() && params.labels;
     const Box2d box = ReachBox(vp, params);
     if (laterOnly) {
@@ -79,6 +80,19 @@ void ModelDrawer::DrawDetail(QPainter& painter, const DrawParams& params, const 
             if (c.bounds.Meets(box)) ids.push_back(c.id);
     } else {
         params.doc->QueryElements(box, ids);
+    }
+    const QRectF drawn(part.isEmpty() ? area : part);
+    std::vector<ElementId> labelled;  // elements with a label whose text reaches what is drawn
+    if (labels) {
+        params.labels->ShownIn(drawn.adjusted(-kTextBleedPixels, -kTextBleedPixels, kTextBleedPixels, kTextBleedPixels), labelled);
+        std::sort(labelled.begin(), labelled.end(), ById);
+        labelled.erase(std::unique(labelled.begin(), labelled.end()), labelled.end());
+        if (!labelled.empty()) {
+            std::vector<ElementId> both;
+            both.reserve(ids.size() + labelled.size());
+            std::set_union(ids.begin(), ids.end(), labelled.begin(), labelled.end(), std::back_inserter(both), ById);
+            ids.swap(both);
+        }
     }
     // Draw by category order, then by id, so fills sit under lines.
     struct Entry {
@@ -113,10 +127,17 @@ void ModelDrawer::DrawDetail(QPainter& painter, const DrawParams& params, const 
         const Box2d bounds = entry.shape->GetBounds();
         const bool near = bounds.Meets(cull);
         const bool tiny = children > 1 && vp.SubPixel(bounds);
+        const bool texts = std::binary_search(labelled.begin(), labelled.end(), entry.id, ById);
         for (int i = 0; i < children; ++i) {
             const IGraphicsNode* child = entry.shape->GetChild(i);
+            // A long axis has hundreds of ticks and labels: those that cannot reach the area are
+            // passed over first (a text only reaches in when its element was found by its labels).
+            if (children > 1 && !texts && !child->GetBounds().Meets(box)) continue;
             if (child->QueryObject(IGraphicsText::ClassType())) {
-                if (labels && params.labels->Shows(entry.id, i)) vp.PaintNode(child, entry.look->pen, entry.look->brush);
+                // Only where its text reaches what is drawn.
+                const QRectF* at = labels ? params.labels->ShownAt(entry.id, i) : nullptr;
+                if (at && at->adjusted(-kTextBleedPixels, -kTextBleedPixels, kTextBleedPixels, kTextBleedPixels).intersects(drawn))
+                    vp.PaintNode(child, entry.look->pen, entry.look->brush);
                 continue;
             }
             if (!near || (children > 1 && !tiny && vp.SubPixel(child->GetBounds()))) continue;

@@ -36,8 +36,10 @@ struct DrawParams {
 
 class ModelDrawer {
 public:
-    /// Draws `area` (view pixels) onto `painter`, whose device origin is the area's corner.
-    static void Draw(QPainter& painter, const DrawParams& params, const QRect& area);
+    /// Draws `area` (view pixels) onto `painter`, whose device origin is the area's corner. With
+    /// `part` (inside the area), only what reaches the part is drawn, each pixel of it as in a
+    /// drawing of the whole area; the caller clips the painter to the part.
+    static void Draw(QPainter& painter, const DrawParams& params, const QRect& area, const QRect& part = QRect());
     static const QColor& Background();
     /// What the detailed drawing of any part of `area` may draw, from one index query; empty
     /// when the coarse picture or nothing is drawn.
@@ -45,7 +47,7 @@ public:
 
 private:
     /// Every element the area shows, or with `laterOnly` those added after the coarse picture was made.
-    static void DrawDetail(QPainter& painter, const DrawParams& params, const QRect& area, bool laterOnly);
+    static void DrawDetail(QPainter& painter, const DrawParams& params, const QRect& area, const QRect& part, bool laterOnly);
 };
 
 }  // namespace vorm

@@ -311,10 +311,11 @@ void ModelViewWidget::paintEvent(QPaintEvent*) {
     if (m_cacheEnabled) {
         bool sceneDirty = m_highlightsSeen != highlights || m_sceneImage.size() != size() * view.dpr;
         if (!m_sceneValid) {
-            int rendered = 0;
-            m_sceneValid = m_picture->Paint(view, m_deferSharp, m_modelImage, rendered);
-            if (rendered > 0) ++m_modelDrawCount;
+            int rendered = 0, parts = 0;
+            m_sceneValid = m_picture->Paint(view, m_deferSharp, m_modelImage, rendered, parts);
+            if (rendered + parts > 0) ++m_modelDrawCount;
             m_tilesRendered += rendered;
+            m_tilePartsRendered += parts;
             sceneDirty = true;
             if (m_sceneValid) {
                 m_deferSharp = false;
@@ -330,10 +331,15 @@ void ModelViewWidget::paintEvent(QPaintEvent*) {
             }
         }
         if (sceneDirty) {
-            m_sceneImage = m_modelImage.copy();
-            m_sceneImage.setDevicePixelRatio(view.dpr);
-            QPainter scene(&m_sceneImage);
-            DrawHighlights(scene);
+            // Without highlights the scene is the model picture itself: no copy of it per frame.
+            if (IHighlights::Get()->GetGraphicsNodeReferences().empty()) {
+                m_sceneImage = m_modelImage;
+            } else {
+                m_sceneImage = m_modelImage.copy();
+                m_sceneImage.setDevicePixelRatio(view.dpr);
+                QPainter scene(&m_sceneImage);
+                DrawHighlights(scene);
+            }
         }
         painter.drawImage(QPointF(0, 0), m_sceneImage);
     } else {

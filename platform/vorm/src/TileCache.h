@@ -11,6 +11,12 @@ struct TileKey {
     uint64_t grid;  // one tile grid per zoom and pixel phase of the view
     int col, row;
     bool operator==(const TileKey& o) const { return grid == o.grid && col == o.col && row == o.row; }
+    struct Hash {
+        size_t operator()(const TileKey& k) const {
+            return std::hash<uint64_t>()(k.grid * 0x9e3779b97f4a7c15ull ^ (static_cast<uint64_t>(static_cast<uint32_t>(k.col)) << 32) ^
+                                         static_cast<uint32_t>(k.row));
+        }
+    };
 };
 
 class TileCache {
@@ -24,12 +30,7 @@ public:
     size_t GetCapacity() const { return m_capacity; }
 
 private:
-    struct Hash {
-        size_t operator()(const TileKey& k) const {
-            return std::hash<uint64_t>()(k.grid * 0x9e3779b97f4a7c15ull ^ (static_cast<uint64_t>(static_cast<uint32_t>(k.col)) << 32) ^
-                                         static_cast<uint32_t>(k.row));
-        }
-    };
+    using Hash = TileKey::Hash;
     using Order = std::list<std::pair<TileKey, QImage>>;
     size_t m_capacity;
     Order m_order;  // most recent first

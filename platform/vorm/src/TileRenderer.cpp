@@ -5,6 +5,7 @@
 #include <QThreadPool>
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 
 #if defined(__SANITIZE_THREAD__)
 #include <sanitizer/tsan_interface.h>
@@ -36,10 +37,17 @@ QThreadPool& Pool() {
 }
 
 void RenderOne(const DrawParams& params, TileRenderer::Tile& tile, qreal dpr) {
-    tile.image = QImage(tile.area.size() * dpr, QImage::Format_ARGB32_Premultiplied);
-    tile.image.setDevicePixelRatio(dpr);
+    if (tile.part.isEmpty()) {
+        tile.image = QImage(tile.area.size() * dpr, QImage::Format_ARGB32_Premultiplied);
+        tile.image.setDevicePixelRatio(dpr);
+        QPainter painter(&tile.image);
+        ModelDrawer::Draw(painter, params, tile.area);
+        return;
+    }
+    // The same device and transform as the whole tile, clipped: the part's pixels are the tile's.
     QPainter painter(&tile.image);
-    ModelDrawer::Draw(painter, params, tile.area);
+    painter.setClipRegion(tile.part.translated(-tile.area.topLeft()));
+    ModelDrawer::Draw(painter, params, tile.area, tile.part.boundingRect());
 }
 
 // A helper's share of the tiles. Its own runnable, not a wrapped function: nothing of it may be
@@ -65,10 +73,18 @@ private:
 void TileRenderer::Render(const DrawParams& params, std::vector<Tile>& tiles, qreal dpr) {
     if (tiles.empty()) return;
     QRect all;
-    for (const Tile& t : tiles) all |= t.area;
-    const std::vector<DrawCandidate> candidates = ModelDrawer::Candidates(params, all);
+    int64_t drawn = 0;
+    for (const Tile& t : tiles) {
+        const QRect r = t.part.isEmpty() ? t.area : t.part.boundingRect();
+        all |= r;
+        drawn += static_cast<int64_t>(r.width()) * r.height();
+    }
+    // One query over what is drawn, unless it is spread apart (a column and a row of a diagonal
+    // pan), where one box would take in the whole view.
+    const bool together = static_cast<int64_t>(all.width()) * all.height() <= 2 * drawn;
+    const std::vector<DrawCandidate> candidates = together ? ModelDrawer::Candidates(params, all) : std::vector<DrawCandidate>();
     DrawParams shared = params;
-    if (!params.overview) shared.candidates = &candidates;
+    if (!params.overview && together) shared.candidates = &candidates;
     std::atomic<size_t> next{0};
     auto work = [&] {
         for (size_t i; (i = next.fetch_add(1)) < tiles.size();) RenderOne(shared, tiles[i], dpr);

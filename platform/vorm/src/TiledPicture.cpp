@@ -12,7 +12,10 @@ namespace {
 
 constexpr size_t kGrids = 4;
 constexpr size_t kCachedTiles = 192;  // 48 MB of 256-pixel tiles
+constexpr size_t kPartials = 32;      // more than the tiles along the edges of any view
 constexpr int kT = TileRenderer::kTileSize;
+constexpr int kCell = kT / 4;  // what a pan draws of a tile at a time
+constexpr int kAheadCells = 4;  // drawn past the edge a pan moves towards, each step
 
 int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
@@ -40,7 +43,7 @@ TiledPicture::~TiledPicture() = default;
 
 void TiledPicture::Clear() {
     m_grids.clear();
-    m_cache.Clear();
+    ClearTiles();
     m_last = QImage();  // a picture of the model as it was is no preview of the model as it is
 }
 
@@ -112,53 +115,167 @@ void TiledPicture::DrawPreview(const View& view, QImage& out) const {
     p.drawImage(QPointF(0, 0), m_last);
 }
 
-bool TiledPicture::Paint(const View& view, bool preview, QImage& out, int& rendered) {
-    rendered = 0;
+TiledPicture::Partial* TiledPicture::FindPartial(const TileKey& key) {
+    auto it = m_partials.find(key);
+    if (it == m_partials.end()) return nullptr;
+    it->second.used = ++m_partialClock;
+    return &it->second;
+}
+
+void TiledPicture::DropOldPartials() {
+    while (m_partials.size() > kPartials) {
+        auto oldest = m_partials.begin();
+        for (auto it = m_partials.begin(); it != m_partials.end(); ++it)
+            if (it->second.used < oldest->second.used) oldest = it;
+        m_partials.erase(oldest);
+    }
+}
+
+bool TiledPicture::Paint(const View& view, bool preview, QImage& out, int& rendered, int& parts) {
+    rendered = parts = 0;
     int ox = 0, oy = 0;
     Grid& grid = GridFor(view, ox, oy);
+    const QRect inView(ox, oy, view.width, view.height);  // the view in its grid's pixels
     const int c0 = FloorDiv(ox, kT), c1 = FloorDiv(ox + view.width - 1, kT);
     const int r0 = FloorDiv(oy, kT), r1 = FloorDiv(oy + view.height - 1, kT);
-    struct Shown {
-        TileKey key;
-        const QImage* image;
-    };
-    std::vector<Shown> shown;
-    std::vector<TileRenderer::Tile> missing;
-    QRect missingArea;
+    std::vector<TileKey> shown;
+    std::vector<Work> work;
+    QRect fresh;  // tiles of which nothing is drawn yet: their labels are still to decide
     for (int r = r0; r <= r1; ++r)
         for (int c = c0; c <= c1; ++c) {
             const TileKey key{grid.id, c, r};
-            const QImage* image = m_cache.Find(key);
-            shown.push_back({key, image});
-            if (!image) {
-                missing.push_back({QRect(c * kT, r * kT, kT, kT), QImage()});
-                missingArea |= missing.back().area;
+            shown.push_back(key);
+            if (m_cache.Find(key)) continue;
+            const QRect tile(c * kT, r * kT, kT, kT);
+            const Partial* partial = FindPartial(key);
+            QRegion need = QRegion(tile & inView);
+            if (partial) need -= partial->drawn;
+            if (need.isEmpty()) continue;
+            if (!partial) fresh |= tile;
+            if (!partial && need == QRegion(tile)) {
+                work.push_back({key, tile, QRegion()});
+                continue;
             }
+            // What is in view, widened to whole cells so the next steps of a pan find it drawn.
+            QRegion part;
+            for (const QRect& n : need) {
+                const int x0 = c * kT + FloorDiv(n.left() - c * kT, kCell) * kCell;
+                const int y0 = r * kT + FloorDiv(n.top() - r * kT, kCell) * kCell;
+                const int x1 = c * kT + (FloorDiv(n.right() - c * kT, kCell) + 1) * kCell;
+                const int y1 = r * kT + (FloorDiv(n.bottom() - r * kT, kCell) + 1) * kCell;
+                part |= QRect(x0, y0, x1 - x0, y1 - y0) & tile;
+            }
+            if (partial) part -= partial->drawn;
+            work.push_back({key, tile, part});
         }
     out = QImage(QSize(view.width, view.height) * view.dpr, QImage::Format_ARGB32_Premultiplied);
     out.setDevicePixelRatio(view.dpr);
-    const bool sharp = missing.empty() || !preview;
+    const bool sharp = work.empty() || !preview;
+    if (sharp) AddAhead(grid, inView, work, fresh);
     if (!sharp) {
         DrawPreview(view, out);
-    } else if (!missing.empty()) {
-        PlaceLabels(grid, view, missingArea);
+    } else if (!work.empty()) {
+        if (!fresh.isEmpty()) PlaceLabels(grid, view, fresh);
         if (view.doc) view.doc->CountElements(Box2d().Inflated(0), 1);  // the index is packed before others read it
-        TileRenderer::Render(ParamsOf(grid, view), missing, view.dpr);
-        rendered = static_cast<int>(missing.size());
-        for (TileRenderer::Tile& t : missing) m_cache.Insert({grid.id, t.area.x() / kT, t.area.y() / kT}, std::move(t.image));
-        // Inserting may have dropped older ones; look the shown ones up again.
-        for (Shown& s : shown) s.image = m_cache.Find(s.key);
+        std::vector<TileRenderer::Tile> jobs;
+        for (const Work& w : work) {
+            if (w.part.isEmpty()) {
+                jobs.push_back({w.tile, QImage(), QRegion()});
+                continue;
+            }
+            Partial& partial = m_partials[w.key];
+            if (partial.image.isNull()) {
+                partial.image = QImage(w.tile.size() * view.dpr, QImage::Format_ARGB32_Premultiplied);
+                partial.image.setDevicePixelRatio(view.dpr);
+                partial.image.fill(ModelDrawer::Background());
+            }
+            partial.used = ++m_partialClock;
+            // Each cell is drawn on its own thread, straight into the tile's pixels: the cells
+            // are apart, so no pixel is drawn by two painters.
+            uchar* bits = partial.image.bits();
+            for (const QRect& cell : w.part)
+                for (int y = cell.top(); y <= cell.bottom(); y += kCell)
+                    for (int x = cell.left(); x <= cell.right(); x += kCell) {
+                        QImage onto(bits, partial.image.width(), partial.image.height(), partial.image.bytesPerLine(),
+                                    partial.image.format());
+                        onto.setDevicePixelRatio(view.dpr);
+                        jobs.push_back({w.tile, std::move(onto), QRegion(QRect(x, y, kCell, kCell) & cell)});
+                    }
+        }
+        TileRenderer::Render(ParamsOf(grid, view), jobs, view.dpr);
+        size_t next = 0;
+        for (const Work& w : work) {
+            if (w.part.isEmpty()) {
+                ++rendered;
+                while (!jobs[next].part.isEmpty()) ++next;
+                m_cache.Insert(w.key, std::move(jobs[next++].image));
+                continue;
+            }
+            ++parts;
+            auto it = m_partials.find(w.key);
+            it->second.drawn |= w.part;
+            if (QRegion(w.tile).subtracted(it->second.drawn).isEmpty()) {
+                m_cache.Insert(w.key, std::move(it->second.image));
+                m_partials.erase(it);
+            }
+        }
+        DropOldPartials();
     }
     QPainter p(&out);
     if (sharp) p.setCompositionMode(QPainter::CompositionMode_Source);
-    for (const Shown& s : shown)
-        if (s.image) p.drawImage(QPointF(s.key.col * kT - ox, s.key.row * kT - oy), *s.image);
+    for (const TileKey& key : shown) {
+        const QImage* image = m_cache.Find(key);
+        if (!image && sharp) {
+            // A partial holds all of its tile that is in view; what it lacks is outside.
+            const Partial* partial = FindPartial(key);
+            if (partial) image = &partial->image;
+        }
+        if (image) p.drawImage(QPointF(key.col * kT - ox, key.row * kT - oy), *image);
+    }
     p.end();
     if (sharp) {
         m_last = out;
         m_lastView = view;
+        m_paintedGrid = grid.id;
+        m_paintedAt = inView.topLeft();
     }
     return sharp;
+}
+
+void TiledPicture::AddAhead(const Grid& grid, const QRect& inView, std::vector<Work>& work, QRect& fresh) {
+    if (grid.id != m_paintedGrid) return;
+    const QPoint moved = inView.topLeft() - m_paintedAt;
+    // Steps of a pan; a jump is no pan.
+    if (moved.isNull() || std::abs(moved.x()) > kCell || std::abs(moved.y()) > kCell) return;
+    // The band of cells just past each edge the view moves towards.
+    std::vector<QRect> bands;
+    if (moved.x() > 0) bands.emplace_back(inView.right() + 1, inView.top(), kCell, inView.height());
+    if (moved.x() < 0) bands.emplace_back(inView.left() - kCell, inView.top(), kCell, inView.height());
+    if (moved.y() > 0) bands.emplace_back(inView.left(), inView.bottom() + 1, inView.width(), kCell);
+    if (moved.y() < 0) bands.emplace_back(inView.left(), inView.top() - kCell, inView.width(), kCell);
+    int budget = kAheadCells;
+    for (const QRect& band : bands) {
+        const int x0 = FloorDiv(band.left(), kCell), x1 = FloorDiv(band.right(), kCell);
+        const int y0 = FloorDiv(band.top(), kCell), y1 = FloorDiv(band.bottom(), kCell);
+        for (int cy = y0; cy <= y1 && budget > 0; ++cy)
+            for (int cx = x0; cx <= x1 && budget > 0; ++cx) {
+                const QRect cell(cx * kCell, cy * kCell, kCell, kCell);
+                const TileKey key{grid.id, FloorDiv(cell.x(), kT), FloorDiv(cell.y(), kT)};
+                if (m_cache.Find(key)) continue;
+                const QRect tile(key.col * kT, key.row * kT, kT, kT);
+                auto same = std::find_if(work.begin(), work.end(), [&](const Work& w) { return w.key == key; });
+                if (same != work.end() && (same->part.isEmpty() || same->part.contains(cell))) continue;
+                const Partial* partial = FindPartial(key);
+                if (partial && partial->drawn.contains(cell)) continue;
+                --budget;
+                if (same != work.end()) {
+                    same->part |= cell;
+                    continue;
+                }
+                if (!partial) fresh |= tile;
+                work.push_back({key, tile, QRegion(cell)});
+            }
+    }
 }
 
 void TiledPicture::DrawDirect(QPainter& painter, const View& view) {

@@ -86,17 +86,19 @@ ViewPainter::ViewPainter(QPainter& painter, const Vector3d& center, double scale
     m_clip.Add(m_cx + cx, m_cy + cy);
 }
 
-void ViewPainter::SetArea(const QRect& area) {
+void ViewPainter::SetArea(const QRect& area, const QRect& part) {
     FlushDots();
     m_offX = area.x();
     m_offY = area.y();
     m_deviceW = area.width();
     m_deviceH = area.height();
-    // Culled to the area; cut (far outside) as the whole view would, so strokes come out the same.
-    const double x0 = m_cx + (area.left() - kMarginPixels - m_halfW) / m_scale;
-    const double x1 = m_cx + (area.left() + area.width() + kMarginPixels - m_halfW) / m_scale;
-    const double y0 = m_cy - (area.top() + area.height() + kMarginPixels - m_halfH) / m_scale;
-    const double y1 = m_cy - (area.top() - kMarginPixels - m_halfH) / m_scale;
+    // Culled to the area (or its part); cut (far outside) as the whole view would, so strokes
+    // come out the same.
+    const QRect& c = part.isEmpty() ? area : part;
+    const double x0 = m_cx + (c.left() - kMarginPixels - m_halfW) / m_scale;
+    const double x1 = m_cx + (c.left() + c.width() + kMarginPixels - m_halfW) / m_scale;
+    const double y0 = m_cy - (c.top() + c.height() + kMarginPixels - m_halfH) / m_scale;
+    const double y1 = m_cy - (c.top() - kMarginPixels - m_halfH) / m_scale;
     m_cull = Box2d();
     m_cull.Add(x0, y0);
     m_cull.Add(x1, y1);

@@ -24,8 +24,9 @@ public:
     ViewPainter& operator=(const ViewPainter&) = delete;
 
     /// Draws only `area` of the view (its pixels), into a device whose origin is the area's corner:
-    /// a tile. Each pixel comes out as in a drawing of the whole view.
-    void SetArea(const QRect& area);
+    /// a tile. Each pixel comes out as in a drawing of the whole view. With `part` (view pixels,
+    /// inside the area), only what can reach the part is drawn: the painter is clipped to it.
+    void SetArea(const QRect& area, const QRect& part = QRect());
     void PaintNode(const IGraphicsNode* node, const QPen& pen, const QBrush& brush);
     /// A straight line, clipped like any curve.
     void PaintSegment(const Vector3d& a, const Vector3d& b, const QPen& pen);

@@ -53,6 +53,7 @@ public:
     template <class T, class... Args>
     T* Make(Args&&... args) {
         static_assert(std::is_base_of_v<RBDbObject, T>, "a pool holds database objects");
+        static_assert(alignof(T) <= 8, "a pool's blocks are aligned for 8 bytes");
         void* at = Allocate(sizeof(T), alignof(T));
         T* object = new (at) T(std::forward<Args>(args)...);
         ++m_made;
@@ -69,7 +70,10 @@ public:
 private:
     void* Allocate(size_t size, size_t align);
 
-    std::vector<std::unique_ptr<char[]>> m_blocks;
+    struct FreeBlock {
+        void operator()(char* block) const;
+    };
+    std::vector<std::unique_ptr<char, FreeBlock>> m_blocks;  // from bulk storage
     size_t m_used = 0;  // in the last block
     size_t m_capacity = 0;
     std::vector<RBDbObject*> m_objects;  // those to destroy, last first

@@ -78,8 +78,10 @@ public:
     bool IsCoarse() const;
     /// Forgets the rendered tiles (the next frame draws them all, as after a zoom).
     void ClearTileCache();
-    /// Tiles drawn since the view was made.
+    /// Tiles drawn whole since the view was made.
     int GetTilesRendered() const { return m_tilesRendered; }
+    /// Parts of tiles drawn since the view was made: what a pan uncovers of a tile not drawn yet.
+    int GetTilePartsRendered() const { return m_tilePartsRendered; }
 
     /// Translates a Qt key to the virtual-key code of the key slots; -1 for keys it does not know.
     static int ToVirtualKey(int qtKey, const QString& text);
@@ -134,6 +136,7 @@ private:
     bool m_sharpQueued = false;
     size_t m_detailLimit;
     int m_tilesRendered = 0;
+    int m_tilePartsRendered = 0;
     int m_stylesSeen = -1;
     int m_highlightsSeen = -1;
     uint64_t m_overlayPainted = 0;
