@@ -230,7 +230,7 @@ private:
         elements += m_data.grips.size() + m_data.modelLines.size() + m_data.multiSegments.size() + m_data.cadDrawings.size() +
                     m_data.areas.size();
         m_out.database.Reserve(objects);
-        m_out.elements.reserve(elements);
+        m_out.document->Reserve(elements);
         m_axes.reserve(m_alignments.size());
         m_axisByName.reserve(static_cast<int>(m_alignments.size()));
         m_roads.reserve(m_data.roads.size());
@@ -251,8 +251,8 @@ private:
     }
     void Add(OwnerPtr<vorm::IElement> element) {
         if (!element) return;
-        AddToOverview(*m_out.overview, m_out.elements.size(), *element);
-        m_out.elements.push_back(std::move(element));
+        AddToOverview(*m_out.overview, m_out.document->GetElementCount(), *element);
+        m_out.document->AddElement(std::move(element));
     }
     template <class T>
     void Add(OwnerPtr<T> element) { Add(OwnerPtr<vorm::IElement>(std::move(element))); }

@@ -185,6 +185,17 @@ public:
         AddElements(std::move(elements));
         return {};
     }
+    /// Exchanges every element, the index and the overview with `other`, ids as they were in each,
+    /// and forgets both documents' undo and redo: a model read into a document apart is put in
+    /// place in one step, and the old one leaves in `other`, whose owner chooses when (and on which
+    /// thread) it goes. One change notice in each. False, changing nothing, while either holds an
+    /// open transaction, or when `other` is of a kind this one cannot swap with.
+    virtual bool SwapContent(IDocument& other) {
+        (void)other;
+        return false;
+    }
+    /// Room for `elements` more elements, made once before a model is added one element at a time.
+    virtual void Reserve(size_t elements) { (void)elements; }
     /// Deletes an element; false when it does not exist or is protected.
     virtual bool DeleteElement(const ElementId& id, int flag) = 0;
     virtual size_t GetElementCount() const = 0;
