@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "OffsetGeometry.h"
+#include "vorm/BulkStorage.h"
 
 namespace vorm {
 
@@ -13,16 +14,20 @@ OffsetSamples::OffsetSamples(const std::vector<Vector3d>& points, const std::vec
     if (points.empty()) return;
     m_ox = points.front().X();
     m_oy = points.front().Y();
-    m_xy.reserve(2 * points.size());
-    m_n.reserve(2 * points.size());
+    // A point and its normal side by side, so a line beside the axis reads one run of memory.
+    m_data = static_cast<float*>(bulk::Allocate(4 * points.size() * sizeof(float)));
+    m_size = points.size();
     for (size_t i = 0; i < points.size(); ++i) {
-        m_xy.push_back(static_cast<float>(points[i].X() - m_ox));
-        m_xy.push_back(static_cast<float>(points[i].Y() - m_oy));
         const Vector3d n = i < normals.size() ? normals[i] : Vector3d();
-        m_n.push_back(static_cast<float>(n.X()));
-        m_n.push_back(static_cast<float>(n.Y()));
+        float* at = m_data + 4 * i;
+        at[0] = static_cast<float>(points[i].X() - m_ox);
+        at[1] = static_cast<float>(points[i].Y() - m_oy);
+        at[2] = static_cast<float>(n.X());
+        at[3] = static_cast<float>(n.Y());
     }
 }
+
+OffsetSamples::~OffsetSamples() { bulk::Free(m_data); }
 
 using detail::OffsetPath;
 using detail::OffsetPolygon;

@@ -66,21 +66,27 @@ public:
 
 /// Axis samples of one stretch, stored once for every line drawn beside it: plan points as floats
 /// about a local origin, with their right-hand unit normals. Never changed once made, so any
-/// thread may read it.
+/// thread may read it. Its points and normals are one array, in a block of bulk storage when made
+/// inside a `BulkScope` (with the rest of a model's parts), else on the heap.
 class OffsetSamples {
 public:
     /// `normals` has one entry per point.
     OffsetSamples(const std::vector<Vector3d>& points, const std::vector<Vector3d>& normals);
-    size_t Size() const { return m_xy.size() / 2; }
+    ~OffsetSamples();
+    OffsetSamples(const OffsetSamples&) = delete;
+    OffsetSamples& operator=(const OffsetSamples&) = delete;
+    size_t Size() const { return m_size; }
     /// The point `offset` to the right of sample `i` (to the left when negative).
     Vector3d At(size_t i, double offset) const {
-        return Vector3d(m_ox + m_xy[2 * i] + offset * m_n[2 * i], m_oy + m_xy[2 * i + 1] + offset * m_n[2 * i + 1], 0.0);
+        const float* xy = m_data + 4 * i;
+        return Vector3d(m_ox + xy[0] + offset * xy[2], m_oy + xy[1] + offset * xy[3], 0.0);
     }
-    size_t MemoryBytes() const { return sizeof(*this) + (m_xy.capacity() + m_n.capacity()) * sizeof(float); }
+    size_t MemoryBytes() const { return sizeof(*this) + 4 * m_size * sizeof(float); }
 
 private:
     double m_ox = 0, m_oy = 0;
-    std::vector<float> m_xy, m_n;
+    float* m_data = nullptr;  // per sample: x, y, then the normal's x, y
+    size_t m_size = 0;
 };
 
 /// A line beside an axis: its samples at one offset, forward or backward.
