@@ -17,6 +17,7 @@
 #include "trel/Entities.h"
 #include "trel/ModelLine.h"
 #include "trel/RoadObjects.h"
+#include "vorm/BulkStorage.h"
 
 namespace trel::file {
 namespace {
@@ -60,16 +61,35 @@ OwnerPtr<vorm::IGenericElement> Octagon(const vorm::UniIdentity& category, const
 
 /// The axis points and right-hand normals along a stake range, sampled once for every line
 /// drawn beside the axis there (fine enough for the farthest of them), shared by those lines.
+/// Bulk storage for what a shared pointer makes (the object and its count together), so that
+/// what a model keeps lies in its blocks and not among the build's freed scraps on the heap.
+template <class T>
+struct BulkAllocator {
+    using value_type = T;
+    BulkAllocator() = default;
+    template <class U>
+    BulkAllocator(const BulkAllocator<U>&) noexcept {}
+    T* allocate(size_t n) { return static_cast<T*>(vorm::bulk::Allocate(n * sizeof(T))); }
+    void deallocate(T* p, size_t) noexcept { vorm::bulk::Free(p); }
+    template <class U>
+    bool operator==(const BulkAllocator<U>&) const noexcept { return true; }
+    template <class U>
+    bool operator!=(const BulkAllocator<U>&) const noexcept { return false; }
+};
+
 std::shared_ptr<const vorm::OffsetSamples> SampleAxis(const AxisDbObject& axis, double from, double to, double farthest) {
+    const std::vector<double> stakes = axis.SampleStakesForDrawing(from, to, farthest, kChordError);
     std::vector<Vector3d> points, normals;
-    for (double s : axis.SampleStakesForDrawing(from, to, farthest, kChordError)) {
+    points.reserve(stakes.size());
+    normals.reserve(stakes.size());
+    for (double s : stakes) {
         Vector3d p, d;
         if (!axis.GetPointAtStake(s, p, d, false)) continue;
         points.push_back(p);
         // The right-hand normal of the direction (dx, dy) is (dy, -dx).
         normals.emplace_back(d.Y(), -d.X(), 0.0);
     }
-    return std::make_shared<const vorm::OffsetSamples>(points, normals);
+    return std::allocate_shared<const vorm::OffsetSamples>(BulkAllocator<vorm::OffsetSamples>(), points, normals);
 }
 
 // Every drawn point is counted, so a model too large to draw is refused instead of exhausting memory.
@@ -438,20 +458,23 @@ private:
             what = QStringLiteral("no alignment \"%1\" in %2").arg(roadSpec.alignment, m_landxml);
             return false;
         }
-        out.record = RoadRecord{roadSpec.name, axis, {}, {}};
+        // The name is kept apart from the parsed file: a shared copy would hold the parse's heap
+        // pages, among the file's freed text, for the model's life.
+        const QString name(roadSpec.name.constData(), roadSpec.name.size());
+        out.record = RoadRecord{name, axis, {}, {}};
         out.record.segments.reserve(roadSpec.segments.size());
         out.record.bands.reserve(ObjectCount(roadSpec) - 1 - roadSpec.segments.size());
         // Ids the file does not give come from the place alone, whatever it gives around them.
         const GUID roadPlace = RoadGuid(roadSpec.alignment, roadSpec.name);
         out.pool = std::make_shared<RBObjectPool>(PoolBytes(roadSpec), 1 + roadSpec.segments.size());  // bands own nothing
         out.objects.reserve(ObjectCount(roadSpec));
-        CRBRoadObj* road = out.pool->Make<CRBRoadObj>(Given(roadSpec.guid, roadPlace), axis->GetGUID(), roadSpec.name);
+        CRBRoadObj* road = out.pool->Make<CRBRoadObj>(Given(roadSpec.guid, roadPlace), axis->GetGUID(), name);
         std::vector<vorm::OffsetRun> leftEdge, rightEdge;
         std::vector<OwnerPtr<vorm::IElement>> parts;
         for (size_t i = 0; i < roadSpec.segments.size(); ++i) {
             const SegmentSpec& s = roadSpec.segments[i];
             double from = 0, to = 0;
-            if (!ToStake(*axis, s.from, s.path + ".from", from, what, where) || !ToStake(*axis, s.to, s.path + ".to", to, what, where))
+            if (!ToStake(*axis, s.from, s.path, ".from", from, what, where) || !ToStake(*axis, s.to, s.path, ".to", to, what, where))
                 return false;
             const GUID segPlace = SegmentGuid(roadPlace, i);
             CRBRoadSegmentObj* seg = out.pool->Make<CRBRoadSegmentObj>(Given(s.guid, segPlace), road->GetGUID(), from, to);
@@ -549,7 +572,7 @@ private:
         if (!road) return Fail(g.path + ".road", QStringLiteral("no road \"%1\"").arg(g.road));
         double stake = 0;
         QString what, where;
-        if (!ToStake(*road->axis, g.stake, g.path + ".stake", stake, what, where)) return Fail(where, what);
+        if (!ToStake(*road->axis, g.stake, g.path, ".stake", stake, what, where)) return Fail(where, what);
         for (size_t i = 0; i < road->segments.size(); ++i) {
             const CRBRoadSegmentObj& seg = *road->segments[i];
             if (stake < seg.StartStake() - kStakeTolerance || stake > seg.EndStake() + kStakeTolerance) continue;

@@ -53,10 +53,12 @@ struct AxisPiece {
 };
 
 // File stakes are the axis's own stakes (stations before equations); they must lie on the axis.
-inline bool ToStake(const AxisDbObject& axis, double station, const QString& path, double& stake, QString& what, QString& where) {
+// The path is `path` and `key` joined, made only for the message.
+inline bool ToStake(const AxisDbObject& axis, double station, const QString& path, const char* key, double& stake, QString& what,
+                    QString& where) {
     const double start = axis.StartStake(), end = axis.StartStake() + axis.AxisLength();
     if (station < start - kFileStakeTolerance || station > end + kFileStakeTolerance) {
-        where = path;
+        where = path + QLatin1String(key);
         what = QStringLiteral("stake %1 lies outside the axis \"%2\" (%3 to %4)").arg(station).arg(axis.Name()).arg(start).arg(end);
         return false;
     }
