@@ -46,7 +46,16 @@ std::string Num(double v) {
     return s.str();
 }
 std::string Pt(const Vector3d& p) { return "(" + Num(p.X()) + "," + Num(p.Y()) + "," + Num(p.Z()) + ")"; }
-std::string BoxText(const vorm::Box2d& b) { return "[" + Num(b.minX) + " " + Num(b.minY) + " " + Num(b.maxX) + " " + Num(b.maxY) + "]"; }
+// Compact kinds hold bounds as floats rounded outward: boxes are told so, that those and exact ones compare.
+double Outward(double v, bool up) {
+    const float f = static_cast<float>(v);
+    if (up) return static_cast<double>(f) < v ? std::nextafter(f, HUGE_VALF) : f;
+    return static_cast<double>(f) > v ? std::nextafter(f, -HUGE_VALF) : f;
+}
+std::string BoxText(const vorm::Box2d& b) {
+    return "[" + Num(Outward(b.minX, false)) + " " + Num(Outward(b.minY, false)) + " " + Num(Outward(b.maxX, true)) + " " +
+           Num(Outward(b.maxY, true)) + "]";
+}
 
 const char* const kKinds[] = {"vorm::IElement", "vorm::IGenericElement", "vorm::IPlainElement", "vorm::IGraphicsElementShape",
                               "vorm::IGraphicsNode", "vorm::IGraphicsCurve3d", "vorm::IGraphicsPolygon", "vorm::ICurve3d",
@@ -104,12 +113,31 @@ std::string DescribeElement(const vorm::IElement& e) {
     return s + "\n" + DescribeShape(e.GetElementShape());
 }
 
-std::vector<OffsetRun> BandRing(double x0) { return {{Bend(x0), 1.0, false}, {Bend(x0), 4.0, true}}; }
+// A band's ring as the road model makes it: its inner line forward, its outer line back, one samples.
+std::vector<OffsetRun> BandRing(double x0) {
+    const auto samples = Bend(x0);
+    return {{samples, 1.0, false}, {samples, 4.0, true}};
+}
+
+// The ring a joint's mark has, as the road model made it before octagons had a kind of their own.
+std::vector<Vector3d> OctagonRing(const Vector3d& c, double r) {
+    constexpr double kPi = 3.14159265358979323846;
+    std::vector<Vector3d> ring;
+    for (int i = 0; i < 8; ++i) ring.emplace_back(c.X() + r * std::cos(i * kPi / 4), c.Y() + r * std::sin(i * kPi / 4), 0);
+    return ring;
+}
 
 struct Case {
     const char* what;
     std::function<OwnerPtr<vorm::IGenericElement>(std::atomic<int>*)> compact, apart;
 };
+
+// A Tag made in the element's block; the tuple lives through the call that makes the element.
+template <class F>
+OwnerPtr<vorm::IGenericElement> InBlock(std::atomic<int>* live, F make) {
+    const auto args = std::make_tuple(live);
+    return make(vorm::ExternalInPlaceOf<Tag>(args));
+}
 
 // Each kind made in one block, and the same made the common way: element, then a shape of its own.
 std::vector<Case> Cases() {
@@ -123,6 +151,7 @@ std::vector<Case> Cases() {
     auto line = [](std::vector<OffsetRun> runs, bool closed) {
         return vorm::IGraphicsCurve3d::Create(OwnerPtr<vorm::ICurve3d>(vorm::IPolyline3d::CreateOffset(std::move(runs), closed)));
     };
+    const auto bend = Bend(0);
     const std::vector<Vector3d> octagon = {{1, 0, 0}, {0.7, 0.7, 0}, {0, 1, 0}, {-0.7, 0.7, 0}, {-1, 0, 0}, {-0.7, -0.7, 0}, {0, -1, 0}, {0.7, -0.7, 0}};
     return {
         {"ring", [=](std::atomic<int>* l) { return vorm::IGenericElement::CreateWithRing(kCat, vorm::NewObject<Tag>(l), octagon); },
@@ -133,6 +162,10 @@ std::vector<Case> Cases() {
              return vorm::IGenericElement::CreateWithOffsetLines(kCat, vorm::NewObject<Tag>(l), {{BandRing(0), true}});
          },
          [=](std::atomic<int>* l) { return apart(l, [&](auto& s) { s.AddChild(line(BandRing(0), true)); }); }},
+        {"one edge", [](std::atomic<int>* l) {
+             return vorm::IGenericElement::CreateWithOffsetLines(kCat, vorm::NewObject<Tag>(l), {{{{Bend(0), -2.0, false}, {Bend(30), -2.0, false}}, false}});
+         },
+         [=](std::atomic<int>* l) { return apart(l, [&](auto& s) { s.AddChild(line({{Bend(0), -2.0, false}, {Bend(30), -2.0, false}}, false)); }); }},
         {"two edges", [](std::atomic<int>* l) {
              return vorm::IGenericElement::CreateWithOffsetLines(kCat, vorm::NewObject<Tag>(l),
                                                                  {{{{Bend(0), -2.0, false}, {Bend(30), -2.0, false}}, false},
@@ -142,6 +175,51 @@ std::vector<Case> Cases() {
              return apart(l, [&](auto& s) {
                  s.AddChild(line({{Bend(0), -2.0, false}, {Bend(30), -2.0, false}}, false));
                  s.AddChild(line({{Bend(0), 3.0, false}}, false));
+             });
+         }},
+        {"ring, its object in the block", [=](std::atomic<int>* l) {
+             return InBlock(l, [&](const vorm::ExternalInPlace& e) { return vorm::IGenericElement::CreateWithRing(kCat, e, octagon); });
+         },
+         [=](std::atomic<int>* l) { return apart(l, [&](auto& s) { s.AddChild(vorm::IGraphicsPolygon::Create(octagon)); }); }},
+        {"octagon", [](std::atomic<int>* l) { return vorm::IGenericElement::CreateWithOctagon(kCat, vorm::NewObject<Tag>(l), {3, -1, 0}, 0.8); },
+         [=](std::atomic<int>* l) { return apart(l, [&](auto& s) { s.AddChild(vorm::IGraphicsPolygon::Create(OctagonRing({3, -1, 0}, 0.8))); }); }},
+        {"octagon, its object in the block", [](std::atomic<int>* l) {
+             return InBlock(l, [&](const vorm::ExternalInPlace& e) { return vorm::IGenericElement::CreateWithOctagon(kCat, e, {15, 0.5, 0}, 0.5); });
+         },
+         [=](std::atomic<int>* l) { return apart(l, [&](auto& s) { s.AddChild(vorm::IGraphicsPolygon::Create(OctagonRing({15, 0.5, 0}, 0.5))); }); }},
+        {"offset ring, its object in the block", [](std::atomic<int>* l) {
+             return InBlock(l, [&](const vorm::ExternalInPlace& e) { return vorm::IGenericElement::CreateWithOffsetRing(kCat, e, BandRing(0)); });
+         },
+         [=](std::atomic<int>* l) { return apart(l, [&](auto& s) { s.AddChild(vorm::IGraphicsPolygon::CreateOffset(BandRing(0))); }); }},
+        // Offsets are kept as given, and a ring of another form is one of the common kind.
+        {"offset ring at offsets a float does not hold", [=](std::atomic<int>* l) {
+             return vorm::IGenericElement::CreateWithOffsetRing(kCat, vorm::NewObject<Tag>(l), {{bend, 0.1, false}, {bend, 4.3, true}});
+         },
+         [=](std::atomic<int>* l) {
+             return apart(l, [&](auto& s) { s.AddChild(vorm::IGraphicsPolygon::CreateOffset({{bend, 0.1, false}, {bend, 4.3, true}})); });
+         }},
+        {"offset ring of two stretches", [](std::atomic<int>* l) {
+             return vorm::IGenericElement::CreateWithOffsetRing(kCat, vorm::NewObject<Tag>(l), {{Bend(0), 1.0, false}, {Bend(0), 4.0, true}, {Bend(30), 2.0, false}});
+         },
+         [=](std::atomic<int>* l) {
+             return apart(l, [&](auto& s) {
+                 s.AddChild(vorm::IGraphicsPolygon::CreateOffset({{Bend(0), 1.0, false}, {Bend(0), 4.0, true}, {Bend(30), 2.0, false}}));
+             });
+         }},
+        {"outline, its object in the block", [](std::atomic<int>* l) {
+             return InBlock(l, [&](const vorm::ExternalInPlace& e) { return vorm::IGenericElement::CreateWithOffsetLines(kCat, e, {{BandRing(0), true}}); });
+         },
+         [=](std::atomic<int>* l) { return apart(l, [&](auto& s) { s.AddChild(line(BandRing(0), true)); }); }},
+        {"three lines, their object made apart", [](std::atomic<int>* l) {
+             return InBlock(l, [&](const vorm::ExternalInPlace& e) {
+                 return vorm::IGenericElement::CreateWithOffsetLines(kCat, e, {{{{Bend(0), 1.0, false}}, false}, {{{Bend(0), 2.0, true}}, false}, {{{Bend(0), 0.3, false}}, true}});
+             });
+         },
+         [=](std::atomic<int>* l) {
+             return apart(l, [&](auto& s) {
+                 s.AddChild(line({{Bend(0), 1.0, false}}, false));
+                 s.AddChild(line({{Bend(0), 2.0, true}}, false));
+                 s.AddChild(line({{Bend(0), 0.3, false}}, true));
              });
          }},
         {"three lines", [](std::atomic<int>* l) {
@@ -179,7 +257,8 @@ TEST_F(CompactElementTest, EachKindAnswersAsTheSameShapeGivenApart) {
     for (const Case& c : Cases()) {
         SCOPED_TRACE(c.what);
         auto a = c.compact(&live), b = c.apart(&live);
-        a->GetBasicInformation()->SetNameParts(std::make_shared<const std::wstring>(L"road 1 segment 2"), L" left fast lane");
+        // A name's shared part comes through either kind of handle.
+        a->GetBasicInformation()->SetNameParts(vorm::SharedName(L"road 1 segment 2"), L" left fast lane");
         b->GetBasicInformation()->SetNameParts(std::make_shared<const std::wstring>(L"road 1 segment 2"), L" left fast lane");
         EXPECT_EQ(DescribeElement(*a), DescribeElement(*b));
         // Copies of the shape, moved, are alike too: a copy is a shape of its own.
@@ -192,6 +271,15 @@ TEST_F(CompactElementTest, EachKindAnswersAsTheSameShapeGivenApart) {
         EXPECT_EQ(DescribeNode(*a->GetElementShape()->CloneNode()), DescribeNode(*b->GetElementShape()->CloneNode()));
         // The element's own shape did not move with its copy.
         EXPECT_EQ(DescribeShape(a->GetElementShape()), DescribeShape(b->GetElementShape()));
+        // Nor grew with it; grown and moved itself, it still answers as the other.
+        for (auto* e : {a.get(), b.get()}) {
+            auto* own = const_cast<vorm::IGraphicsElementShape*>(e->GetElementShape());
+            own->AddChild(vorm::IGraphicsPolygon::Create({{40, 0, 0}, {41, 0, 0}, {41, 1, 0}}));
+            own->Translate({-3, 0.5, 0});
+            own->SetLineWidth(2);
+        }
+        EXPECT_EQ(DescribeElement(*a), DescribeElement(*b));
+        EXPECT_EQ(DescribeShape(a->GetElementShape()->Clone().get()), DescribeShape(b->GetElementShape()->Clone().get()));
     }
     EXPECT_EQ(live.load(), 0);
 }
@@ -263,6 +351,54 @@ TEST_F(CompactElementTest, RoadPartsGoThroughDeleteUndoRedoAndReplaceWhole) {
     EXPECT_EQ(live.load(), 1);
     FreeParts();
     EXPECT_EQ(live.load(), 0);
+}
+
+// A band keeps its id and document in a few bytes; ids beyond them, and no document, still come back.
+TEST_F(CompactElementTest, ABandAnswersTheIdAndDocumentItWasGiven) {
+    auto band = vorm::IGenericElement::CreateWithOffsetRing(kCat, nullptr, BandRing(0));
+    EXPECT_EQ(band->GetElementId(), ElementId::InvalidID);
+    EXPECT_EQ(band->GetDocument(), nullptr);
+    EXPECT_EQ(band->GetExternalObject(), nullptr);
+    const ElementId far(int64_t(1) << 40), near(7), last(int64_t(UINT32_MAX) - 1);
+    for (const ElementId& id : {near, far, last, near}) {
+        band->AttachToDocument(Parts(), id);
+        EXPECT_EQ(band->GetElementId(), id);
+        EXPECT_EQ(band->GetDocument(), Parts());
+        band->AttachToDocument(Doc(), id);
+        EXPECT_EQ(band->GetDocument(), Doc());
+    }
+    band->AttachToDocument(nullptr, ElementId::InvalidID);
+    EXPECT_EQ(band->GetElementId(), ElementId::InvalidID);
+    EXPECT_EQ(band->GetDocument(), nullptr);
+}
+
+// A name's shared part lives as long as an element holds it; the whole name is made once, the
+// same text for every thread that asks, and made again when the name changes.
+TEST_F(CompactElementTest, NamesFromSharedPartsAreJoinedOnceAndFollowARename) {
+    std::vector<OwnerPtr<vorm::IGenericElement>> parts;
+    {
+        const vorm::SharedName segment(L"road 9 segment 1");
+        for (int i = 0; i < 3; ++i) {
+            parts.push_back(vorm::IGenericElement::CreateWithOffsetRing(kCat, nullptr, BandRing(10.0 * i)));
+            parts.back()->GetBasicInformation()->SetNameParts(segment, i == 2 ? nullptr : L" left side walk");
+        }
+    }
+    vorm::IElementBasicInformation* info = parts[0]->GetBasicInformation();
+    std::vector<const std::wstring*> seen(6);
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < seen.size(); ++t) threads.emplace_back([&, t] { seen[t] = &info->GetName(); });
+    for (auto& th : threads) th.join();
+    for (const std::wstring* s : seen) EXPECT_EQ(s, seen[0]);
+    EXPECT_EQ(*seen[0], L"road 9 segment 1 left side walk");
+    EXPECT_EQ(parts[1]->GetBasicInformation()->GetName(), L"road 9 segment 1 left side walk");
+    EXPECT_EQ(parts[2]->GetBasicInformation()->GetName(), L"road 9 segment 1");
+    info->SetName(L"renamed");
+    EXPECT_EQ(info->GetName(), L"renamed");
+    info->SetNameParts(vorm::SharedName(L"road 9 segment 2"), L" right fast lane");
+    EXPECT_EQ(info->GetName(), L"road 9 segment 2 right fast lane");
+    info->SetNameParts(vorm::SharedName(), nullptr);
+    EXPECT_EQ(info->GetName(), L"");
+    EXPECT_EQ(parts[1]->GetBasicInformation()->GetName(), L"road 9 segment 1 left side walk");
 }
 
 // A category is held as a pointer into a pool: one of the same GUID under another name stays

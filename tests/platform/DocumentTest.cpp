@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "PlatformFixture.h"
+#include "vorm/Overview.h"
 
 using namespace trel_test;
 using vorm::ElementId;
@@ -228,6 +229,14 @@ TEST_F(DocumentTest, SpatialIndexAgreesWithAScanThroughEveryKindOfChange) {
     Doc()->GetElement(moved)->SetElementShape(std::move(shape));
     EXPECT_EQ(Query(4999, 4999, 5002, 5002), std::vector<ElementId>{moved});
     check("moved");
+    // More come one by one than wait beside the packed part: all is packed again, less what went.
+    for (int i = 0; i < 700; ++i) ids.push_back(addRandom());
+    check("many more");
+    // Most go, then a few come: the packed part is mostly gaps.
+    for (size_t i = 0; i < ids.size(); ++i)
+        if (i % 5 != 0) Doc()->DeleteElement(ids[i], 0);
+    for (int i = 0; i < 3; ++i) ids.push_back(addRandom());
+    check("most gone");
     {
         auto t = vorm::IUserTransaction::Create(Doc(), L"batch", true);
         for (int i = 0; i < 400; ++i) addRandom();
@@ -324,6 +333,59 @@ TEST_F(DocumentTest, ReplacingAllElementsSwapsInOneStepAndHandsTheOldOnesBack) {
         }
     EXPECT_EQ(handed, 2u);
     EXPECT_TRUE(old.IsValid());
+}
+
+// A model made in a document apart goes in place in one step: its ids, index and overview with
+// it, nothing left to undo in either document, every element naming the document it is now in.
+TEST_F(DocumentTest, SwappingContentMovesElementsIndexAndOverviewAndForgetsUndo) {
+    AddLine(kCat, {0, 0, 0}, {10, 0, 0});
+    {
+        auto t = vorm::IUserTransaction::Create(Doc(), L"add", true);
+        AddLine(kCat, {0, 5, 0}, {10, 5, 0});
+        t->Commit();
+    }
+    vorm::OwnerPtr<vorm::IDocument> other = vorm::IDocument::Create(L"other");
+    std::vector<vorm::OwnerPtr<vorm::IElement>> batch;
+    for (int i = 0; i < 3000; ++i) batch.push_back(LineElement({i * 2.0, 100, 0}, {i * 2.0 + 1, 100, 0}));
+    other->AddElements(std::move(batch));
+    std::vector<ElementId> packed;
+    other->QueryElements(vorm::Box2d(), packed);  // its index packed before the swap
+    auto overview = std::make_shared<vorm::Overview>();
+    other->SetOverview(overview);
+    int notices = 0, otherNotices = 0;
+    const int listener = Doc()->AddChangeListener([&] { ++notices; });
+    const int otherListener = other->AddChangeListener([&] { ++otherNotices; });
+
+    ASSERT_TRUE(Doc()->SwapContent(*other));
+    EXPECT_EQ(notices, 1);
+    EXPECT_EQ(otherNotices, 1);
+    EXPECT_EQ(Doc()->GetElementCount(), 3000u);
+    EXPECT_EQ(other->GetElementCount(), 2u);
+    EXPECT_EQ(Doc()->GetUndoCount() + other->GetUndoCount(), 0);
+    EXPECT_EQ(Doc()->GetOverview(), overview);
+    EXPECT_EQ(other->GetOverview(), nullptr);
+    EXPECT_EQ(Query(4.5, 99, 6.5, 101), (std::vector<ElementId>{ElementId(3), ElementId(4)}));
+    EXPECT_EQ(Query(-1, -1, 11, 6), std::vector<ElementId>{});
+    EXPECT_EQ(Doc()->GetElement(ElementId(3))->GetDocument(), Doc());
+    EXPECT_EQ(other->GetElement(ElementId(1))->GetDocument(), other.get());
+    EXPECT_EQ(Doc()->GetExtents().maxX, 5999.0);
+    // The index that came is the live one: what changes here changes what it finds.
+    ASSERT_TRUE(Doc()->DeleteElement(ElementId(3), 0));
+    EXPECT_EQ(Query(4.5, 99, 6.5, 101), std::vector<ElementId>{ElementId(4)});
+    EXPECT_EQ(Doc()->AddElement(LineElement({5, 99, 0}, {5, 101, 0})), ElementId(3001));
+    EXPECT_EQ(Query(4.5, 99, 6.5, 101), (std::vector<ElementId>{ElementId(4), ElementId(3001)}));
+    std::vector<ElementId> old;
+    other->QueryElements(vorm::Box2d{-1, -1, 11, 6}, old);
+    EXPECT_EQ(old.size(), 2u);
+    {
+        // An open transaction still needs what it recorded: nothing swaps.
+        auto t = vorm::IUserTransaction::Create(Doc(), L"open", true);
+        EXPECT_FALSE(Doc()->SwapContent(*other));
+        EXPECT_FALSE(other->SwapContent(*Doc()));
+    }
+    EXPECT_EQ(Doc()->GetElementCount(), 3000u);
+    Doc()->RemoveChangeListener(listener);
+    other->RemoveChangeListener(otherListener);
 }
 
 TEST_F(DocumentTest, ManyElementsAddedAtOnceNotifyOnceAndInsideATransactionRollBack) {

@@ -330,4 +330,46 @@ TEST_F(ViewTilesTest, WhatIsAddedAfterTheCoarsePictureWasMadeShowsInIt) {
     EXPECT_EQ(PixelAt(ViewPicture(), at), kBackground);
 }
 
+// The coarse picture keeps a road's points in small steps about its centre: far from the origin,
+// where a float's step is a quarter metre, every level still follows the line to half a pixel at
+// its zoom, keeps the line's ends, and thins more as the zoom falls.
+TEST(OverviewPoints, EachLevelFollowsTheLineToHalfAPixelFarFromTheOrigin) {
+    const Vector3d centre(3'000'000.0, 5'000'000.0, 0);
+    const double radius = 400.0;
+    std::vector<Vector3d> arc;
+    for (int i = 0; i <= 2000; ++i) {
+        const double a = 1.5707963 * i / 2000.0;
+        arc.emplace_back(centre.X() + radius * std::cos(a), centre.Y() + radius * std::sin(a), 0);
+    }
+    vorm::Overview overview;
+    overview.AddLine(0, kAxes, arc);
+    overview.Bind({ElementId(1)});
+    overview.Pack();
+    const vorm::Overview::Item& item = overview.GetItem(0);
+    size_t coarser = arc.size() + 1;
+    for (double pixelsPerUnit : {4.0, 0.5, 0.01}) {
+        const auto& pts = overview.LevelFor(pixelsPerUnit).points[0];
+        ASSERT_GE(pts.size(), 2u);
+        std::vector<Vector3d> kept;
+        for (const auto& p : pts) kept.emplace_back(item.origin.X() + p.x(), item.origin.Y() + p.y(), 0);
+        EXPECT_LT((kept.front() - arc.front()).Length(), 0.01) << pixelsPerUnit;
+        EXPECT_LT((kept.back() - arc.back()).Length(), 0.01) << pixelsPerUnit;
+        // Each kept point is on the arc; each point of the arc is near the kept line.
+        for (const Vector3d& k : kept) EXPECT_NEAR((k - centre).Length(), radius, 0.01) << pixelsPerUnit;
+        double worst = 0;
+        for (const Vector3d& p : arc) {
+            double best = 1e300;
+            for (size_t i = 0; i + 1 < kept.size(); ++i) {
+                const Vector3d d = kept[i + 1] - kept[i], w = p - kept[i];
+                const double t = std::clamp((w.X() * d.X() + w.Y() * d.Y()) / std::max(d.X() * d.X() + d.Y() * d.Y(), 1e-300), 0.0, 1.0);
+                best = std::min(best, (w - d * t).Length());
+            }
+            worst = std::max(worst, best);
+        }
+        EXPECT_LE(worst * pixelsPerUnit, 0.5 + 0.01 * pixelsPerUnit) << pixelsPerUnit;
+        EXPECT_LT(pts.size(), coarser) << pixelsPerUnit;
+        coarser = pts.size();
+    }
+}
+
 }  // namespace

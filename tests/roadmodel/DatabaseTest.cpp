@@ -14,6 +14,7 @@
 #include "trel/RoadModel.h"
 #include "trel/RoadModelFile.h"
 #include "trel/RoadObjects.h"
+#include "vorm/Overview.h"
 
 using namespace trel;
 
@@ -373,4 +374,45 @@ TEST_F(ModelDatabaseTest, AReplacedModelsObjectsGoWithIt) {
     bands.clear();
     EXPECT_TRUE(oldRoad.expired());
     EXPECT_TRUE(oldBand.expired());
+}
+
+// A read model goes in place whole: into an empty document or in place of a model its elements
+// come with their index and coarse picture, naming the document; into a document that holds
+// elements they join them, the coarse picture naming their new ids.
+TEST_F(ModelDatabaseTest, AModelPutInPlaceComesWithItsIndexOrJoinsWhatIsThere) {
+    QString error;
+    auto doc = vorm::IDocument::Create(L"doc");
+    ASSERT_TRUE(RoadModelFile::Load(RoadModelFile::DefaultSamplePath(), doc.get(), &error)) << error.toStdString();
+    const size_t count = doc->GetElementCount();
+    ASSERT_GT(count, 50u);
+    auto found = [](const vorm::IDocument& d) {
+        std::vector<vorm::ElementId> ids;
+        d.QueryElements(d.GetExtents(), ids);
+        return ids;
+    };
+    const std::vector<vorm::ElementId> all = found(*doc);
+    EXPECT_EQ(all.size(), count);  // every sample element has a drawing
+    ASSERT_NE(doc->GetOverview(), nullptr);
+    EXPECT_EQ(doc->GetOverview()->GetLastBoundId(), vorm::ElementId(static_cast<int64_t>(count)));
+    EXPECT_EQ(doc->GetElement(all.back())->GetDocument(), doc.get());
+
+    std::unique_ptr<PreparedRoadModel> next = RoadModelFile::Read(RoadModelFile::DefaultSamplePath(), &error);
+    ASSERT_NE(next, nullptr) << error.toStdString();
+    const vorm::IElement* before = doc->GetElement(all.front());
+    RoadModelFile::Install(*next, doc.get(), true);
+    EXPECT_EQ(next->ElementCount(), count);  // the old model, until it goes
+    EXPECT_NE(doc->GetElement(all.front()), before);
+    EXPECT_EQ(found(*doc), all);
+    EXPECT_EQ(doc->GetElement(all.front())->GetDocument(), doc.get());
+    next.reset();
+
+    auto joined = vorm::IDocument::Create(L"joined");
+    auto shape = vorm::IGraphicsElementShape::Create(0);
+    shape->AddChild(vorm::IGraphicsCurve3d::Create(*vorm::ILine3d::Create({0, 0, 0}, {1, 0, 0})));
+    const vorm::ElementId own = joined->AddElement(vorm::IPlainElement::Create(vorm::UniIdentity(), std::move(shape)));
+    ASSERT_TRUE(RoadModelFile::Load(RoadModelFile::DefaultSamplePath(), joined.get(), &error)) << error.toStdString();
+    EXPECT_EQ(joined->GetElementCount(), count + 1);
+    EXPECT_NE(joined->GetElement(own), nullptr);
+    EXPECT_EQ(joined->GetOverview()->GetLastBoundId(), vorm::ElementId(static_cast<int64_t>(count) + 1));
+    EXPECT_EQ(found(*joined).size(), count + 1);
 }

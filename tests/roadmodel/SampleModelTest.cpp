@@ -501,9 +501,15 @@ TEST_F(SampleModelTest, BandRingsMadeFromSharedSamplesRunAtTheirOffsets) {
             }
         }
         const vorm::OwnerPtr<vorm::IGraphicsPolygon> stored = vorm::IGraphicsPolygon::Create(ring);
-        const vorm::Box2d b = polygon->GetBounds();
-        EXPECT_EQ(b.minX, stored->GetBounds().minX);
-        EXPECT_EQ(b.maxY, stored->GetBounds().maxY);
+        // Bounds are held as floats, rounded outward: they hold the ring's and are a float's step from them.
+        const vorm::Box2d b = polygon->GetBounds(), exact = stored->GetBounds();
+        const auto step = [](double v) { return std::fabs(v) * 1.2e-7 + 1e-30; };
+        EXPECT_LE(b.minX, exact.minX);
+        EXPECT_LE(b.minY, exact.minY);
+        EXPECT_GE(b.maxX, exact.maxX);
+        EXPECT_GE(b.maxY, exact.maxY);
+        EXPECT_LE(exact.minX - b.minX, step(exact.minX));
+        EXPECT_LE(b.maxY - exact.maxY, step(exact.maxY));
         const vorm::Vector3d middle = (ring[half / 2] + ring[ring.size() - 1 - half / 2]) * 0.5;
         for (const vorm::Vector3d& p : {middle, ring[1] + vorm::Vector3d(0.7, -0.4, 0), vorm::Vector3d(b.minX - 2, b.minY - 3, 0)})
             EXPECT_DOUBLE_EQ(polygon->DistanceInPlan(p), stored->DistanceInPlan(p));

@@ -46,16 +46,16 @@ OwnerPtr<vorm::IElement> Named(OwnerPtr<vorm::IGenericElement> element, const QS
 }
 
 /// A road part's name: the segment's name, shared, then what the part is.
-OwnerPtr<vorm::IElement> Named(OwnerPtr<vorm::IGenericElement> element, std::shared_ptr<const std::wstring> prefix,
-                               const wchar_t* suffix) {
-    element->GetBasicInformation()->SetNameParts(std::move(prefix), suffix);
+OwnerPtr<vorm::IElement> Named(OwnerPtr<vorm::IGenericElement> element, const vorm::SharedName& prefix, const wchar_t* suffix) {
+    element->GetBasicInformation()->SetNameParts(prefix, suffix);
     return OwnerPtr<vorm::IElement>(std::move(element));
 }
 
-std::vector<Vector3d> Octagon(const Vector3d& c, double r) {
-    std::vector<Vector3d> ring;
-    for (int i = 0; i < 8; ++i) ring.emplace_back(c.X() + r * std::cos(i * kPi / 4), c.Y() + r * std::sin(i * kPi / 4), 0);
-    return ring;
+/// A joint's or grip's mark: an octagon of radius r about c, its entity a feature of `owner`.
+OwnerPtr<vorm::IGenericElement> Octagon(const vorm::UniIdentity& category, const GUID& owner, const QString& what, const Vector3d& c,
+                                        double r) {
+    const auto entity = std::make_tuple(owner, what);
+    return vorm::IGenericElement::CreateWithOctagon(category, vorm::ExternalInPlaceOf<TrelFeatureEntity>(entity), c, r);
 }
 
 /// The axis points and right-hand normals along a stake range, sampled once for every line
@@ -141,17 +141,26 @@ BandKindInfo InfoOf(BandKind kind) {
     return {&FAST_MODEL_CATEGORY, "band"};
 }
 
-OwnerPtr<vorm::IExternalObject> BandEntity(BandKind kind, const GUID& id) {
+// A band's entity, made in its element's block; `id` outlives the element's creation.
+vorm::ExternalInPlace BandEntity(BandKind kind, const std::tuple<GUID>& id) {
     switch (kind) {
-    case BandKind::Separator: return vorm::NewObject<TrelEntitySeparator>(id);
-    case BandKind::CyclePath: return vorm::NewObject<TrelEntityCyclePath>(id);
-    case BandKind::SideWalk: return vorm::NewObject<TrelEntitySideWalk>(id);
-    case BandKind::SoilShoulder: return vorm::NewObject<TrelEntitySoilShoulder>(id);
-    case BandKind::VerCurb: return vorm::NewObject<TrelEntityVerCurb>(id);
-    case BandKind::FlushCurb: return vorm::NewObject<TrelEntityFlushCurb>(id);
-    default: return vorm::NewObject<TrelEntityXarriageWay>(id);  // carriageways and green bands
+    case BandKind::Separator: return vorm::ExternalInPlaceOf<TrelEntitySeparator>(id);
+    case BandKind::CyclePath: return vorm::ExternalInPlaceOf<TrelEntityCyclePath>(id);
+    case BandKind::SideWalk: return vorm::ExternalInPlaceOf<TrelEntitySideWalk>(id);
+    case BandKind::SoilShoulder: return vorm::ExternalInPlaceOf<TrelEntitySoilShoulder>(id);
+    case BandKind::VerCurb: return vorm::ExternalInPlaceOf<TrelEntityVerCurb>(id);
+    case BandKind::FlushCurb: return vorm::ExternalInPlaceOf<TrelEntityFlushCurb>(id);
+    default: return vorm::ExternalInPlaceOf<TrelEntityXarriageWay>(id);  // carriageways and green bands
     }
 }
+
+// An entity of `id` made in its element's block.
+template <class E>
+struct InBlock {
+    explicit InBlock(const GUID& id) : args(id) {}
+    operator vorm::ExternalInPlace() const { return vorm::ExternalInPlaceOf<E>(args); }
+    std::tuple<GUID> args;
+};
 
 // " left fast lane" and the like, made once: band names point at them.
 const wchar_t* BandSuffix(BandKind kind, bool left) {
@@ -221,7 +230,7 @@ private:
         elements += m_data.grips.size() + m_data.modelLines.size() + m_data.multiSegments.size() + m_data.cadDrawings.size() +
                     m_data.areas.size();
         m_out.database.Reserve(objects);
-        m_out.elements.reserve(elements);
+        m_out.document->Reserve(elements);
         m_axes.reserve(m_alignments.size());
         m_axisByName.reserve(static_cast<int>(m_alignments.size()));
         m_roads.reserve(m_data.roads.size());
@@ -242,8 +251,8 @@ private:
     }
     void Add(OwnerPtr<vorm::IElement> element) {
         if (!element) return;
-        AddToOverview(*m_out.overview, m_out.elements.size(), *element);
-        m_out.elements.push_back(std::move(element));
+        AddToOverview(*m_out.overview, m_out.document->GetElementCount(), *element);
+        m_out.document->AddElement(std::move(element));
     }
     template <class T>
     void Add(OwnerPtr<T> element) { Add(OwnerPtr<vorm::IElement>(std::move(element))); }
@@ -287,16 +296,13 @@ private:
         }
         out.elements.push_back(Generic(Axis_CATEGORY, vorm::NewObject<AxisEntity>(axis.GetGUID()), std::move(shape), a.name));
         const auto& h = a.horizontal;
-        std::shared_ptr<const std::wstring> axisName;
+        vorm::SharedName axisName;
         for (int i = 0; i <= h.elementCount(); ++i) {
             const double stake = i < h.elementCount() ? h.elementStake(i) : h.endStake();
             Vector3d p, d;
             if (!axis.GetPointAtStake(stake, p, d, false)) continue;
-            if (!axisName) axisName = std::make_shared<const std::wstring>(a.name.toStdWString());  // for all its joints
-            out.elements.push_back(Named(vorm::IGenericElement::CreateWithRing(
-                                             InterPoint_CATEGORY, vorm::NewObject<TrelFeatureEntity>(axis.GetGUID(), QStringLiteral("joint")),
-                                             Octagon(p, 0.8)),
-                                         axisName, JointSuffix(i)));
+            if (!axisName) axisName = vorm::SharedName(a.name.toStdWString());  // for all its joints
+            out.elements.push_back(Named(Octagon(InterPoint_CATEGORY, axis.GetGUID(), QStringLiteral("joint"), p, 0.8), axisName, JointSuffix(i)));
         }
         out.points += 8 * (h.elementCount() + 1);
     }
@@ -453,7 +459,7 @@ private:
             seg->SetSide(false, s.right);
             road->AddSegment(seg->GetGUID());
             out.objects.push_back({seg, static_cast<int>(i)});
-            const auto segName = std::make_shared<const std::wstring>(QStringLiteral("%1 segment %2").arg(roadSpec.name).arg(i + 1).toStdWString());
+            const vorm::SharedName segName(QStringLiteral("%1 segment %2").arg(roadSpec.name).arg(i + 1).toStdWString());
             const double leftWidth = seg->SideWidth(true), rightWidth = seg->SideWidth(false);
             const auto samples = SampleAxis(*axis, from, to, std::max(leftWidth, rightWidth));
             AddBands(samples, *seg, true, s, static_cast<int>(i), segPlace, segName, out, parts);
@@ -463,7 +469,7 @@ private:
             leftEdge.push_back({samples, -leftWidth, false});
             rightEdge.push_back({samples, rightWidth, false});
             std::vector<vorm::OffsetLine> outline{vorm::OffsetLine{{{samples, -leftWidth, false}, {samples, rightWidth, true}}, true}};
-            parts.push_back(Named(vorm::IGenericElement::CreateWithOffsetLines(SEGMENT_CATEGORY, vorm::NewObject<TrelEntitySection>(seg->GetGUID()),
+            parts.push_back(Named(vorm::IGenericElement::CreateWithOffsetLines(SEGMENT_CATEGORY, InBlock<TrelEntitySection>(seg->GetGUID()),
                                                                             std::move(outline)),
                                   segName, nullptr));
             out.record.segments.push_back(seg);
@@ -474,7 +480,7 @@ private:
         edges[0] = {std::move(leftEdge), false};
         edges[1] = {std::move(rightEdge), false};
         out.elements.reserve(parts.size() + 1);
-        out.elements.push_back(Named(vorm::IGenericElement::CreateWithOffsetLines(Road_CATEGORY, vorm::NewObject<TrelEntity>(road->GetGUID()),
+        out.elements.push_back(Named(vorm::IGenericElement::CreateWithOffsetLines(Road_CATEGORY, InBlock<TrelEntity>(road->GetGUID()),
                                                                                std::move(edges)),
                                      roadSpec.name));
         for (auto& p : parts) out.elements.push_back(std::move(p));
@@ -485,7 +491,7 @@ private:
     // takes them all in the file's order.
     static void AddBands(const std::shared_ptr<const vorm::OffsetSamples>& samples, const CRBRoadSegmentObj& seg, bool left,
                          const SegmentSpec& segmentFromFile, int segIndex, const GUID& segPlace,
-                         const std::shared_ptr<const std::wstring>& segName, RoadPiece& out,
+                         const vorm::SharedName& segName, RoadPiece& out,
                          std::vector<OwnerPtr<vorm::IElement>>& parts) {
         const std::vector<GUID>& given = left ? segmentFromFile.leftGuids : segmentFromFile.rightGuids;
         const auto& layout = seg.Side(left);
@@ -528,7 +534,8 @@ private:
             const BandKindInfo info = InfoOf(b.kind);
             // A band's ring: its inner line forward, its outer line back.
             out.points += 2 * samples->Size();
-            parts.push_back(Named(vorm::IGenericElement::CreateWithOffsetRing(*info.category, BandEntity(b.kind, ids[i]),
+            const std::tuple<GUID> id(ids[i]);
+            parts.push_back(Named(vorm::IGenericElement::CreateWithOffsetRing(*info.category, BandEntity(b.kind, id),
                                                                            {{samples, sign * inner, false}, {samples, sign * outer, true}}),
                                   segName, BandSuffix(b.kind, left)));
             inner = outer;
@@ -555,9 +562,7 @@ private:
             for (size_t k = 0; k < i; ++k) at += road->segments[k]->Side(true).size() + road->segments[k]->Side(false).size();
             const GUID band = road->bands[at + static_cast<size_t>(g.band)]->GetGUID();
             const Vector3d p = road->axis->PointAtOffset(stake, g.left ? -offset : offset, false);
-            Add(Named(vorm::IGenericElement::CreateWithRing(BANDGRIPPT_CATEGORY, vorm::NewObject<TrelFeatureEntity>(band, QStringLiteral("grip")),
-                                                            Octagon(p, 0.5)),
-                      QStringLiteral("%1 grip").arg(g.road)));
+            Add(Named(Octagon(BANDGRIPPT_CATEGORY, band, QStringLiteral("grip"), p, 0.5), QStringLiteral("%1 grip").arg(g.road)));
             return true;
         }
         return Fail(g.path + ".stake", QStringLiteral("the road \"%1\" has no segment at stake %2").arg(g.road).arg(g.stake));
@@ -571,9 +576,8 @@ private:
         case AreaSpec::Kind::ConnectionLane: category = &INTERCHANGE_CONNECTIONLANE_CATEGORY; break;
         case AreaSpec::Kind::AuxiliaryLane: category = &INTERCHANGE_AUXILIARYLANE_CATEGORY; break;
         }
-        Add(Named(vorm::IGenericElement::CreateWithRing(*category, vorm::NewObject<TrelFeatureEntity>(vorm::GuidUtils::Null(), area.name),
-                                                        area.outline),
-                  area.name));
+        const auto entity = std::make_tuple(vorm::GuidUtils::Null(), area.name);
+        Add(Named(vorm::IGenericElement::CreateWithRing(*category, vorm::ExternalInPlaceOf<TrelFeatureEntity>(entity), area.outline), area.name));
     }
 
     const RoadFileData& m_data;

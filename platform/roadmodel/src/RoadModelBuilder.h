@@ -21,8 +21,10 @@ struct ModelContent {
     IqDatabase database;
     AxisAdapterManager adapters;
     ProfileRegistry profiles;
-    std::vector<vorm::OwnerPtr<vorm::IElement>> elements;
-    std::shared_ptr<vorm::Overview> overview = std::make_shared<vorm::Overview>();  // roads and axes, by index into elements
+    /// The elements in a document of their own, in the order they were made (ids from 1), so that
+    /// the model is put in place of another by swapping, its index packed before it is.
+    vorm::OwnerPtr<vorm::IDocument> document = vorm::IDocument::Create(L"prepared");
+    std::shared_ptr<vorm::Overview> overview = std::make_shared<vorm::Overview>();  // roads and axes, by index into the elements
 };
 
 /// Drawn points a model may hold in all unless the caller says otherwise. The points are made

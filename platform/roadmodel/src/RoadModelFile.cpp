@@ -26,7 +26,7 @@ struct PreparedRoadModel::Data {
 
 PreparedRoadModel::PreparedRoadModel() : d(new Data) {}
 PreparedRoadModel::~PreparedRoadModel() = default;
-size_t PreparedRoadModel::ElementCount() const { return d->content.elements.size(); }
+size_t PreparedRoadModel::ElementCount() const { return d->content.document->GetElementCount(); }
 const std::vector<RoadModelWarning>& PreparedRoadModel::Warnings() const { return d->warnings; }
 
 size_t RoadModelFile::GetMaxDrawPoints() { return g_maxDrawPoints; }
@@ -58,21 +58,30 @@ void RoadModelFile::Install(PreparedRoadModel& model, vorm::IDocument* document,
     IqSys::GetDatabase()->Swap(content.database);
     AxisAdapterManager::Storage().Swap(content.adapters);
     ProfileRegistry::Get().Swap(content.profiles);
-    std::vector<vorm::OwnerPtr<vorm::IElement>> elements;
-    elements.swap(content.elements);
     if (document) {
-        // The coarse picture names elements by their ids in the document.
-        std::vector<vorm::ElementId> ids;
-        if (replace) {
-            content.elements = document->ReplaceAllElements(std::move(elements));
-            ids = document->GetElementIds();
+        vorm::IDocument& prepared = *content.document;
+        const size_t count = prepared.GetElementCount();
+        std::shared_ptr<vorm::Overview> overview = std::move(content.overview);
+        // A model in place of another, or into a document with nothing to keep: the two swap in one
+        // step, ids as they were made, and the old elements leave with the prepared document.
+        const bool whole = replace || (document->GetElementCount() == 0 && document->GetUndoCount() == 0 &&
+                                       document->GetRedoCount() == 0);
+        if (whole && document->SwapContent(prepared)) {
+            if (overview) overview->BindInOrder(vorm::ElementId(1), count);
         } else {
-            ids = document->AddElements(std::move(elements));
+            // The coarse picture names elements by their ids in the document.
+            std::vector<vorm::ElementId> ids;
+            if (replace) {
+                prepared.AddElements(document->ReplaceAllElements(prepared.ReplaceAllElements({})));
+                ids = document->GetElementIds();
+            } else {
+                ids = document->AddElements(prepared.ReplaceAllElements({}));
+            }
+            if (overview) overview->Bind(ids);
         }
-        if (content.overview) {
-            content.overview->Bind(ids);
-            content.overview->Pack();
-            document->SetOverview(std::move(content.overview));
+        if (overview) {
+            overview->Pack();
+            document->SetOverview(std::move(overview));
         }
     }
     RoadModel::RegisterCategoryStyles();
@@ -97,7 +106,10 @@ bool RoadModelFile::ReadInto(const QString& path, PreparedRoadModel::Data& out, 
         if (!file::BuildModel(std::move(files.road), std::move(files.alignments), path, landxml, build, out.content, why))
             return Fail(error, why);
         for (const geo::LoadWarning& w : files.warnings) out.warnings.push_back({w.message, w.file, w.line});
-    }  // what is left of the readers' data goes before the document takes the elements
+    }  // what is left of the readers' data goes before the index is packed
+    // Packed here, away from the window's thread: putting the model in place costs no packing.
+    std::vector<vorm::ElementId> none;
+    out.content.document->QueryElements(vorm::Box2d(), none);
     progress(100);
     if (error) error->clear();
     return true;

@@ -79,7 +79,7 @@ void CoarsePicture::Draw(QPainter& painter, const DrawParams& params, const QRec
                 painter.setBrush(Qt::NoBrush);
             }
         }
-        const std::vector<QPointF>& pts = level.points[e.item];
+        const auto& pts = level.points[e.item];
         poly.resize(static_cast<int>(pts.size()));
         for (size_t k = 0; k < pts.size(); ++k) poly[static_cast<int>(k)] = QPointF(ox + pts[k].x() * s, oy - pts[k].y() * s);
         if (item.closed) painter.drawPolygon(poly);

@@ -4,28 +4,25 @@
 #include <memory>
 #include <vector>
 
+#include "CompactBand.h"
+#include "CompactLine.h"
+#include "ElementBlock.h"
 #include "ElementParts.h"
 #include "OffsetGeometry.h"
-#include "vorm/BulkStorage.h"
 
 namespace vorm {
 namespace {
 
+using detail::CompactBand;
 using detail::ElementBase;
+using detail::ExternalSlot;
+using detail::NewElement;
+using detail::RareParts;
 using detail::GraphicsPolygon;
 using detail::InlineGraphicsCurve3d;
 using detail::OffsetPath;
 using detail::OffsetPolygon;
 using detail::OffsetPolyline3d;
-
-/// What a road part rarely has, apart so that the million that have none pay one pointer: a
-/// shape set in place of the one made with it, children added later, a pen width.
-struct RareParts {
-    bool replaced = false;
-    OwnerPtr<IGraphicsElementShape> replacement;
-    std::vector<OwnerPtr<IGraphicsNode>> more;
-    double lineWidth = 0.0;
-};
 
 /// A shape on render layer 0 whose first N children live in it; children added later live apart.
 template <class Node, size_t N>
@@ -108,17 +105,17 @@ private:
     bool m_selectable = true;
 };
 
-/// A generic element and its shape in one block. A shape set later lives apart and the one in
-/// place is no longer shown.
+/// A generic element and its shape in one block, made by NewElement. A shape set later lives
+/// apart and the one in place is no longer shown.
 template <class Shape>
-class CompactGenericElement final : public ElementBase<IGenericElement>, public BulkAllocated {
+class CompactGenericElement final : public ElementBase<IGenericElement> {
 public:
     template <class... Nodes>
-    CompactGenericElement(const UniIdentity& c, OwnerPtr<IExternalObject> ext, Nodes&&... nodes)
-        : ElementBase(c), m_shape(std::forward<Nodes>(nodes)...), m_ext(ext.release()) {
-        if (m_ext) m_ext->SetOwnerElement(this);
-    }
-    IExternalObject* GetExternalObject() const override { return m_ext.get(); }
+    explicit CompactGenericElement(const UniIdentity& c, Nodes&&... nodes) : ElementBase(c), m_shape(std::forward<Nodes>(nodes)...) {}
+    ~CompactGenericElement() override { m_slot.Destroy(this); }
+    static void operator delete(void* p) { bulk::Free(p); }
+    void Adopt(const void* at, bool apart) { m_slot.Set(this, at, apart); }
+    IExternalObject* GetExternalObject() const override { return m_slot.Get(this); }
     const IGraphicsElementShape* GetElementShape() const override { return m_shape.Shown(); }
     void SetElementShape(OwnerPtr<IGraphicsElementShape> shape) override {
         m_shape.Replace(std::move(shape));
@@ -126,45 +123,107 @@ public:
     }
 
 private:
+    ExternalSlot m_slot;  // first, in the room the base leaves after its last member
     Shape m_shape;
-    // A plain owner: the object goes through its virtual destructor, as its deleter would have it.
-    std::unique_ptr<IExternalObject> m_ext;
 };
 
 using OffsetCurveNode = InlineGraphicsCurve3d<OffsetPolyline3d>;
 
+/// The external object as a caller gives it: made in the block, or apart.
+struct External {
+    const ExternalInPlace* inPlace = nullptr;
+    OwnerPtr<IExternalObject> apart;
+};
+
 template <class Shape, class... Nodes>
-OwnerPtr<IGenericElement> Make(const UniIdentity& category, OwnerPtr<IExternalObject> external, Nodes&&... nodes) {
-    return OwnerPtr<IGenericElement>(new CompactGenericElement<Shape>(category, std::move(external), std::forward<Nodes>(nodes)...));
+OwnerPtr<IGenericElement> Make(const UniIdentity& category, External external, Nodes&&... nodes) {
+    return NewElement<CompactGenericElement<Shape>>(external.inPlace, std::move(external.apart), category, std::forward<Nodes>(nodes)...);
 }
 
 OffsetCurveNode CurveNode(OffsetLine& line) {
     return OffsetCurveNode(OffsetPolyline3d(OffsetPath(std::move(line.runs), line.closed)));
 }
 
-}  // namespace
+// An object meant for the block, made apart for an element kind that keeps it so.
+OwnerPtr<IExternalObject> MadeApart(External external) {
+    if (!external.inPlace || !external.inPlace->make) return std::move(external.apart);
+    if (external.inPlace->align > alignof(std::max_align_t)) return nullptr;
+    void* at = ::operator new(std::max<size_t>(external.inPlace->size, 1));
+    IExternalObject* e = nullptr;
+    try {
+        e = external.inPlace->make(at, external.inPlace->arg);
+    } catch (...) {
+        ::operator delete(at);
+        throw;
+    }
+    // Freed as a heap object of its own kind is: its destructor, then the storage it was made in.
+    return OwnerPtr<IExternalObject>(e);
+}
 
-OwnerPtr<IGenericElement> IGenericElement::CreateWithRing(const UniIdentity& category, OwnerPtr<IExternalObject> external,
-                                                          std::vector<Vector3d> ring) {
+OwnerPtr<IGenericElement> WithRing(const UniIdentity& category, External external, std::vector<Vector3d> ring) {
     return Make<InlineShape<GraphicsPolygon, 1>>(category, std::move(external), GraphicsPolygon(std::move(ring)));
 }
 
-OwnerPtr<IGenericElement> IGenericElement::CreateWithOffsetRing(const UniIdentity& category, OwnerPtr<IExternalObject> external,
-                                                                std::vector<OffsetRun> ring) {
+OwnerPtr<IGenericElement> WithOffsetRing(const UniIdentity& category, External external, std::vector<OffsetRun> ring) {
+    if (detail::BandRing::CanHold(ring)) return NewElement<CompactBand>(external.inPlace, std::move(external.apart), category, ring);
     return Make<InlineShape<OffsetPolygon, 1>>(category, std::move(external), OffsetPolygon(OffsetPath(std::move(ring), false)));
 }
 
-OwnerPtr<IGenericElement> IGenericElement::CreateWithOffsetLines(const UniIdentity& category, OwnerPtr<IExternalObject> external,
-                                                                 std::vector<OffsetLine> lines) {
-    if (lines.size() == 1) return Make<InlineShape<OffsetCurveNode, 1>>(category, std::move(external), CurveNode(lines[0]));
+OwnerPtr<IGenericElement> WithOffsetLines(const UniIdentity& category, External external, std::vector<OffsetLine> lines) {
+    if (lines.size() == 1) return NewElement<detail::CompactLine>(external.inPlace, std::move(external.apart), category, std::move(lines[0]));
     if (lines.size() == 2)
         return Make<InlineShape<OffsetCurveNode, 2>>(category, std::move(external), CurveNode(lines[0]), CurveNode(lines[1]));
-    auto element = Create(category, std::move(external));
+    auto element = IGenericElement::Create(category, MadeApart(std::move(external)));
     auto shape = IGraphicsElementShape::Create(0);
     for (OffsetLine& line : lines)
         shape->AddChild(IGraphicsCurve3d::Create(OwnerPtr<ICurve3d>(IPolyline3d::CreateOffset(std::move(line.runs), line.closed))));
     element->SetElementShape(std::move(shape));
     return element;
+}
+
+OwnerPtr<IGenericElement> WithOctagon(const UniIdentity& category, External external, const Vector3d& centre, double radius) {
+    return NewElement<detail::CompactOctagon>(external.inPlace, std::move(external.apart), category, centre, radius);
+}
+
+External Apart(OwnerPtr<IExternalObject> e) { return External{nullptr, std::move(e)}; }
+External InBlock(const ExternalInPlace& e) { return External{&e, nullptr}; }
+
+}  // namespace
+
+OwnerPtr<IGenericElement> IGenericElement::CreateWithRing(const UniIdentity& category, OwnerPtr<IExternalObject> external,
+                                                          std::vector<Vector3d> ring) {
+    return WithRing(category, Apart(std::move(external)), std::move(ring));
+}
+OwnerPtr<IGenericElement> IGenericElement::CreateWithRing(const UniIdentity& category, const ExternalInPlace& external,
+                                                          std::vector<Vector3d> ring) {
+    return WithRing(category, InBlock(external), std::move(ring));
+}
+
+OwnerPtr<IGenericElement> IGenericElement::CreateWithOffsetRing(const UniIdentity& category, OwnerPtr<IExternalObject> external,
+                                                                std::vector<OffsetRun> ring) {
+    return WithOffsetRing(category, Apart(std::move(external)), std::move(ring));
+}
+OwnerPtr<IGenericElement> IGenericElement::CreateWithOffsetRing(const UniIdentity& category, const ExternalInPlace& external,
+                                                                std::vector<OffsetRun> ring) {
+    return WithOffsetRing(category, InBlock(external), std::move(ring));
+}
+
+OwnerPtr<IGenericElement> IGenericElement::CreateWithOffsetLines(const UniIdentity& category, OwnerPtr<IExternalObject> external,
+                                                                 std::vector<OffsetLine> lines) {
+    return WithOffsetLines(category, Apart(std::move(external)), std::move(lines));
+}
+OwnerPtr<IGenericElement> IGenericElement::CreateWithOffsetLines(const UniIdentity& category, const ExternalInPlace& external,
+                                                                 std::vector<OffsetLine> lines) {
+    return WithOffsetLines(category, InBlock(external), std::move(lines));
+}
+
+OwnerPtr<IGenericElement> IGenericElement::CreateWithOctagon(const UniIdentity& category, OwnerPtr<IExternalObject> external,
+                                                             const Vector3d& centre, double radius) {
+    return WithOctagon(category, Apart(std::move(external)), centre, radius);
+}
+OwnerPtr<IGenericElement> IGenericElement::CreateWithOctagon(const UniIdentity& category, const ExternalInPlace& external,
+                                                             const Vector3d& centre, double radius) {
+    return WithOctagon(category, InBlock(external), centre, radius);
 }
 
 }  // namespace vorm

@@ -1,75 +1,30 @@
 #include "vorm/Document.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
-#include <boost/geometry.hpp>
-#include <boost/geometry/index/rtree.hpp>
-#include <boost/iterator/transform_iterator.hpp>
 #include <limits>
 #include <map>
 #include <mutex>
-#include <atomic>
-#include <thread>
-#include <unordered_map>
 
 #include "ElementParts.h"
+#include "PackedIndex.h"
+#include "ParallelChunks.h"
 
 namespace vorm {
 namespace {
 
 using detail::ElementImpl;
-namespace bg = boost::geometry;
-namespace bgi = boost::geometry::index;
-using BPoint = bg::model::point<float, 2, bg::cs::cartesian>;
-using BBox = bg::model::box<BPoint>;
-using RValue = std::pair<BBox, uint32_t>;
-
-// Floats rounded outward, so a float box holds the double box it stands for.
-float Down(double v) {
-    float f = static_cast<float>(v);
-    if (static_cast<double>(f) > v) f = std::nextafter(f, -std::numeric_limits<float>::infinity());
-    return f;
-}
-float Up(double v) {
-    float f = static_cast<float>(v);
-    if (static_cast<double>(f) < v) f = std::nextafter(f, std::numeric_limits<float>::infinity());
-    return f;
-}
-BBox OutwardBox(const Box2d& b) { return BBox(BPoint(Down(b.minX), Down(b.minY)), BPoint(Up(b.maxX), Up(b.maxY))); }
-
-/// Element bounds as the index holds them: 16 bytes an element.
-struct FBox {
-    float minX = 1, minY = 1, maxX = 0, maxY = 0;
-    bool IsEmpty() const { return minX > maxX || minY > maxY; }
-    static FBox Of(const Box2d& b) {
-        const BBox f = OutwardBox(b);
-        return {f.min_corner().get<0>(), f.min_corner().get<1>(), f.max_corner().get<0>(), f.max_corner().get<1>()};
-    }
-    BBox ToBBox() const { return BBox(BPoint(minX, minY), BPoint(maxX, maxY)); }
-};
+using detail::PackedIndex;
+using detail::ParallelChunks;
+using detail::ParallelFor;
+using IndexEntry = PackedIndex::Entry;
 
 // The distance from a point to a float box, in doubles.
-double BoxDistance(double x, double y, const BBox& b) {
-    const double dx = std::max({static_cast<double>(b.min_corner().get<0>()) - x, 0.0, x - static_cast<double>(b.max_corner().get<0>())});
-    const double dy = std::max({static_cast<double>(b.min_corner().get<1>()) - y, 0.0, y - static_cast<double>(b.max_corner().get<1>())});
+double BoxDistance(double x, double y, const IndexEntry& b) {
+    const double dx = std::max({static_cast<double>(b.minX) - x, 0.0, x - static_cast<double>(b.maxX)});
+    const double dy = std::max({static_cast<double>(b.minY) - y, 0.0, y - static_cast<double>(b.maxY)});
     return std::hypot(dx, dy);
-}
-
-// Chunks for a loop over n items: one per core for a large loop, one for a small one.
-size_t ParallelChunks(size_t n) {
-    if (n < 8192) return 1;
-    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    return std::min<size_t>(cores, n / 4096);
-}
-
-// Runs `f(chunk, from, to)` over `chunks` even parts of [0, n), the first on this thread.
-template <class F>
-void ParallelFor(size_t n, size_t chunks, F&& f) {
-    std::vector<std::thread> threads;
-    threads.reserve(chunks);
-    for (size_t c = 1; c < chunks; ++c) threads.emplace_back([&, c] { f(c, n * c / chunks, n * (c + 1) / chunks); });
-    f(0, 0, chunks > 0 ? n / chunks : n);
-    for (auto& t : threads) t.join();
 }
 
 // The first ring of a nearest-first walk, as a part of the farthest distance asked; later rings double.
@@ -187,9 +142,7 @@ public:
         owned.swap(m_owned);
         {
             std::lock_guard<std::mutex> lock(m_flushMutex);
-            m_tree = Tree();
-            std::vector<FBox>().swap(m_bounds);
-            std::vector<uint32_t>().swap(m_pending);
+            m_index.Clear();
             m_dirty = false;
         }
         {
@@ -197,46 +150,91 @@ public:
             m_extents = Box2d();
             m_extentsValid = true;
         }
+        const size_t oldCount = m_count;
         m_count = 0;
         m_nextId = 1;
         m_overview.reset();
-        // The old elements no longer belong here: whoever frees them must not reach this document.
-        std::vector<OwnerPtr<IElement>> old;
-        old.reserve(owned.size());
+        InsertMany(elements, nullptr);
+        // The old elements leave in the vector the new ones came in (all handed over now): a
+        // model's worth of owners is not held twice. Whoever frees them must not reach this document.
+        elements.clear();
+        elements.reserve(oldCount);
         for (auto& e : owned)
             if (e) {
                 e->AttachToDocument(nullptr, ElementId::InvalidID);
-                old.emplace_back(e.release());
+                elements.emplace_back(e.release());
             }
         std::vector<std::unique_ptr<IElement>>().swap(owned);
-        InsertMany(elements, nullptr);
         Notify();
-        return old;
+        return elements;
+    }
+
+    bool SwapContent(IDocument& other) override {
+        auto* o = dynamic_cast<Document*>(&other);
+        if (!o || m_open || o->m_open) return false;
+        if (o == this) return true;
+        {
+            std::scoped_lock lock(m_flushMutex, o->m_flushMutex);
+            m_index.Swap(o->m_index);
+            const bool dirty = m_dirty.load();
+            m_dirty = o->m_dirty.load();
+            o->m_dirty = dirty;
+        }
+        {
+            std::scoped_lock lock(m_extentsMutex, o->m_extentsMutex);
+            std::swap(m_extents, o->m_extents);
+            std::swap(m_extentsValid, o->m_extentsValid);
+        }
+        m_owned.swap(o->m_owned);
+        std::swap(m_count, o->m_count);
+        std::swap(m_nextId, o->m_nextId);
+        m_overview.swap(o->m_overview);
+        for (Document* d : {this, o}) {
+            d->m_undo.clear();
+            d->m_redo.clear();
+            d->Reattach();
+        }
+        Notify();
+        o->Notify();
+        return true;
+    }
+
+    void Reserve(size_t elements) override {
+        m_owned.reserve(m_owned.size() + elements);
+        std::lock_guard<std::mutex> lock(m_flushMutex);
+        m_index.ReserveIds(m_owned.capacity(), elements);
     }
 
     void QueryElements(const Box2d& box, std::vector<ElementId>& out) const override {
         Flush();
-        std::vector<RValue> hits;
-        m_tree.query(bgi::intersects(OutwardBox(box)), std::back_inserter(hits));
+        // A pick's box finds a few: room for them made once, not grown three times.
+        std::vector<uint32_t> hits;
+        hits.reserve(16);
+        m_index.Query(PackedIndex::Outward(box), [&hits](const IndexEntry& e) {
+            hits.push_back(e.id);
+            return true;
+        });
         // In id order. A query that finds a good part of the document (the whole drawing in view)
         // marks ids in a table and reads it in order, cheaper than sorting what it found.
-        const size_t idCount = m_bounds.size();
+        const size_t idCount = m_owned.size();
         if (hits.size() >= 1024 && hits.size() * 8 >= idCount) {
             std::vector<bool> found(idCount);
-            for (const auto& h : hits) found[static_cast<size_t>(h.second)] = true;
+            for (uint32_t id : hits) found[id] = true;
             out.reserve(out.size() + hits.size());
             for (size_t id = 0; id < idCount; ++id)
                 if (found[id]) out.push_back(ElementId(static_cast<int64_t>(id)));
             return;
         }
-        std::sort(hits.begin(), hits.end(), [](const RValue& a, const RValue& b) { return a.second < b.second; });
-        for (const auto& h : hits) out.push_back(ElementId(static_cast<int64_t>(h.second)));
+        std::sort(hits.begin(), hits.end());
+        out.reserve(out.size() + hits.size());
+        for (uint32_t id : hits) out.push_back(ElementId(static_cast<int64_t>(id)));
     }
 
     size_t CountElements(const Box2d& box, size_t limit) const override {
         Flush();
         size_t n = 0;
-        for (auto it = m_tree.qbegin(bgi::intersects(OutwardBox(box))); it != m_tree.qend() && n < limit; ++it) ++n;
+        if (limit == 0) return 0;
+        m_index.Query(PackedIndex::Outward(box), [&n, limit](const IndexEntry&) { return ++n < limit; });
         return n;
     }
 
@@ -250,17 +248,16 @@ public:
         // Rings of doubling radius: each box query holds every bounds within its radius, and those
         // nearer than the previous radius were handed out already, so the order is by distance.
         // A caller that stops early never pays for the far rings.
-        if (m_tree.empty()) return;
+        if (m_index.Empty()) return;
         // Beyond the farthest corner of everything indexed no ring finds more.
-        const BBox all = m_tree.bounds();
-        const double reach = std::hypot(std::max(std::fabs(p.X() - all.min_corner().get<0>()), std::fabs(p.X() - all.max_corner().get<0>())),
-                                        std::max(std::fabs(p.Y() - all.min_corner().get<1>()), std::fabs(p.Y() - all.max_corner().get<1>()))) + 1.0;
+        const IndexEntry all = m_index.Bounds();
+        const double reach = std::hypot(std::max(std::fabs(p.X() - all.minX), std::fabs(p.X() - all.maxX)),
+                                        std::max(std::fabs(p.Y() - all.minY), std::fabs(p.Y() - all.maxY))) + 1.0;
         maxDistance = std::min(maxDistance, reach);
         // The first ring holds a few bounds on average over the indexed area: a pick at a close
         // zoom takes one query, one at the whole drawing starts small and widens.
-        const double area = static_cast<double>(all.max_corner().get<0>() - all.min_corner().get<0>()) *
-                            static_cast<double>(all.max_corner().get<1>() - all.min_corner().get<1>());
-        const double typical = 0.5 * std::sqrt(kFirstRingCount * area / static_cast<double>(m_tree.size()));
+        const double area = (static_cast<double>(all.maxX) - all.minX) * (static_cast<double>(all.maxY) - all.minY);
+        const double typical = 0.5 * std::sqrt(kFirstRingCount * area / static_cast<double>(m_index.Size()));
         double radius = std::min(maxDistance, std::max(maxDistance * kFirstRingPart, typical));
         // Each found bounds goes straight into the ring with its distance: no list of boxes is
         // made, and the ring's storage is the thread's own, kept from move to move.
@@ -269,18 +266,6 @@ public:
         thread_local Ring reused;
         Ring own;
         Ring& ring = reused.empty() ? reused : own;  // a visit that asks again gets its own
-        struct Into {
-            Ring* ring;
-            double x, y, inner, radius;
-            Into& operator*() { return *this; }
-            Into& operator++() { return *this; }
-            Into& operator++(int) { return *this; }
-            Into& operator=(const RValue& v) {
-                const double d = BoxDistance(x, y, v.first);
-                if (d > inner && d <= radius) ring->emplace_back(d, v.second);
-                return *this;
-            }
-        };
         double inner = -1.0;
         struct Release {
             Ring& ring;
@@ -288,8 +273,14 @@ public:
         } release{ring};
         for (;;) {
             ring.clear();
-            const BBox query(BPoint(Down(p.X() - radius), Down(p.Y() - radius)), BPoint(Up(p.X() + radius), Up(p.Y() + radius)));
-            m_tree.query(bgi::intersects(query), Into{&ring, p.X(), p.Y(), inner, radius});
+            Box2d query;
+            query.Add(p.X() - radius, p.Y() - radius);
+            query.Add(p.X() + radius, p.Y() + radius);
+            m_index.Query(PackedIndex::Outward(query), [&](const IndexEntry& e) {
+                const double d = BoxDistance(p.X(), p.Y(), e);
+                if (d > inner && d <= radius) ring.emplace_back(d, e.id);
+                return true;
+            });
             std::sort(ring.begin(), ring.end());
             // A visitor reads each candidate's element and shape, scattered in memory: asked for
             // together, the nearest few arrive while the first is looked at, not one after another.
@@ -308,11 +299,13 @@ public:
 
     Box2d GetExtents() const override {
         // Exact, from the shapes: the index's bounds are rounded outward. Kept until something goes.
+        Flush();
         std::lock_guard<std::mutex> lock(m_extentsMutex);
         if (!m_extentsValid) {
             m_extents = Box2d();
-            for (size_t id = 0; id < m_bounds.size(); ++id)
-                if (!m_bounds[id].IsEmpty()) m_extents.Add(m_owned[id]->GetElementShape()->GetBounds());
+            for (size_t id = 0; id < m_owned.size(); ++id)
+                if (m_owned[id] && m_index.Contains(static_cast<uint32_t>(id)))
+                    m_extents.Add(m_owned[id]->GetElementShape()->GetBounds());
             m_extentsValid = true;
         }
         return m_extents;
@@ -322,7 +315,7 @@ public:
         const IElement* e = GetElement(id);
         if (!e) return;
         Unindex(id.AsInt64());
-        Index(id.AsInt64(), *e);
+        Index(id.AsInt64());
         Notify();
     }
 
@@ -393,6 +386,14 @@ public:
     void RemoveChangeListener(int h) override { m_listeners.erase(h); }
 
 private:
+    // Every element names this document and its id again, on every core: a model's elements are
+    // scattered in memory.
+    void Reattach() {
+        ParallelFor(m_owned.size(), ParallelChunks(m_owned.size()), [this](size_t, size_t from, size_t to) {
+            for (size_t i = from; i < to; ++i)
+                if (m_owned[i]) m_owned[i]->AttachToDocument(this, ElementId(static_cast<int64_t>(i)));
+        });
+    }
     void Revert(ChangeSet& set) {
         for (auto it = set.changes.rbegin(); it != set.changes.rend(); ++it) Swap(*it);
     }
@@ -415,7 +416,7 @@ private:
         }
     }
     void Insert(int64_t id, OwnerPtr<IElement> e) {
-        Index(id, *e);
+        Index(id);
         if (id >= static_cast<int64_t>(m_owned.size())) m_owned.resize(id + 1);
         // The table holds plain owners: every element is deleted through its virtual destructor,
         // which is what its owner's deleter does too.
@@ -428,121 +429,96 @@ private:
         Unindex(id);
         return e;
     }
-    // Many elements at once, ids in their order: attached, put in the table and their bounds taken
-    // on every core (the bounds of lines beside an axis are the dearest part), then indexed in one go.
+    // Many elements at once, ids in their order: attached and put in the table on every core (a
+    // large model's elements are scattered in memory), their bounds taken when the index is next
+    // flushed, all packed in one go.
     void InsertMany(std::vector<OwnerPtr<IElement>>& elements, std::vector<ElementId>* ids) {
         const size_t n = elements.size();
         const int64_t first = m_nextId;
-        std::vector<int64_t> idOf(n, -1);
-        for (size_t i = 0; i < n; ++i)
-            if (elements[i]) idOf[i] = m_nextId++;
-        if (ids) {
-            ids->reserve(ids->size() + n);
-            for (int64_t id : idOf) ids->push_back(id < 0 ? ElementId::InvalidID : ElementId(id));
+        size_t added = 0;
+        for (const auto& e : elements)
+            if (e) ++added;
+        const int64_t end = first + static_cast<int64_t>(added);
+        if (ids) ids->reserve(ids->size() + n);
+        if (added == 0) {
+            if (ids) ids->insert(ids->end(), n, ElementId::InvalidID);
+            return;
         }
-        const int64_t end = m_nextId;
-        if (end == first) return;
         m_owned.resize(std::max<size_t>(m_owned.size(), static_cast<size_t>(end)));
-        m_bounds.resize(std::max<size_t>(m_bounds.size(), static_cast<size_t>(end)));
-        std::vector<Box2d> extents(ParallelChunks(n));
-        std::vector<size_t> added(extents.size(), 0);
-        ParallelFor(n, extents.size(), [&](size_t chunk, size_t from, size_t to) {
-            Box2d box;
+        // Each chunk's first id: the ids before it, counted apart.
+        const size_t chunks = ParallelChunks(n);
+        std::vector<int64_t> firstOf(chunks + 1, 0);
+        ParallelFor(n, chunks, [&](size_t chunk, size_t from, size_t to) {
+            int64_t k = 0;
+            for (size_t i = from; i < to; ++i)
+                if (elements[i]) ++k;
+            firstOf[chunk + 1] = k;
+        });
+        firstOf[0] = first;
+        for (size_t c = 1; c <= chunks; ++c) firstOf[c] += firstOf[c - 1];
+        if (ids) {
+            int64_t next = first;
+            for (const auto& e : elements) ids->push_back(e ? ElementId(next++) : ElementId::InvalidID);
+        }
+        ParallelFor(n, chunks, [&](size_t chunk, size_t from, size_t to) {
+            int64_t id = firstOf[chunk];
             for (size_t i = from; i < to; ++i) {
                 if (!elements[i]) continue;
-                const int64_t id = idOf[i];
                 IElement* e = elements[i].release();
                 e->AttachToDocument(this, ElementId(id));
-                m_owned[id].reset(e);
-                ++added[chunk];
-                const IGraphicsElementShape* s = e->GetElementShape();
-                const Box2d b = s ? s->GetBounds() : Box2d();
-                m_bounds[id] = b.IsEmpty() ? FBox() : FBox::Of(b);
-                box.Add(b);
+                m_owned[static_cast<size_t>(id)].reset(e);
+                ++id;
             }
-            extents[chunk] = box;
         });
-        {
-            std::lock_guard<std::mutex> lock(m_extentsMutex);
-            for (const Box2d& b : extents)
-                if (m_extentsValid) m_extents.Add(b);
-        }
-        for (size_t a : added) m_count += a;
+        m_nextId = end;
+        m_count += added;
         std::lock_guard<std::mutex> lock(m_flushMutex);
-        for (int64_t id = first; id < end; ++id)
-            if (!m_bounds[id].IsEmpty()) m_pending.push_back(static_cast<uint32_t>(id));
-        if (!m_pending.empty()) m_dirty = true;
+        m_index.ReserveIds(static_cast<size_t>(end), added);
+        for (int64_t id = first; id < end; ++id) m_index.Add(static_cast<uint32_t>(id));
+        m_dirty = true;
     }
-    void Index(int64_t id, const IElement& e) {
-        const IGraphicsElementShape* s = e.GetElementShape();
-        if (!s) return;
-        const Box2d b = s->GetBounds();
-        if (b.IsEmpty()) return;
-        if (id >= static_cast<int64_t>(m_bounds.size())) m_bounds.resize(id + 1);
-        m_bounds[id] = FBox::Of(b);
-        std::lock_guard<std::mutex> lock(m_extentsMutex);
-        if (m_extentsValid) m_extents.Add(b);
-        m_pending.push_back(static_cast<uint32_t>(id));
+    void Index(int64_t id) {
+        std::lock_guard<std::mutex> lock(m_flushMutex);
+        m_index.Add(static_cast<uint32_t>(id));
         m_dirty = true;
     }
     void Unindex(int64_t id) {
-        if (id >= static_cast<int64_t>(m_bounds.size()) || m_bounds[id].IsEmpty()) return;
-        const RValue v(m_bounds[id].ToBBox(), static_cast<uint32_t>(id));
+        bool had;
         {
             std::lock_guard<std::mutex> lock(m_flushMutex);
-            auto p = std::find(m_pending.begin(), m_pending.end(), static_cast<uint32_t>(id));
-            if (p != m_pending.end()) m_pending.erase(p);
-            else m_tree.remove(v);
+            had = m_index.Remove(static_cast<uint32_t>(id));
         }
-        m_bounds[id] = FBox();
+        if (!had) return;
         std::lock_guard<std::mutex> lock(m_extentsMutex);
         m_extentsValid = false;
     }
-    // New elements are indexed lazily: many at once are packed in one go, a few inserted. Queries
-    // may come from several threads; the first one packs.
+    // New elements are indexed lazily: their bounds are taken on every core and many at once are
+    // packed in one go, a few listed. Queries may come from several threads; the first one flushes.
     void Flush() const {
         if (!m_dirty.load(std::memory_order_acquire)) return;
         std::lock_guard<std::mutex> lock(m_flushMutex);
-        if (m_pending.empty()) {
-            m_dirty = false;
-            return;
+        if (!m_dirty.load(std::memory_order_relaxed)) return;
+        const Box2d added = m_index.Flush([this](uint32_t id) {
+            const IElement* e = static_cast<size_t>(id) < m_owned.size() ? m_owned[id].get() : nullptr;
+            const IGraphicsElementShape* s = e ? e->GetElementShape() : nullptr;
+            return s ? s->GetBounds() : Box2d();
+        });
+        {
+            std::lock_guard<std::mutex> extentsLock(m_extentsMutex);
+            if (m_extentsValid) m_extents.Add(added);
         }
-        const PendingValue value{&m_bounds};
-        if (m_pending.size() > 256 && m_pending.size() * 4 > m_tree.size()) {
-            if (m_tree.empty()) {
-                // The values come from the bounds by id as the packer reads them: a large model's
-                // peak memory is here, and it holds no second list of them.
-                m_tree = Tree(boost::make_transform_iterator(m_pending.cbegin(), value),
-                              boost::make_transform_iterator(m_pending.cend(), value));
-            } else {
-                std::vector<RValue> all(m_tree.begin(), m_tree.end());
-                for (uint32_t id : m_pending) all.push_back(value(id));
-                m_tree = Tree();
-                m_tree = Tree(all.begin(), all.end());
-            }
-        } else {
-            for (uint32_t id : m_pending) m_tree.insert(value(id));
-        }
-        std::vector<uint32_t>().swap(m_pending);  // a whole model's worth is not kept around
         m_dirty.store(false, std::memory_order_release);
     }
     void Notify() {
         for (auto& l : m_listeners) l.second();
     }
 
-    using Tree = bgi::rtree<RValue, bgi::quadratic<16>>;
-    struct PendingValue {
-        const std::vector<FBox>* bounds;
-        RValue operator()(uint32_t id) const { return RValue((*bounds)[id].ToBBox(), id); }
-    };
     std::wstring m_name;
     // Ids are handed out in order from 1, so elements and their indexed bounds live in vectors by id.
     std::vector<std::unique_ptr<IElement>> m_owned;
     size_t m_count = 0;
-    std::vector<FBox> m_bounds;  // empty where an element is not indexed
-    mutable Tree m_tree;
-    mutable std::vector<uint32_t> m_pending;  // ids indexed but not yet in the tree; their bounds are in m_bounds
-    mutable std::atomic<bool> m_dirty{false};  // m_pending holds ids
+    mutable PackedIndex m_index;  // the only store of the elements' bounds
+    mutable std::atomic<bool> m_dirty{false};  // ids wait in the index for their bounds
     mutable std::mutex m_flushMutex;
     mutable std::mutex m_extentsMutex;
     mutable Box2d m_extents;

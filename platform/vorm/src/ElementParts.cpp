@@ -1,7 +1,11 @@
 #include "ElementParts.h"
 
+#include "vorm/BulkStorage.h"
+
 #include <cstring>
 #include <map>
+#include <memory>
+#include <utility>
 #include <mutex>
 
 namespace vorm::detail {
@@ -43,16 +47,67 @@ const UniIdentity* InternCategory(const UniIdentity& category) {
     return found;
 }
 
+const CategoryLabel* InternLabel(const UniIdentity* category, const wchar_t* suffix) {
+    // A thread builds a road's parts a few kinds at a time: its last answers are found with no lock.
+    constexpr int kRecent = 16;
+    thread_local const CategoryLabel* recent[kRecent] = {};
+    thread_local int next = 0;
+    for (const CategoryLabel* r : recent)
+        if (r && r->category == category && r->suffix == suffix) return r;
+    static std::mutex mutex;
+    static std::map<std::pair<const void*, const void*>, std::unique_ptr<CategoryLabel>> pool;  // never shrinks
+    const CategoryLabel* found = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        auto& slot = pool[{category, suffix}];
+        if (!slot) slot = std::make_unique<CategoryLabel>(CategoryLabel{category, suffix});
+        found = slot.get();
+    }
+    recent[next] = found;
+    next = (next + 1) % kRecent;
+    return found;
+}
+
 const std::wstring& BasicInformation::GetName() const {
     static const std::wstring empty;
-    if (!m_suffix) return m_prefix ? *m_prefix : empty;
-    if (const std::wstring* joined = m_joined.load(std::memory_order_acquire)) return *joined;
+    if (!m_prefix && !m_suffix) return empty;
+    return JoinOnce(m_joined, m_prefix, m_suffix ? m_suffix : L"");
+}
+
+const std::wstring& JoinOnce(std::atomic<const std::wstring*>& joined, const SharedName& prefix, const wchar_t* suffix) {
+    if (const std::wstring* made = joined.load(std::memory_order_acquire)) return *made;
     // Made once; a thread that loses the race to store it takes the winner's.
-    auto* made = new std::wstring((m_prefix ? *m_prefix : std::wstring()) + m_suffix);
+    auto* made = new std::wstring(std::wstring(prefix ? prefix.Text() : L"") + suffix);
     const std::wstring* expected = nullptr;
-    if (m_joined.compare_exchange_strong(expected, made, std::memory_order_acq_rel)) return *made;
+    if (joined.compare_exchange_strong(expected, made, std::memory_order_acq_rel)) return *made;
     delete made;
     return *expected;
 }
 
 }  // namespace vorm::detail
+
+namespace vorm {
+
+// The count, then the text and its null in the same block.
+struct SharedName::Rep {
+    std::atomic<int> refs{1};
+    wchar_t* Text() { return reinterpret_cast<wchar_t*>(this + 1); }
+};
+
+SharedName::SharedName(const std::wstring& text) {
+    void* block = bulk::Allocate(sizeof(Rep) + (text.size() + 1) * sizeof(wchar_t));
+    m_rep = ::new (block) Rep;
+    std::memcpy(m_rep->Text(), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+}
+SharedName::SharedName(const SharedName& o) noexcept : m_rep(o.m_rep) {
+    if (m_rep) m_rep->refs.fetch_add(1, std::memory_order_relaxed);
+}
+SharedName::~SharedName() {
+    if (m_rep && m_rep->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        m_rep->~Rep();
+        bulk::Free(m_rep);
+    }
+}
+const wchar_t* SharedName::Text() const noexcept { return m_rep ? m_rep->Text() : nullptr; }
+
+}  // namespace vorm

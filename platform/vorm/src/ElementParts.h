@@ -13,6 +13,19 @@ namespace vorm::detail {
 /// long as the process.
 const UniIdentity* InternCategory(const UniIdentity& category);
 
+/// A category and a name suffix, stored once for all the elements that have both (the bands of
+/// one kind on one side), so that such an element holds one pointer for the two.
+struct CategoryLabel {
+    const UniIdentity* category;  // interned
+    const wchar_t* suffix;        // null for none
+};
+/// The one stored label of an interned category and a suffix; any thread may ask, and the label
+/// lives as long as the process.
+const CategoryLabel* InternLabel(const UniIdentity* category, const wchar_t* suffix);
+
+/// `prefix` and `suffix` joined, made on the first call and kept in `joined`; any thread may ask.
+const std::wstring& JoinOnce(std::atomic<const std::wstring*>& joined, const SharedName& prefix, const wchar_t* suffix);
+
 class BasicInformation final : public IElementBasicInformation {
 public:
     explicit BasicInformation(const UniIdentity& c) : m_category(InternCategory(c)) {}
@@ -20,18 +33,19 @@ public:
     const UniIdentity& GetCategoryUid() const override { return *m_category; }
     void SetCategoryUid(const UniIdentity& c) override { m_category = InternCategory(c); }
     const std::wstring& GetName() const override;
-    void SetName(const std::wstring& n) override {
-        SetNameParts(n.empty() ? nullptr : std::make_shared<const std::wstring>(n), nullptr);
-    }
+    void SetName(const std::wstring& n) override { SetNameParts(n.empty() ? SharedName() : SharedName(n), nullptr); }
     void SetNameParts(std::shared_ptr<const std::wstring> prefix, const wchar_t* suffix) override {
+        SetNameParts(prefix ? SharedName(*prefix) : SharedName(), suffix);
+    }
+    void SetNameParts(const SharedName& prefix, const wchar_t* suffix) override {
         delete m_joined.exchange(nullptr);
-        m_prefix = std::move(prefix);
+        m_prefix = prefix;
         m_suffix = suffix && *suffix ? suffix : nullptr;
     }
 
 private:
     const UniIdentity* m_category;
-    std::shared_ptr<const std::wstring> m_prefix;  // the whole name when there is no suffix
+    SharedName m_prefix;  // the whole name when there is no suffix
     const wchar_t* m_suffix = nullptr;
     mutable std::atomic<const std::wstring*> m_joined{nullptr};
 };

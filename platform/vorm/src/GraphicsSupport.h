@@ -10,6 +10,36 @@
 
 namespace vorm::detail {
 
+/// Plan bounds held as floats, rounded outward so that they never shrink: half the room of a
+/// Box2d, for the parts of a large model.
+struct FloatBox {
+    float minX = 1, minY = 1, maxX = -1, maxY = -1;  // empty
+    FloatBox() = default;
+    explicit FloatBox(const Box2d& b) {
+        if (b.IsEmpty()) return;
+        minX = Down(b.minX);
+        minY = Down(b.minY);
+        maxX = Up(b.maxX);
+        maxY = Up(b.maxY);
+    }
+    Box2d ToBox() const {
+        Box2d b;
+        if (minX <= maxX && minY <= maxY) {
+            b.Add(minX, minY);
+            b.Add(maxX, maxY);
+        }
+        return b;
+    }
+    static float Down(double v) {
+        const float f = static_cast<float>(v);
+        return static_cast<double>(f) > v ? std::nextafter(f, -HUGE_VALF) : f;
+    }
+    static float Up(double v) {
+        const float f = static_cast<float>(v);
+        return static_cast<double>(f) < v ? std::nextafter(f, HUGE_VALF) : f;
+    }
+};
+
 /// Moves the points by `v` and takes their bounds again.
 inline void TranslatePoints(std::vector<Vector3d>& points, const Vector3d& v, Box2d& bounds) {
     bounds = Box2d();

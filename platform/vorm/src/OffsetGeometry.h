@@ -34,12 +34,12 @@ public:
             m_extra = std::make_unique<Extra>();
             m_extra->runs = std::move(runs);
         }
-        ForEach([this](const Vector3d& p) { m_bounds.Add(p); });
+        TakeBounds();
     }
     OffsetPath(const OffsetPath& o)
-        : m_samples(o.m_samples), m_a(o.m_a), m_b(o.m_b), m_form(o.m_form), m_closed(o.m_closed),
-          m_firstReversed(o.m_firstReversed), m_extra(o.m_extra ? std::make_unique<Extra>(*o.m_extra) : nullptr),
-          m_bounds(o.m_bounds) {}
+        : m_samples(o.m_samples), m_a(o.m_a), m_b(o.m_b), m_bounds(o.m_bounds),
+          m_extra(o.m_extra ? std::make_unique<Extra>(*o.m_extra) : nullptr), m_form(o.m_form), m_closed(o.m_closed),
+          m_firstReversed(o.m_firstReversed) {}
     OffsetPath(OffsetPath&&) = default;
 
     size_t Count() const {
@@ -54,7 +54,8 @@ public:
         }
         return n + (m_closed && n > 0 ? 1 : 0);
     }
-    const Box2d& Bounds() const { return m_bounds; }
+    Box2d Bounds() const { return m_bounds.ToBox(); }
+    bool IsEmpty() const { return m_form == Form::Empty; }
     template <class F>
     void ForEach(F&& f) const {
         if (m_form == Form::Empty) return;
@@ -93,12 +94,7 @@ public:
         if (!m_extra) m_extra = std::make_unique<Extra>();
         m_extra->dx += v.X();
         m_extra->dy += v.Y();
-        if (!m_bounds.IsEmpty()) {
-            m_bounds.minX += v.X();
-            m_bounds.maxX += v.X();
-            m_bounds.minY += v.Y();
-            m_bounds.maxY += v.Y();
-        }
+        TakeBounds();
     }
     double PolylineDistance(const Vector3d& p, Vector3d* nearest) const {
         const size_t count = Count();
@@ -128,6 +124,11 @@ public:
     }
 
 private:
+    void TakeBounds() {
+        Box2d b;
+        ForEach([&b](const Vector3d& p) { b.Add(p); });
+        m_bounds = FloatBox(b);
+    }
     // The path's first point, or with `last` its last one before any closing.
     Vector3d EndPoint(bool last) const {
         switch (m_form) {
@@ -155,12 +156,12 @@ private:
     }
 
     std::shared_ptr<const OffsetSamples> m_samples;  // of the forms held in place
-    double m_a = 0, m_b = 0;
+    double m_a = 0, m_b = 0;  // offsets are sums of band widths: a float would move them
+    FloatBox m_bounds;
+    std::unique_ptr<Extra> m_extra;
     Form m_form = Form::Empty;
     bool m_closed;
     bool m_firstReversed = false;
-    std::unique_ptr<Extra> m_extra;
-    Box2d m_bounds;
 };
 
 class OffsetPolyline3d final : public CurveImpl<IPolyline3d> {
@@ -191,7 +192,7 @@ public:
     void CopyRingTo(std::vector<Vector3d>& out) const override { m_path.CopyTo(out); }
     Box2d GetBounds() const override { return m_path.Bounds(); }
     double DistanceInPlan(const Vector3d& p) const override {
-        if (m_path.Bounds().IsEmpty()) return 1e300;
+        if (m_path.IsEmpty()) return 1e300;
         return RingDistance(p, m_path.Last(), [this](auto&& f) { m_path.ForEach(f); });
     }
     void Translate(const Vector3d& v) override { m_path.Translate(v); }

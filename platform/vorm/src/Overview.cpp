@@ -4,6 +4,44 @@
 #include <cmath>
 
 namespace vorm {
+namespace {
+
+// Douglas-Peucker: which of `n` points (read by `at`) to keep so that the line strays no more than
+// `tolerance` from them; the ends always stay.
+template <class Points, class At>
+std::vector<char> Simplify(const Points& points, double tolerance, At&& at) {
+    const size_t n = points.size();
+    std::vector<char> keep(n, 0);
+    if (n == 0) return keep;
+    keep.front() = keep.back() = 1;
+    std::vector<std::pair<size_t, size_t>> spans(1, {0, n - 1});
+    while (!spans.empty()) {
+        const auto [a, b] = spans.back();
+        spans.pop_back();
+        const std::array<double, 2> pa = at(a), pb = at(b);
+        const double dx = pb[0] - pa[0], dy = pb[1] - pa[1];
+        const double len = std::hypot(dx, dy);
+        double farthest = -1;
+        size_t where = a;
+        for (size_t k = a + 1; k < b; ++k) {
+            const std::array<double, 2> p = at(k);
+            const double px = p[0] - pa[0], py = p[1] - pa[1];
+            const double d = len > 0 ? std::fabs(px * dy - py * dx) / len : std::hypot(px, py);
+            if (d > farthest) {
+                farthest = d;
+                where = k;
+            }
+        }
+        if (farthest > tolerance) {
+            keep[where] = 1;
+            spans.push_back({a, where});
+            spans.push_back({where, b});
+        }
+    }
+    return keep;
+}
+
+}  // namespace
 
 void Overview::AddLine(size_t elementIndex, const UniIdentity& category, const std::vector<Vector3d>& points) {
     Add(elementIndex, category, category, false, points);
@@ -33,24 +71,43 @@ void Overview::Add(size_t elementIndex, const UniIdentity& category, const UniId
         item.width = perimeter > 0 ? std::fabs(area) / perimeter : 0;  // the sum is twice the area
     }
     item.origin = Vector3d((item.bounds.minX + item.bounds.maxX) / 2, (item.bounds.minY + item.bounds.maxY) / 2, 0);
-    item.points.reserve(points.size());
-    for (const Vector3d& p : points)
-        item.points.push_back({static_cast<float>(p.X() - item.origin.X()), static_cast<float>(p.Y() - item.origin.Y())});
+    const double half = std::max(item.bounds.maxX - item.bounds.minX, item.bounds.maxY - item.bounds.minY) / 2;
+    item.step = half > 0 ? half / 32767.0 : 1.0;
+    // Points that stray less than a step from the line through their neighbours add nothing a
+    // level could keep: a road's edges and axis are dense where they curve gently.
+    std::vector<char> keep = Simplify(points, item.step, [&](size_t k) { return std::array<double, 2>{points[k].X(), points[k].Y()}; });
+    size_t kept = 0;
+    for (char k : keep) kept += k;
+    item.points.reserve(kept);
+    for (size_t k = 0; k < points.size(); ++k)
+        if (keep[k])
+            item.points.push_back({static_cast<int16_t>(std::lround((points[k].X() - item.origin.X()) / item.step)),
+                                   static_cast<int16_t>(std::lround((points[k].Y() - item.origin.Y()) / item.step))});
     m_items.push_back(std::move(item));
     m_index.push_back(elementIndex);
 }
 
 void Overview::Bind(const std::vector<ElementId>& ids) {
-    for (const ElementId& id : ids)
-        if (m_lastBound < id) m_lastBound = id;
+    BindBy(ids.size(), [&ids](size_t i) { return ids[i]; });
+}
+
+void Overview::BindInOrder(const ElementId& first, size_t count) {
+    BindBy(count, [&first](size_t i) { return ElementId(first.AsInt64() + static_cast<int64_t>(i)); });
+}
+
+template <class IdOf>
+void Overview::BindBy(size_t count, IdOf&& idOf) {
+    for (size_t i = 0; i < count; ++i)
+        if (m_lastBound < idOf(i)) m_lastBound = idOf(i);
     size_t kept = 0;
     for (size_t i = 0; i < m_items.size(); ++i) {
-        if (m_index[i] >= ids.size() || !ids[m_index[i]].IsValid()) continue;
-        m_items[i].element = ids[m_index[i]];
+        if (m_index[i] >= count || !idOf(m_index[i]).IsValid()) continue;
+        m_items[i].element = idOf(m_index[i]);
         if (kept != i) m_items[kept] = std::move(m_items[i]);
         ++kept;
     }
     m_items.resize(kept);
+    m_items.shrink_to_fit();
     std::vector<size_t>().swap(m_index);
 }
 
@@ -114,37 +171,15 @@ const Overview::Level& Overview::LevelFor(double pixelsPerUnit) const {
     // Half a pixel at the top of the octave; Douglas-Peucker keeps what strays farther than that.
     const double tolerance = 0.5 / std::ldexp(1.0, octave + 1);
     level->points.resize(m_items.size());
-    std::vector<std::pair<size_t, size_t>> spans;
-    std::vector<char> keep;
     for (size_t i = 0; i < m_items.size(); ++i) {
-        const auto& in = m_items[i].points;
-        keep.assign(in.size(), 0);
-        keep.front() = keep.back() = 1;
-        spans.assign(1, {0, in.size() - 1});
-        while (!spans.empty()) {
-            const auto [a, b] = spans.back();
-            spans.pop_back();
-            const double ax = in[a][0], ay = in[a][1], dx = in[b][0] - ax, dy = in[b][1] - ay;
-            const double len = std::hypot(dx, dy);
-            double farthest = -1;
-            size_t at = a;
-            for (size_t k = a + 1; k < b; ++k) {
-                const double px = in[k][0] - ax, py = in[k][1] - ay;
-                const double d = len > 0 ? std::fabs(px * dy - py * dx) / len : std::hypot(px, py);
-                if (d > farthest) {
-                    farthest = d;
-                    at = k;
-                }
-            }
-            if (farthest > tolerance) {
-                keep[at] = 1;
-                spans.push_back({a, at});
-                spans.push_back({at, b});
-            }
-        }
-        std::vector<QPointF>& kept = level->points[i];
+        const Item& item = m_items[i];
+        const auto& in = item.points;
+        const double step = item.step;
+        auto at = [&](size_t k) { return std::array<double, 2>{in[k][0] * step, in[k][1] * step}; };
+        const std::vector<char> keep = Simplify(in, tolerance, at);
+        std::vector<LevelPoint>& kept = level->points[i];
         for (size_t k = 0; k < in.size(); ++k)
-            if (keep[k]) kept.emplace_back(in[k][0], in[k][1]);
+            if (keep[k]) kept.push_back({static_cast<float>(in[k][0] * step), static_cast<float>(in[k][1] * step)});
         kept.shrink_to_fit();
     }
     return *level;

@@ -1,6 +1,8 @@
 #pragma once
 /// Road entities: the external objects of the document elements that show road-model objects.
 /// Each answers kind queries for its exact kind and for vorm::IExternalObject only.
+/// The road model makes most of them in their element's own block (vorm::ExternalInPlaceOf): such
+/// an entity lives and goes with its element, as one the element owned apart would.
 #include <QString>
 
 #include "trel/Database.h"

@@ -56,7 +56,10 @@ public:
                                                    const RoadModelReadOptions& options = RoadModelReadOptions());
     /// Puts a read model in place (on the thread that owns `document`): the database, axis
     /// adapters and profiles swap to it, and its elements replace the document's when `replace`
-    /// (ids from 1, no undo), else join them. The old model moves into `model`.
+    /// (ids from 1, no undo), else join them; joining a document with no elements and nothing to
+    /// undo or redo is replacing it. Replacing swaps the document's content with the model's in one
+    /// step (its index packed by Read), unless the document holds an open transaction. The old
+    /// model moves into `model`.
     static void Install(PreparedRoadModel& model, vorm::IDocument* document, bool replace);
 
     /// `warnings` (may be null) receives what the load mended or left out; empty on failure.

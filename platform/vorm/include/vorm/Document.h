@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "vorm/Graphics.h"
@@ -15,7 +17,51 @@ namespace vorm {
 
 class IDocument;
 class IElement;
+class IExternalObject;
 class Overview;
+
+/// A name many elements share (a segment's name for each of its parts): one immutable text,
+/// counted by the handles that hold it, eight bytes each, the text and its count in one block
+/// (in bulk storage while a scope is open). Any thread may copy and drop handles.
+class SharedName {
+public:
+    SharedName() noexcept = default;
+    explicit SharedName(const std::wstring& text);
+    SharedName(const SharedName& o) noexcept;
+    SharedName(SharedName&& o) noexcept : m_rep(o.m_rep) { o.m_rep = nullptr; }
+    SharedName& operator=(SharedName o) noexcept {
+        std::swap(m_rep, o.m_rep);
+        return *this;
+    }
+    ~SharedName();
+    /// The text, ended by a null; null for an empty handle.
+    const wchar_t* Text() const noexcept;
+    explicit operator bool() const noexcept { return m_rep != nullptr; }
+
+private:
+    struct Rep;
+    Rep* m_rep = nullptr;
+};
+
+/// An external object to be made inside its element's own block (one allocation for both): `size`
+/// bytes aligned to `align` at most 8, built there by `make(at, arg)` during the element's
+/// creation. It goes with the element, as one the element owned apart would.
+struct ExternalInPlace {
+    size_t size = 0;
+    size_t align = 1;
+    IExternalObject* (*make)(void* at, const void* arg) = nullptr;
+    const void* arg = nullptr;
+};
+
+/// The ExternalInPlace that builds an E from `args` (which must outlive the element's creation).
+template <class E, class... A>
+ExternalInPlace ExternalInPlaceOf(const std::tuple<A...>& args) {
+    return {sizeof(E), alignof(E),
+            [](void* at, const void* a) -> IExternalObject* {
+                return std::apply([at](const A&... x) { return ::new (at) E(x...); }, *static_cast<const std::tuple<A...>*>(a));
+            },
+            &args};
+}
 
 /// The basic information of an element: its category and name.
 class IElementBasicInformation {
@@ -31,6 +77,10 @@ public:
     /// asked for. A null prefix is empty.
     virtual void SetNameParts(std::shared_ptr<const std::wstring> prefix, const wchar_t* suffix) {
         SetName((prefix ? *prefix : std::wstring()) + (suffix ? suffix : L""));
+    }
+    /// The same with a counted shared name: no copy of the prefix per element.
+    virtual void SetNameParts(const SharedName& prefix, const wchar_t* suffix) {
+        SetName(std::wstring(prefix ? prefix.Text() : L"") + (suffix ? suffix : L""));
     }
 };
 
@@ -75,6 +125,19 @@ public:
                                                           std::vector<OffsetRun> ring);
     static OwnerPtr<IGenericElement> CreateWithOffsetLines(const UniIdentity& category, OwnerPtr<IExternalObject> external,
                                                            std::vector<OffsetLine> lines);
+    /// A filled regular octagon about `centre` (a joint's or grip's mark): its ring is
+    /// (centre.x + r cos(k pi/4), centre.y + r sin(k pi/4), 0) for k = 0..7, made when asked for.
+    static OwnerPtr<IGenericElement> CreateWithOctagon(const UniIdentity& category, OwnerPtr<IExternalObject> external,
+                                                       const Vector3d& centre, double radius);
+    /// The same kinds with the external object made in the element's block.
+    static OwnerPtr<IGenericElement> CreateWithRing(const UniIdentity& category, const ExternalInPlace& external,
+                                                    std::vector<Vector3d> ring);
+    static OwnerPtr<IGenericElement> CreateWithOffsetRing(const UniIdentity& category, const ExternalInPlace& external,
+                                                          std::vector<OffsetRun> ring);
+    static OwnerPtr<IGenericElement> CreateWithOffsetLines(const UniIdentity& category, const ExternalInPlace& external,
+                                                           std::vector<OffsetLine> lines);
+    static OwnerPtr<IGenericElement> CreateWithOctagon(const UniIdentity& category, const ExternalInPlace& external,
+                                                       const Vector3d& centre, double radius);
     virtual IExternalObject* GetExternalObject() const = 0;
 };
 
@@ -122,6 +185,17 @@ public:
         AddElements(std::move(elements));
         return {};
     }
+    /// Exchanges every element, the index and the overview with `other`, ids as they were in each,
+    /// and forgets both documents' undo and redo: a model read into a document apart is put in
+    /// place in one step, and the old one leaves in `other`, whose owner chooses when (and on which
+    /// thread) it goes. One change notice in each. False, changing nothing, while either holds an
+    /// open transaction, or when `other` is of a kind this one cannot swap with.
+    virtual bool SwapContent(IDocument& other) {
+        (void)other;
+        return false;
+    }
+    /// Room for `elements` more elements, made once before a model is added one element at a time.
+    virtual void Reserve(size_t elements) { (void)elements; }
     /// Deletes an element; false when it does not exist or is protected.
     virtual bool DeleteElement(const ElementId& id, int flag) = 0;
     virtual size_t GetElementCount() const = 0;

@@ -3,6 +3,7 @@
 /// views that show more than they can draw in detail.
 #include <QPointF>
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -21,12 +22,19 @@ public:
         bool closed = false;
         double width = 0;  // of a closed outline, about (twice its area over its perimeter)
         Box2d bounds;
-        Vector3d origin;  // points are floats about it: a road is small against the city
-        std::vector<std::array<float, 2>> points;
+        Vector3d origin;  // points are steps about it: a road is small against the city
+        double step = 0;  // a sixty-five-thousandth of the item's size, finer than any pixel it is drawn in
+        std::vector<std::array<int16_t, 2>> points;  // in steps; kept only where the line turns by more than one
+    };
+    /// A point of a level, about its item's origin.
+    struct LevelPoint {
+        float px, py;
+        double x() const { return px; }
+        double y() const { return py; }
     };
     /// Points of every item thinned for one zoom octave.
     struct Level {
-        std::vector<std::vector<QPointF>> points;  // by item, about the item's origin
+        std::vector<std::vector<LevelPoint>> points;  // by item, about the item's origin
     };
 
     /// `elementIndex` names the element until `Bind` gives ids (the model is built before it has ids).
@@ -35,6 +43,8 @@ public:
                     const std::vector<Vector3d>& ring);
     /// Element ids in the order of the indices given above; items whose index has none are dropped.
     void Bind(const std::vector<ElementId>& ids);
+    /// The same for elements that took ids `first`, `first` + 1, ... in index order, `count` of them.
+    void BindInOrder(const ElementId& first, size_t count);
     /// The highest id `Bind` was given: elements above it came after the picture was made, and
     /// the view draws them in detail over it.
     const ElementId& GetLastBoundId() const { return m_lastBound; }
@@ -50,6 +60,8 @@ public:
     const Level& LevelFor(double pixelsPerUnit) const;
 
 private:
+    template <class IdOf>
+    void BindBy(size_t count, IdOf&& idOf);
     void Add(size_t elementIndex, const UniIdentity& category, const UniIdentity& fillCategory, bool closed,
              const std::vector<Vector3d>& points);
     std::vector<Item> m_items;
