@@ -13,6 +13,9 @@ namespace {
 constexpr double kMarginPixels = 16.0;  // wider than any pen
 constexpr double kClipPixels = 100000.0;  // where geometry is cut; far inside the painter's range
 constexpr double kSimplifyPixels = 0.35;
+// Lines and rings of fewer points are drawn whole: cut, their few edges would cost the painter
+// more calls than the walk saves.
+constexpr size_t kCutPoints = 32;
 constexpr double kTextReachPixels = 120.0;  // farther than any label's text runs from its anchor
 // Below this zoom (pixels per unit) labels a hundred metres apart would pile into one another.
 constexpr double kMinLabelScale = 0.25;
@@ -187,7 +190,7 @@ void ViewPainter::PaintPolyline(const std::vector<Vector3d>& pts, const Box2d& b
     m_painter.setBrush(Qt::NoBrush);
     const bool whole = Inside(bounds);
     // Edges that miss the area, pen and all, are left out: the painter would walk them for nothing.
-    const bool cull = !InsideCull(bounds);
+    const bool cull = line.size() >= kCutPoints && !InsideCull(bounds);
     QPolygonF& run = m_run;
     run.clear();
     bool cutStart = false;  // whether the run starts where an edge was left out
@@ -260,7 +263,7 @@ void ViewPainter::PaintPolygon(const std::vector<Vector3d>& ring, const Box2d& b
     }
     // A ring reaching out of the area is filled from its edges near it and a way round the area in
     // place of the rest, and outlined along its own edges near it only.
-    if (!InsideCull(bounds) && ViewClip::CutRing(*source, m_cull, 1.0 / m_scale, m_fill, m_runs)) {
+    if (source->size() >= kCutPoints && !InsideCull(bounds) && ViewClip::CutRing(*source, m_cull, 1.0 / m_scale, m_fill, m_runs)) {
         PaintCutPolygon(*source, pen, brush);
         return;
     }
