@@ -14,6 +14,7 @@
 #include <sys/resource.h>
 #include <vector>
 
+#include "vorm/BulkStorage.h"
 #include "vorm/Document.h"
 #include "vorm/Pick.h"
 #include "vorm/Ui.h"
@@ -125,6 +126,7 @@ inline double PeakRssMb() {
 
 /// The benchmarks registered so far, on the command line's filter and options.
 inline int RunBenchmarks(int argc, char** argv) {
+    vorm::bulk::MapLargeBlocksApart();  // as the host runs
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

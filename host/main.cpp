@@ -22,6 +22,7 @@
 #include "Script.h"
 #include "ScriptRecorder.h"
 #include "ScriptRunner.h"
+#include "vorm/BulkStorage.h"
 #include "vorm/Command.h"
 #include "vorm/Document.h"
 #include "vorm/ModelViewWidget.h"
@@ -59,6 +60,7 @@ QJsonArray ToJson(const QStringList& list) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    vorm::bulk::MapLargeBlocksApart();
     ChoosePlatform();
     QApplication app(argc, argv);
     QString error;

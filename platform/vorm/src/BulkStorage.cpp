@@ -2,6 +2,10 @@
 
 #include <sys/mman.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -160,6 +164,14 @@ void Free(void* p) noexcept {
 bool InBlock(const void* p) noexcept { return TheRegion().Contains(p); }
 std::size_t BlocksInUse() noexcept { return TheRegion().InUse(); }
 bool Enabled() noexcept { return TheRegion().Enabled(); }
+
+void MapLargeBlocksApart() noexcept {
+#ifdef __GLIBC__
+    // A fixed threshold also stops the heap from raising it after each large free. Tiles (256 KiB)
+    // stay below it: they come and go with every frame.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
+}
 
 }  // namespace bulk
 }  // namespace vorm

@@ -45,6 +45,7 @@ void TiledPicture::Clear() {
     m_grids.clear();
     ClearTiles();
     m_last = QImage();  // a picture of the model as it was is no preview of the model as it is
+    m_spare = QImage();
 }
 
 std::unique_ptr<TiledPicture::Grid> TiledPicture::MakeGrid(const View& view, uint64_t id) {
@@ -168,7 +169,12 @@ bool TiledPicture::Paint(const View& view, bool preview, QImage& out, int& rende
             if (partial) part -= partial->drawn;
             work.push_back({key, tile, part});
         }
-    out = QImage(QSize(view.width, view.height) * view.dpr, QImage::Format_ARGB32_Premultiplied);
+    // Two pictures take turns, the last one staying the preview's source: a new picture of the
+    // view's size each pan step (or a copy of the shared one) costs more than what the step uncovers.
+    if (!out.isNull() && !out.isDetached()) out = std::move(m_spare);
+    const QSize size = QSize(view.width, view.height) * view.dpr;
+    if (out.size() != size || out.format() != QImage::Format_ARGB32_Premultiplied)
+        out = QImage(size, QImage::Format_ARGB32_Premultiplied);
     out.setDevicePixelRatio(view.dpr);
     const bool sharp = work.empty() || !preview;
     if (sharp) AddAhead(grid, inView, work, fresh);
@@ -234,6 +240,7 @@ bool TiledPicture::Paint(const View& view, bool preview, QImage& out, int& rende
     }
     p.end();
     if (sharp) {
+        m_spare = std::move(m_last);
         m_last = out;
         m_lastView = view;
         m_paintedGrid = grid.id;

@@ -77,6 +77,7 @@ private:
     uint64_t m_nextGrid = 1;
     TileCache m_cache;
     QImage m_last;  // the last sharp picture, and the view it shows
+    QImage m_spare;  // the one before it: the next picture is drawn into its pixels
     View m_lastView;
 };
 

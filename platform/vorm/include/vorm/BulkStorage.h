@@ -38,6 +38,11 @@ std::size_t BlocksInUse() noexcept;
 /// Whether blocks are used at all: not under the sanitizers or valgrind (which must see every object's own
 /// allocation to find its misuse), nor where the address room for them could not be had.
 bool Enabled() noexcept;
+/// Large heap blocks (a megabyte and more: a read file, a table while it grows) mapped apart,
+/// so that they go back to the system when freed instead of leaving room that only the heap can
+/// use; left to itself the heap takes them in once such blocks have been freed, and a reload then
+/// holds a model's worth more. Process-wide: the host sets it at start, the benchmarks as the host.
+void MapLargeBlocksApart() noexcept;
 }  // namespace bulk
 
 /// A base that makes a class's objects use bulk storage (see above). Its alignment must be 8 or less.
