@@ -163,6 +163,72 @@ TEST_F(ViewTilesTest, ThePannedTilesAreTheTilesDrawnAtOnce) {
     View()->SetCacheEnabled(true);
 }
 
+// What a tile or a cell draws of a ring or line reaching far out of it is cut down to what can
+// show there. Rings that go round a tile or a cell, or round the whole view, with none of their
+// edges near it, fill it as they wind about it: a hole shows the ground, a ring wound twice (odd
+// and even fill) leaves its middle, an open ring leaves what it bends round; and panned cells
+// match whole tiles.
+TEST_F(ViewTilesTest, RingsAndLinesReachingOutOfATileDrawThereAsWhole) {
+    const vorm::UniIdentity ground(vorm::GuidUtils::FromStringOrNull(L"{81111111-2222-3333-4444-555555555503}"), L"ground");
+    const QColor groundFill(200, 222, 200);
+    vorm::CategoryStyles::Set(ground, vorm::CategoryStyle{QColor(120, 140, 120), groundFill, 1.0, 0});
+    constexpr double kPi = 3.14159265358979323846;
+    auto circle = [&](const Vector3d& c, double r0, double r1, double from, double sweep, int n) {
+        std::vector<Vector3d> pts;
+        for (int i = 0; i <= n; ++i) {
+            const double t = from + sweep * i / n, r = r0 + (r1 - r0) * i / n;
+            pts.emplace_back(c.X() + r * std::cos(t), c.Y() + r * std::sin(t), 0);
+        }
+        return pts;
+    };
+    auto add = [&](const vorm::UniIdentity& category, std::vector<Vector3d> ring) {
+        auto shape = vorm::IGraphicsElementShape::Create(0);
+        shape->AddChild(vorm::IGraphicsPolygon::Create(std::move(ring)));
+        Doc()->AddElement(vorm::IPlainElement::Create(category, std::move(shape)));
+    };
+    // Ground far round the view with a round hole, reached by a slit.
+    const Vector3d hole(-250, 180, 0);
+    std::vector<Vector3d> land{{-5000, 180, 0}, {-5000, -5000, 0}, {5000, -5000, 0}, {5000, 5000, 0}, {-5000, 5000, 0}};
+    for (const Vector3d& p : circle(hole, 60, 60, kPi, -2 * kPi, 200)) land.push_back(p);
+    add(ground, land);
+    // A band spiralling twice round its middle.
+    const Vector3d spiral(250, 60, 0);
+    add(kBands, circle(spiral, 170, 185, 0, 4 * kPi, 800));
+    // A band bent round most of a circle, open on its right.
+    const Vector3d bend(-200, -60, 0);
+    std::vector<Vector3d> arc = circle(bend, 150, 150, 0.35, 2 * kPi - 0.7, 300);
+    for (const Vector3d& p : circle(bend, 162, 162, 2 * kPi - 0.35, -(2 * kPi - 0.7), 300)) arc.push_back(p);
+    add(kBands, arc);
+    // A wavy line across the view and beyond.
+    std::vector<Vector3d> wave;
+    for (int x = -900; x <= 900; ++x) wave.emplace_back(x, 40 * std::sin(x / 15.0) - 250, 0);
+    auto line = vorm::IGraphicsElementShape::Create(0);
+    line->AddChild(vorm::IGraphicsCurve3d::Create(vorm::IPolyline3d::Create(wave)));
+    Doc()->AddElement(vorm::IPlainElement::Create(kAxes, std::move(line)));
+
+    View()->SetDetailLimit(0);
+    View()->SetTransform({0, 0, 0}, 1.0);
+    const QImage tiled = ViewPicture();
+    EXPECT_EQ(PixelAt(tiled, hole + Vector3d(0, 20, 0)), kBackground);
+    EXPECT_EQ(QColor(PixelAt(tiled, spiral)), groundFill);
+    EXPECT_EQ(QColor(PixelAt(tiled, bend)), groundFill);
+    EXPECT_EQ(QColor(PixelAt(tiled, bend - Vector3d(156, 0, 0))), kBandFill);
+    EXPECT_EQ(QColor(PixelAt(tiled, Vector3d(-390, -290, 0))), groundFill);
+    View()->SetCacheEnabled(false);
+    EXPECT_LE(Differing(ViewPicture(), tiled, 8), tiled.width() * tiled.height() / 1000);
+    View()->SetCacheEnabled(true);
+    // Half a tile across and up, a few pixels at a time, drawing cells.
+    const int parts = View()->GetTilePartsRendered();
+    for (int moved = 0; moved < 256; moved += 4) {
+        View()->Pan(moved < 128 ? -4 : 0, moved < 128 ? 0 : 4);
+        View()->repaint();
+    }
+    const QImage panned = ViewPicture();
+    EXPECT_GT(View()->GetTilePartsRendered(), parts);
+    View()->ClearTileCache();
+    EXPECT_EQ(Differing(ViewPicture(), panned, 0), 0);
+}
+
 // Two labels on one anchor cannot both be read: the second is left out, so the picture is the
 // one with the first alone. Apart, both show. A label across a tile border is whole in both tiles.
 TEST_F(ViewTilesTest, OverlappingLabelsAreLeftOutAndLabelsAcrossTilesMatchTheDirectPicture) {

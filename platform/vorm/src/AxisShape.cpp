@@ -2,6 +2,7 @@
 // as float records, the labels' texts pooled; their nodes are made in one block of equal slots
 // the first time one is asked for, with no heap parts of their own.
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -140,7 +141,7 @@ public:
         }
     }
     ~AxisShape() override {
-        if (m_slots)
+        if (Made())
             for (size_t i = 0; i < m_count; ++i) Slotted(i)->~IGraphicsNode();
     }
     AxisShape(const AxisShape&) = delete;
@@ -173,7 +174,7 @@ public:
     Box2d GetBounds() const override {
         Box2d b;
         if (m_line) b.Add(m_line->GetBounds());
-        if (m_slots) {
+        if (Made()) {
             for (size_t i = 0; i < m_count; ++i) b.Add(Slotted(i)->GetBounds());
         } else {
             for (size_t i = 0; i < TickCount(); ++i) {
@@ -187,7 +188,7 @@ public:
     }
     double DistanceInPlan(const Vector3d& p) const override {
         double best = m_line ? m_line->DistanceInPlan(p) : 1e300;
-        if (m_slots) {
+        if (Made()) {
             for (size_t i = 0; i < m_count; ++i) best = std::min(best, Slotted(i)->DistanceInPlan(p));
         } else {
             // Labels are never pick targets.
@@ -201,7 +202,7 @@ public:
         if (m_line) m_line->Translate(v);
         m_ox += v.X();
         m_oy += v.Y();
-        if (m_slots)
+        if (Made())
             for (size_t i = 0; i < m_count; ++i) Slotted(i)->Translate(v);
         for (auto& c : m_more) c->Translate(v);
     }
@@ -212,7 +213,7 @@ public:
         if (m_line) s->AddChild(m_line->CloneNode());
         size_t tick = 0, label = 0;
         for (size_t i = 0; i < m_count; ++i) {
-            if (m_slots) {
+            if (Made()) {
                 s->AddChild(Slotted(i)->CloneNode());
             } else if (IsLabel(i)) {
                 s->AddChild(IGraphicsText::Create(LabelAt(label), *m_labels[label].text, m_labels[label].angle));
@@ -257,8 +258,11 @@ private:
                 }
             }
             m_slots = std::move(slots);
+            m_ready.store(m_slots.get(), std::memory_order_release);
         });
     }
+    // Whether the nodes are made, asked without waiting: a thread that sees them made sees them whole.
+    bool Made() const { return m_ready.load(std::memory_order_acquire) != nullptr; }
 
     std::optional<GraphicsCurve3d> m_line;
     double m_ox = 0, m_oy = 0;  // of the records
@@ -269,6 +273,7 @@ private:
     size_t m_labelCount = 0;
     mutable std::once_flag m_made;
     mutable std::unique_ptr<Slot[]> m_slots;  // their nodes, in child order, once made
+    mutable std::atomic<Slot*> m_ready{nullptr};  // m_slots, published when made
     std::vector<OwnerPtr<IGraphicsNode>> m_more;  // children added later
 };
 

@@ -14,10 +14,12 @@
 #include <new>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// The address sanitizer must see each object's own allocation to find its misuse; the thread
+// sanitizer sees the blocks' accesses as any others and checks their counts.
+#if defined(__SANITIZE_ADDRESS__)
 #define VORM_BULK_OFF 1
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#if __has_feature(address_sanitizer)
 #define VORM_BULK_OFF 1
 #endif
 #endif

@@ -61,6 +61,35 @@ inline double SegmentDistance(const Vector3d& p, const Vector3d& a, const Vector
     return std::sqrt(ex * ex + ey * ey);
 }
 
+/// Plan distance from `p` to an open polyline of `count` points that `forEach(f)` hands to `f` in
+/// order (1e300 for none), with the nearest point on it when `nearest` is given.
+template <class ForEach>
+double PolylineDistance(const Vector3d& p, size_t count, ForEach forEach, Vector3d* nearest) {
+    if (count == 0) return 1e300;
+    double best = 1e300;
+    bool first = true;
+    Vector3d prev;
+    forEach([&](const Vector3d& a) {
+        if (first) {
+            first = false;
+            prev = a;
+            if (count == 1) {
+                best = std::hypot(p.X() - a.X(), p.Y() - a.Y());
+                if (nearest) *nearest = a;
+            }
+            return;
+        }
+        Vector3d q;
+        const double d = SegmentDistance(p, prev, a, &q);
+        if (d < best) {
+            best = d;
+            if (nearest) *nearest = q;
+        }
+        prev = a;
+    });
+    return best;
+}
+
 /// Plan distance from `p` to a closed ring whose last point is `last` and whose points
 /// `forEach(f)` hands to `f` in order; zero inside.
 template <class ForEach>

@@ -97,30 +97,7 @@ public:
         TakeBounds();
     }
     double PolylineDistance(const Vector3d& p, Vector3d* nearest) const {
-        const size_t count = Count();
-        if (count == 0) return 1e300;
-        double best = 1e300;
-        bool first = true;
-        Vector3d prev;
-        ForEach([&](const Vector3d& a) {
-            if (first) {
-                first = false;
-                prev = a;
-                if (count == 1) {
-                    best = std::hypot(p.X() - a.X(), p.Y() - a.Y());
-                    if (nearest) *nearest = a;
-                }
-                return;
-            }
-            Vector3d q;
-            const double d = SegmentDistance(p, prev, a, &q);
-            if (d < best) {
-                best = d;
-                if (nearest) *nearest = q;
-            }
-            prev = a;
-        });
-        return best;
+        return detail::PolylineDistance(p, Count(), [this](auto&& f) { ForEach(f); }, nearest);
     }
 
 private:

@@ -6,7 +6,6 @@ namespace vorm {
 namespace {
 
 using detail::CurveImpl;
-using detail::SegmentDistance;
 
 class PlanPolyline3d final : public CurveImpl<IPolyline3d> {
 public:
@@ -43,24 +42,7 @@ public:
     std::vector<Vector3d> Tessellate(double) const override { return GetPoints(); }
     double DistanceInPlan(const Vector3d& p, Vector3d* nearest) const override {
         const size_t n = GetPointCount();
-        if (n == 0) return 1e300;
-        if (n == 1) {
-            if (nearest) *nearest = At(0);
-            return std::hypot(p.X() - At(0).X(), p.Y() - At(0).Y());
-        }
-        double best = 1e300;
-        Vector3d a = At(0);
-        for (size_t i = 1; i < n; ++i) {
-            const Vector3d b = At(i);
-            Vector3d q;
-            const double d = SegmentDistance(p, a, b, &q);
-            if (d < best) {
-                best = d;
-                if (nearest) *nearest = q;
-            }
-            a = b;
-        }
-        return best;
+        return detail::PolylineDistance(p, n, [&](auto&& f) { for (size_t i = 0; i < n; ++i) f(At(i)); }, nearest);
     }
     Box2d GetBounds() const override { return m_bounds; }
     void Translate(const Vector3d& v) override {

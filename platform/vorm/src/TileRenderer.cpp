@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
 #if defined(__SANITIZE_THREAD__)
 #include <sanitizer/tsan_interface.h>
@@ -26,11 +27,41 @@ void TakeOver(void*) {}
 #endif
 
 // The views' own pool: a model opening on the shared pool must not queue a frame behind it.
+// Each thread's first text loads its own fonts, a few milliseconds, several threads in turn: done
+// once when the pool starts, on each of its threads, rather than in whichever frame first shows a
+// label on them. A job per thread, held until all are running, so no thread takes two.
+class FontWarmer final : public QRunnable {
+public:
+    FontWarmer(std::shared_ptr<std::atomic<int>> waiting, std::shared_ptr<QSemaphore> gate, int count)
+        : m_waiting(std::move(waiting)), m_gate(std::move(gate)), m_count(count) {}
+    void run() override {
+        {
+            QImage image(64, 16, QImage::Format_ARGB32_Premultiplied);
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.drawText(QPointF(2, 12), QStringLiteral("K0+123.456789"));
+            painter.rotate(30);
+            painter.drawText(QPointF(2, 12), QStringLiteral("K0+123.456789"));
+        }
+        if (m_waiting->fetch_sub(1) == 1) m_gate->release(m_count);
+        m_gate->acquire();
+    }
+
+private:
+    std::shared_ptr<std::atomic<int>> m_waiting;
+    std::shared_ptr<QSemaphore> m_gate;
+    int m_count;
+};
+
 QThreadPool& Pool() {
     static QThreadPool* pool = [] {
         auto* p = new QThreadPool;
         p->setMaxThreadCount(std::max(1, QThread::idealThreadCount() - 1));
         p->setExpiryTimeout(-1);
+        const int threads = p->maxThreadCount();
+        auto waiting = std::make_shared<std::atomic<int>>(threads);
+        auto gate = std::make_shared<QSemaphore>();
+        for (int i = 0; i < threads; ++i) p->start(new FontWarmer(waiting, gate, threads));
         return p;
     }();
     return *pool;

@@ -1,5 +1,7 @@
 #include "ViewPainter.h"
 
+#include "ViewClip.h"
+
 #include <QPainter>
 #include <QPolygonF>
 #include <algorithm>
@@ -11,6 +13,9 @@ namespace {
 constexpr double kMarginPixels = 16.0;  // wider than any pen
 constexpr double kClipPixels = 100000.0;  // where geometry is cut; far inside the painter's range
 constexpr double kSimplifyPixels = 0.35;
+// Lines and rings of fewer points are drawn whole: cut, their few edges would cost the painter
+// more calls than the walk saves.
+constexpr size_t kCutPoints = 32;
 constexpr double kTextReachPixels = 120.0;  // farther than any label's text runs from its anchor
 // Below this zoom (pixels per unit) labels a hundred metres apart would pile into one another.
 constexpr double kMinLabelScale = 0.25;
@@ -115,6 +120,10 @@ bool ViewPainter::Inside(const Box2d& b) const {
     return b.minX >= m_clip.minX && b.maxX <= m_clip.maxX && b.minY >= m_clip.minY && b.maxY <= m_clip.maxY;
 }
 
+bool ViewPainter::InsideCull(const Box2d& b) const {
+    return b.minX >= m_cull.minX && b.maxX <= m_cull.maxX && b.minY >= m_cull.minY && b.maxY <= m_cull.maxY;
+}
+
 bool ViewPainter::SubPixel(const Box2d& b) const {
     return m_simplify && (b.maxX - b.minX) * m_scale < 1.0 && (b.maxY - b.minY) * m_scale < 1.0;
 }
@@ -180,12 +189,19 @@ void ViewPainter::PaintPolyline(const std::vector<Vector3d>& pts, const Box2d& b
     m_painter.setPen(pen);
     m_painter.setBrush(Qt::NoBrush);
     const bool whole = Inside(bounds);
-    QPolygonF run;
-    auto flush = [&] {
-        if (run.size() >= 2) m_painter.drawPolyline(run);
+    // Edges that miss the area, pen and all, are left out: the painter would walk them for nothing.
+    const bool cull = line.size() >= kCutPoints && !InsideCull(bounds);
+    QPolygonF& run = m_run;
+    run.clear();
+    bool cutStart = false;  // whether the run starts where an edge was left out
+    auto flush = [&](bool cutEnd = false) {
+        if (run.size() >= 2) {
+            if (cutStart || cutEnd) ExtendCutRun(run, cutStart, cutEnd);
+            m_painter.drawPolyline(run);
+        }
         run.clear();
     };
-    if (whole) {
+    if (whole && !cull) {
         run.reserve(static_cast<int>(line.size()));
         for (const Vector3d& p : line) run << ToScreen(p.X(), p.Y());
         flush();
@@ -194,15 +210,29 @@ void ViewPainter::PaintPolyline(const std::vector<Vector3d>& pts, const Box2d& b
     for (size_t i = 0; i + 1 < line.size(); ++i) {
         const Vector3d& a = line[i];
         const Vector3d& b = line[i + 1];
+        if (cull && !ViewClip::Meets(m_cull, a, b)) {
+            flush(true);
+            cutStart = true;
+            continue;
+        }
+        if (whole) {
+            if (run.isEmpty()) run << ToScreen(a.X(), a.Y());
+            run << ToScreen(b.X(), b.Y());
+            continue;
+        }
         double t0 = 0.0, t1 = 1.0;
         if (!ClipSegment(m_clip, a.X(), a.Y(), b.X(), b.Y(), t0, t1)) { flush(); continue; }
         const double dx = b.X() - a.X(), dy = b.Y() - a.Y();
         if (run.isEmpty() || t0 > 0.0) {
             flush();
+            cutStart = cutStart && t0 == 0.0;
             run << ToScreen(a.X() + dx * t0, a.Y() + dy * t0);
         }
         run << ToScreen(a.X() + dx * t1, a.Y() + dy * t1);
-        if (t1 < 1.0) flush();
+        if (t1 < 1.0) {
+            flush();
+            cutStart = false;
+        }
     }
     flush();
 }
@@ -224,15 +254,23 @@ void ViewPainter::PaintPolygon(const std::vector<Vector3d>& ring, const Box2d& b
                 kept.push_back(ring[i]);
         if (kept.size() >= 3) source = &kept;
     }
-    QPolygonF poly;
-    if (Inside(bounds)) {
-        poly.reserve(static_cast<int>(source->size()));
-        for (const Vector3d& p : *source) poly << ToScreen(p.X(), p.Y());
-    } else {
+    std::vector<Vector3d> farCut;
+    if (!Inside(bounds)) {
         // Cut to the margin box: the new edges run outside the view, where their stroke is not seen.
-        for (const Vector3d& p : ClipRing(*source, m_clip)) poly << ToScreen(p.X(), p.Y());
-        if (poly.size() < 3) return;
+        farCut = ClipRing(*source, m_clip);
+        if (farCut.size() < 3) return;
+        source = &farCut;
     }
+    // A ring reaching out of the area is filled from its edges near it and a way round the area in
+    // place of the rest, and outlined along its own edges near it only.
+    if (source->size() >= kCutPoints && !InsideCull(bounds) && ViewClip::CutRing(*source, m_cull, 1.0 / m_scale, m_fill, m_runs)) {
+        PaintCutPolygon(*source, pen, brush);
+        return;
+    }
+    QPolygonF& poly = m_run;
+    poly.clear();
+    poly.reserve(static_cast<int>(source->size()));
+    for (const Vector3d& p : *source) poly << ToScreen(p.X(), p.Y());
     FlushDots();
     // A fill under a visible pen is smoothed by the pen's stroke along its edge: filled without
     // smoothing it looks the same and costs less.
@@ -251,6 +289,51 @@ void ViewPainter::PaintPolygon(const std::vector<Vector3d>& ring, const Box2d& b
     m_painter.setPen(pen);
     m_painter.setBrush(brush);
     m_painter.drawPolygon(poly);
+}
+
+void ViewPainter::PaintCutPolygon(const std::vector<Vector3d>& ring, const QPen& pen, const QBrush& brush) {
+    FlushDots();
+    const bool smooth = m_painter.testRenderHint(QPainter::Antialiasing);
+    const bool stroked = pen.style() != Qt::NoPen && pen.color().alpha() > 0;
+    if (brush.style() != Qt::NoBrush && m_fill.size() >= 3) {
+        // As a whole ring draws: a fill under an opaque pen without smoothing.
+        const bool rough = smooth && stroked && pen.color().alpha() == 255;
+        if (rough) m_painter.setRenderHint(QPainter::Antialiasing, false);
+        m_run.clear();
+        m_run.reserve(static_cast<int>(m_fill.size()));
+        for (const Vector3d& p : m_fill) m_run << ToScreen(p.X(), p.Y());
+        m_painter.setPen(Qt::NoPen);
+        m_painter.setBrush(brush);
+        m_painter.drawPolygon(m_run);
+        if (rough) m_painter.setRenderHint(QPainter::Antialiasing, true);
+    }
+    if (!stroked) return;
+    m_painter.setPen(pen);
+    m_painter.setBrush(Qt::NoBrush);
+    const size_t n = ring.size();
+    for (const ViewClip::Run& r : m_runs) {
+        m_run.clear();
+        for (size_t k = 0; k <= r.second; ++k) {
+            const Vector3d& p = ring[(r.first + k) % n];
+            m_run << ToScreen(p.X(), p.Y());
+        }
+        if (m_run.size() < 2) continue;
+        ExtendCutRun(m_run, true, true);
+        m_painter.drawPolyline(m_run);
+    }
+}
+
+void ViewPainter::ExtendCutRun(QPolygonF& run, bool start, bool end) {
+    // The painter strokes a line's first and last edges with caps, from which it steps along
+    // them: an edge that was inside the line would come out a little aside. A pixel more in line
+    // with the cut edge, outside the area as the cut point is, takes the cap instead.
+    auto beyond = [](const QPointF& from, const QPointF& at) {
+        const QPointF d = at - from;
+        const double length = std::hypot(d.x(), d.y());
+        return length > 0 ? at + d / length : at;
+    };
+    if (end) run << beyond(run[run.size() - 2], run.back());
+    if (start) run.prepend(beyond(run[1], run[0]));
 }
 
 void ViewPainter::PaintSegment(const Vector3d& a, const Vector3d& b, const QPen& pen) {

@@ -5,6 +5,7 @@
 #include <QBrush>
 #include <QPen>
 #include <QPointF>
+#include <QPolygonF>
 #include <QRect>
 #include <vector>
 
@@ -51,11 +52,16 @@ private:
     }
     bool Visible(const Box2d& b) const;
     bool Inside(const Box2d& b) const;
+    bool InsideCull(const Box2d& b) const;
     void PaintDot(const Box2d& b, const QColor& color);
     /// Draws the dots gathered so far; anything else drawn must come after them.
     void FlushDots();
     void PaintPolyline(const std::vector<Vector3d>& pts, const Box2d& bounds, const QPen& pen);
     void PaintPolygon(const std::vector<Vector3d>& ring, const Box2d& bounds, const QPen& pen, const QBrush& brush);
+    /// A ring cut to the area by ViewClip::CutRing into m_fill and m_runs.
+    /// One pixel more at the ends of a line where edges were left out.
+    static void ExtendCutRun(QPolygonF& run, bool start, bool end);
+    void PaintCutPolygon(const std::vector<Vector3d>& ring, const QPen& pen, const QBrush& brush);
 
     QPainter& m_painter;
     double m_cx, m_cy, m_scale, m_halfW, m_halfH;
@@ -69,6 +75,9 @@ private:
     // Sub-pixel elements in a row of one colour become one batch of pixels, drawn at once.
     std::vector<QRect> m_dots;
     std::vector<Vector3d> m_points;  // the line or ring being drawn
+    std::vector<Vector3d> m_fill;    // a ring cut to the area
+    std::vector<std::pair<size_t, size_t>> m_runs;  // its edges kept, to outline
+    QPolygonF m_run;  // screen points for the painter
     QColor m_dotColor;
     std::vector<bool> m_seen;  // pixels of the view a batch has drawn
 };

@@ -35,7 +35,7 @@ void Free(void* p) noexcept;
 bool InBlock(const void* p) noexcept;
 /// The blocks holding live objects or owned by a thread now (for tests and probes).
 std::size_t BlocksInUse() noexcept;
-/// Whether blocks are used at all: not under the sanitizers or valgrind (which must see every object's own
+/// Whether blocks are used at all: not under the address sanitizer or valgrind (which must see every object's own
 /// allocation to find its misuse), nor where the address room for them could not be had.
 bool Enabled() noexcept;
 /// Large heap blocks (a megabyte and more: a read file, a table while it grows) mapped apart,
