@@ -51,21 +51,17 @@ protected:
 
 /// An element whose shape is one curve node of a polyline beside an axis, made by NewElement.
 /// Copies of the node and the curve are of the common kinds.
-class CompactLine final : public CompactPart, public LineNodeFace, public LineCurveFace {
+class CompactLine final : public CompactPart, public LineNodeFace, public OffsetPathPoints<LineCurveFace, CompactLine> {
+    friend class OffsetPathPoints<LineCurveFace, CompactLine>;
+
 public:
     CompactLine(const UniIdentity& category, OffsetLine line) : CompactPart(category), m_path(std::move(line.runs), line.closed) {}
     ~CompactLine() override { DestroyExternal(Tail()); }
     void Adopt(const void* at, bool apart) { AdoptAt(Tail(), at, apart); }
     IExternalObject* GetExternalObject() const override { return ExternalAt(Tail()); }
 
-    // The node's geometry, and the polyline itself.
+    // The node's geometry: the polyline itself.
     const ICurve3d* GetGeometry() const override { return static_cast<const LineCurveFace*>(this); }
-    std::vector<Vector3d> GetPoints() const override { return m_path.Points(); }
-    size_t GetPointCount() const override { return m_path.Count(); }
-    void CopyPointsTo(std::vector<Vector3d>& out) const override { m_path.CopyTo(out); }
-    Vector3d GetStartPoint() const override { return m_path.First(); }
-    Vector3d GetEndPoint() const override { return m_path.Last(); }
-    std::vector<Vector3d> Tessellate(double) const override { return GetPoints(); }
 
 protected:
     Box2d LineBounds() const override { return m_path.Bounds(); }

@@ -141,15 +141,27 @@ private:
     bool m_firstReversed = false;
 };
 
-class OffsetPolyline3d final : public CurveImpl<IPolyline3d> {
+/// A polyline's point calls answered from an offset path: `Base` is an IPolyline3d kind, and
+/// `Self` (derived from this) holds the path as `m_path`.
+template <class Base, class Self>
+class OffsetPathPoints : public Base {
+public:
+    std::vector<Vector3d> GetPoints() const override { return Path().Points(); }
+    size_t GetPointCount() const override { return Path().Count(); }
+    void CopyPointsTo(std::vector<Vector3d>& out) const override { Path().CopyTo(out); }
+    Vector3d GetStartPoint() const override { return Path().First(); }
+    Vector3d GetEndPoint() const override { return Path().Last(); }
+    std::vector<Vector3d> Tessellate(double) const override { return GetPoints(); }
+
+private:
+    const OffsetPath& Path() const { return static_cast<const Self*>(this)->m_path; }
+};
+
+class OffsetPolyline3d final : public OffsetPathPoints<CurveImpl<IPolyline3d>, OffsetPolyline3d> {
+    friend class OffsetPathPoints<CurveImpl<IPolyline3d>, OffsetPolyline3d>;
+
 public:
     explicit OffsetPolyline3d(OffsetPath path) : m_path(std::move(path)) {}
-    std::vector<Vector3d> GetPoints() const override { return m_path.Points(); }
-    size_t GetPointCount() const override { return m_path.Count(); }
-    void CopyPointsTo(std::vector<Vector3d>& out) const override { m_path.CopyTo(out); }
-    Vector3d GetStartPoint() const override { return m_path.First(); }
-    Vector3d GetEndPoint() const override { return m_path.Last(); }
-    std::vector<Vector3d> Tessellate(double) const override { return GetPoints(); }
     double DistanceInPlan(const Vector3d& p, Vector3d* nearest) const override { return m_path.PolylineDistance(p, nearest); }
     Box2d GetBounds() const override { return m_path.Bounds(); }
     void Translate(const Vector3d& v) override { m_path.Translate(v); }
