@@ -2,21 +2,11 @@
 
 #include <limits>
 
+#include "GraphicsSupport.h"
 #include "ParallelChunks.h"
 
 namespace vorm::detail {
 namespace {
-
-float Down(double v) {
-    float f = static_cast<float>(v);
-    if (static_cast<double>(f) > v) f = std::nextafter(f, -std::numeric_limits<float>::infinity());
-    return f;
-}
-float Up(double v) {
-    float f = static_cast<float>(v);
-    if (static_cast<double>(f) < v) f = std::nextafter(f, std::numeric_limits<float>::infinity());
-    return f;
-}
 
 constexpr float kGone = std::numeric_limits<float>::quiet_NaN();
 
@@ -56,7 +46,7 @@ PackedIndex::Entry Union(const PackedIndex::Entry* from, const PackedIndex::Entr
 
 PackedIndex::Entry PackedIndex::Outward(const Box2d& b, uint32_t id) {
     if (b.IsEmpty()) return {kGone, kGone, kGone, kGone, id};
-    return {Down(b.minX), Down(b.minY), Up(b.maxX), Up(b.maxY), id};
+    return {FloatBox::Down(b.minX), FloatBox::Down(b.minY), FloatBox::Up(b.maxX), FloatBox::Up(b.maxY), id};
 }
 
 void PackedIndex::Add(uint32_t id) {
