@@ -141,8 +141,9 @@ public:
         }
     }
     ~AxisShape() override {
-        if (Made())
-            for (size_t i = 0; i < m_count; ++i) Slotted(i)->~IGraphicsNode();
+        if (!Made()) return;
+        for (size_t i = 0; i < m_count; ++i) Slotted(i)->~IGraphicsNode();
+        delete[] m_slots.load();
     }
     AxisShape(const AxisShape&) = delete;
     AxisShape& operator=(const AxisShape&) = delete;
@@ -238,7 +239,7 @@ private:
     Vector3d LabelAt(size_t i) const { return Vector3d(m_ox + m_labels[i].x, m_oy + m_labels[i].y, 0.0); }
     bool IsLabel(size_t i) const { return (m_labelled[i / 64] >> (i % 64)) & 1; }
     IGraphicsNode* Slotted(size_t i) const {
-        Slot& s = m_slots[i];
+        Slot& s = m_slots.load(std::memory_order_acquire)[i];
         return IsLabel(i) ? static_cast<IGraphicsNode*>(&s.label) : static_cast<IGraphicsNode*>(&s.tick);
     }
     // The nodes of an axis are made the first time any of them is asked for (most axes of a
@@ -257,12 +258,11 @@ private:
                     ++tick;
                 }
             }
-            m_slots = std::move(slots);
-            m_ready.store(m_slots.get(), std::memory_order_release);
+            m_slots.store(slots.release(), std::memory_order_release);
         });
     }
     // Whether the nodes are made, asked without waiting: a thread that sees them made sees them whole.
-    bool Made() const { return m_ready.load(std::memory_order_acquire) != nullptr; }
+    bool Made() const { return m_slots.load(std::memory_order_acquire) != nullptr; }
 
     std::optional<GraphicsCurve3d> m_line;
     double m_ox = 0, m_oy = 0;  // of the records
@@ -272,8 +272,7 @@ private:
     size_t m_count = 0;                      // ticks and labels
     size_t m_labelCount = 0;
     mutable std::once_flag m_made;
-    mutable std::unique_ptr<Slot[]> m_slots;  // their nodes, in child order, once made
-    mutable std::atomic<Slot*> m_ready{nullptr};  // m_slots, published when made
+    mutable std::atomic<Slot*> m_slots{nullptr};  // their nodes, in child order, owned once made
     std::vector<OwnerPtr<IGraphicsNode>> m_more;  // children added later
 };
 
