@@ -11,8 +11,7 @@ namespace vorm {
 namespace {
 
 bool Inside(const Box2d& inner, const Box2d& outer) {
-    return !inner.IsEmpty() && inner.minX >= outer.minX && inner.maxX <= outer.maxX && inner.minY >= outer.minY &&
-           inner.maxY <= outer.maxY;
+    return !inner.IsEmpty() && outer.Holds(inner);
 }
 
 bool PointIn(const Box2d& box, double x, double y) {

@@ -116,14 +116,6 @@ bool ViewPainter::Visible(const Box2d& b) const {
     return b.Meets(m_cull);
 }
 
-bool ViewPainter::Inside(const Box2d& b) const {
-    return b.minX >= m_clip.minX && b.maxX <= m_clip.maxX && b.minY >= m_clip.minY && b.maxY <= m_clip.maxY;
-}
-
-bool ViewPainter::InsideCull(const Box2d& b) const {
-    return b.minX >= m_cull.minX && b.maxX <= m_cull.maxX && b.minY >= m_cull.minY && b.maxY <= m_cull.maxY;
-}
-
 bool ViewPainter::SubPixel(const Box2d& b) const {
     return m_simplify && (b.maxX - b.minX) * m_scale < 1.0 && (b.maxY - b.minY) * m_scale < 1.0;
 }
@@ -188,9 +180,9 @@ void ViewPainter::PaintPolyline(const std::vector<Vector3d>& pts, const Box2d& b
     FlushDots();
     m_painter.setPen(pen);
     m_painter.setBrush(Qt::NoBrush);
-    const bool whole = Inside(bounds);
+    const bool whole = m_clip.Holds(bounds);
     // Edges that miss the area, pen and all, are left out: the painter would walk them for nothing.
-    const bool cull = line.size() >= kCutPoints && !InsideCull(bounds);
+    const bool cull = line.size() >= kCutPoints && !m_cull.Holds(bounds);
     QPolygonF& run = m_run;
     run.clear();
     bool cutStart = false;  // whether the run starts where an edge was left out
@@ -255,7 +247,7 @@ void ViewPainter::PaintPolygon(const std::vector<Vector3d>& ring, const Box2d& b
         if (kept.size() >= 3) source = &kept;
     }
     std::vector<Vector3d> farCut;
-    if (!Inside(bounds)) {
+    if (!m_clip.Holds(bounds)) {
         // Cut to the margin box: the new edges run outside the view, where their stroke is not seen.
         farCut = ClipRing(*source, m_clip);
         if (farCut.size() < 3) return;
@@ -263,7 +255,7 @@ void ViewPainter::PaintPolygon(const std::vector<Vector3d>& ring, const Box2d& b
     }
     // A ring reaching out of the area is filled from its edges near it and a way round the area in
     // place of the rest, and outlined along its own edges near it only.
-    if (source->size() >= kCutPoints && !InsideCull(bounds) && ViewClip::CutRing(*source, m_cull, 1.0 / m_scale, m_fill, m_runs)) {
+    if (source->size() >= kCutPoints && !m_cull.Holds(bounds) && ViewClip::CutRing(*source, m_cull, 1.0 / m_scale, m_fill, m_runs)) {
         PaintCutPolygon(*source, pen, brush);
         return;
     }

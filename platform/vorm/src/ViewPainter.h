@@ -51,8 +51,6 @@ private:
         return {((x - m_cx) * m_scale + m_halfW) - m_offX, (m_halfH - (y - m_cy) * m_scale) - m_offY};
     }
     bool Visible(const Box2d& b) const;
-    bool Inside(const Box2d& b) const;
-    bool InsideCull(const Box2d& b) const;
     void PaintDot(const Box2d& b, const QColor& color);
     /// Draws the dots gathered so far; anything else drawn must come after them.
     void FlushDots();

@@ -26,6 +26,8 @@ struct Box2d {
     bool Meets(const Box2d& o) const {
         return !IsEmpty() && minX <= o.maxX && maxX >= o.minX && minY <= o.maxY && maxY >= o.minY;
     }
+    /// Whether `o` lies within this box, edges included (an empty `o` does, having no point outside).
+    bool Holds(const Box2d& o) const { return o.minX >= minX && o.maxX <= maxX && o.minY >= minY && o.maxY <= maxY; }
     Box2d Inflated(double d) const { Box2d b = *this; b.minX -= d; b.minY -= d; b.maxX += d; b.maxY += d; return b; }
 };
 
