@@ -14,6 +14,13 @@ T* Lookup(const GUID& id) {
 // Edge vertices are at most this far apart along the axis.
 constexpr double kEdgeStep = 2.0;
 
+// The widths of a side's first `n` bands, summed from the centre outward as the loader sums them.
+double WidthOfFirst(const std::vector<BandLayout>& side, size_t n) {
+    double w = 0.0;
+    for (size_t i = 0; i < n; ++i) w += side[i].width;
+    return w;
+}
+
 }  // namespace
 
 CRBRoadObj::CRBRoadObj(const GUID& id, const GUID& axisId, QString name)
@@ -44,11 +51,7 @@ bool CRBRoadObj::GetRoadEdge(std::vector<CRd3dVertexAndBulge>& edge, bool left, 
 CRBRoadSegmentObj::CRBRoadSegmentObj(const GUID& id, const GUID& roadId, double startStake, double endStake)
     : RBDbObject(id), m_roadId(roadId), m_start(startStake), m_end(endStake) {}
 
-double CRBRoadSegmentObj::SideWidth(bool left) const {
-    double w = 0.0;
-    for (const BandLayout& b : Side(left)) w += b.width;
-    return w;
-}
+double CRBRoadSegmentObj::SideWidth(bool left) const { return WidthOfFirst(Side(left), Side(left).size()); }
 
 namespace detail {
 
@@ -61,8 +64,7 @@ BandPlace::BandPlace(const CRBRoadSegmentObj& segment, bool left, size_t index) 
     const BandLayout& band = segment.Side(left).at(index);
     const int64_t back = static_cast<int64_t>(reinterpret_cast<uintptr_t>(this) - reinterpret_cast<uintptr_t>(&segment));
     if (back != static_cast<int32_t>(back) || index > 0xffffu) {
-        double inner = 0.0;
-        for (size_t i = 0; i < index; ++i) inner = inner + segment.Side(left)[i].width;
+        const double inner = WidthOfFirst(segment.Side(left), index);
         const double sign = left ? -1.0 : 1.0;
         m_bits = Copied(segment.RoadId(), segment.GetGUID(), vorm::GuidUtils::Null(), band.kind, left, sign * inner,
                         sign * (inner + band.width));
@@ -99,9 +101,7 @@ double BandPlace::Offset(bool outer) const {
     if (!WithSegment()) return outer ? Copy().outer : Copy().inner;
     // Summed from the centre outward as the loader sums them, so these are the offsets it drew.
     const bool left = IsLeft();
-    const std::vector<BandLayout>& layout = SegmentRecord().Side(left);
-    double offset = 0.0;
-    for (size_t i = 0, n = Index() + (outer ? 1 : 0); i < n; ++i) offset = offset + layout[i].width;
+    const double offset = WidthOfFirst(SegmentRecord().Side(left), Index() + (outer ? 1 : 0));
     return left ? -offset : offset;
 }
 
